@@ -1,0 +1,338 @@
+#pragma once
+// The records torvik keeps for the whole run: the loaded data, the window on it, the user's
+// preferences and the main loop's variables. One ViewerState owns them all; it is made once in
+// main() and handed by reference to every operation.
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+
+#include "fixedio/types.h"
+
+namespace viewer {
+
+template <std::size_t N>
+using FixedText = fixedio::FixedText<N>;
+
+// Capacities of the whole viewer. A reader that meets more keeps the first entries and says so.
+constexpr int kMaxPatternPoints = 9600;  // indices 0..9599
+constexpr int kMaxReflections = 4096;    // all phases together, numbered from 1
+constexpr int kMaxPhases = 9;
+constexpr int kMaxRawPlots = 4;  // "Plot 1".."Plot 4"
+constexpr int kMaxBackgroundPoints = 128;
+constexpr int kColorSettingCount = 10;
+constexpr int kPhaseColorCount = 10;  // refined background, then phases 1..9
+constexpr int kExtensionCount = 8;
+constexpr int kWavelengthCount = 4;  // K-alpha average, K-alpha1, K-alpha2, K-beta1
+
+// The video configuration as the graphics library reports it, in its order.
+struct VideoInfo {
+    std::int16_t numXPixels = 0;
+    std::int16_t numYPixels = 0;
+    std::int16_t numTextCols = 0;
+    std::int16_t numTextRows = 0;
+    std::int16_t numColors = 0;
+    std::int16_t bitsPerPixel = 0;
+    std::int16_t numVideoPages = 0;
+    std::int16_t mode = 0;
+    std::int16_t adapter = 0;
+    std::int16_t monitor = 0;
+    std::int16_t memoryKb = 0;
+};
+
+// Refinement plot: observed, calculated, difference, refined background on one grid.
+// Raw data: the patterns of plots 1..4, each on the grid of its PlotSettings entry.
+struct PatternArrays {
+    std::array<float, kMaxPatternPoints> yObs{};
+    std::array<float, kMaxPatternPoints> yCalc{};
+    std::array<float, kMaxPatternPoints> yDiff{};
+    std::array<float, kMaxPatternPoints> yBack{};
+};
+
+struct ScanInfo {
+    FixedText<70> plotTitle;  // the first 61 characters are drawn above the frame
+    float twoThetaMin = 0.0F;
+    float stepWidth = 0.0F;
+    std::int16_t lastPoint = 0;  // number of points minus one
+    float yMaxAll = 0.0F;
+    std::array<float, kWavelengthCount> wavelength{};  // use Wavelength(n)
+    std::int16_t lineIndex = 0;  // 0 K-alpha average, 1 K-alpha1, 2 K-alpha2, 3 K-beta1
+
+    // lineNo 1..4 in the order of `wavelength`.
+    float& Wavelength(int lineNo) {
+        assert(lineNo >= 1 && lineNo <= kWavelengthCount);
+        return wavelength[static_cast<std::size_t>(lineNo - 1)];
+    }
+    float Wavelength(int lineNo) const {
+        assert(lineNo >= 1 && lineNo <= kWavelengthCount);
+        return wavelength[static_cast<std::size_t>(lineNo - 1)];
+    }
+    // The wavelength that converts 2-theta to d-spacing now.
+    float WavelengthInUse() const { return Wavelength((lineIndex & 3) + 1); }
+};
+
+// Bragg reflections of all phases in file order; reflections and phases count from 1.
+struct ReflectionList {
+    std::array<std::int16_t, kMaxPhases> phaseRefCount{};
+    std::array<float, kMaxReflections> refPos{};
+    std::int16_t phaseCount = 0;  // 0 when the data have no reflections
+    // 16 x phase number, plus 1 (K-alpha1) or 2 (K-alpha2) in the low four bits when known.
+    std::array<std::int16_t, kMaxReflections> refCode{};
+    std::array<std::int16_t, kMaxReflections> refH{};
+    std::array<std::int16_t, kMaxReflections> refK{};
+    std::array<std::int16_t, kMaxReflections> refL{};
+
+    static std::size_t RefIndex(int refNo) {
+        assert(refNo >= 1 && refNo <= kMaxReflections);
+        return static_cast<std::size_t>(refNo - 1);
+    }
+    std::int16_t& PhaseRefCount(int phaseNo) {
+        assert(phaseNo >= 1 && phaseNo <= kMaxPhases);
+        return phaseRefCount[static_cast<std::size_t>(phaseNo - 1)];
+    }
+    std::int16_t PhaseRefCount(int phaseNo) const {
+        assert(phaseNo >= 1 && phaseNo <= kMaxPhases);
+        return phaseRefCount[static_cast<std::size_t>(phaseNo - 1)];
+    }
+    float& RefPos(int refNo) { return refPos[RefIndex(refNo)]; }
+    float RefPos(int refNo) const { return refPos[RefIndex(refNo)]; }
+    std::int16_t& RefCode(int refNo) { return refCode[RefIndex(refNo)]; }
+    std::int16_t RefCode(int refNo) const { return refCode[RefIndex(refNo)]; }
+    std::int16_t& RefH(int refNo) { return refH[RefIndex(refNo)]; }
+    std::int16_t& RefK(int refNo) { return refK[RefIndex(refNo)]; }
+    std::int16_t& RefL(int refNo) { return refL[RefIndex(refNo)]; }
+    // Phase number 1..9 of a reflection (its code's absolute value divided by 16).
+    int PhaseOf(int refNo) const {
+        const int code = RefCode(refNo);
+        return (code < 0 ? -code : code) / 16;
+    }
+    // Total number of reflections over all phases.
+    int TotalCount() const {
+        int total = 0;
+        for (const std::int16_t count : phaseRefCount) {
+            total += count;
+        }
+        return total;
+    }
+};
+
+// Intensity of each reflection. Readers store reals in `raw`; once all reflections are read,
+// NormalizeRefIntensities turns them into whole numbers 0..999 in `normalized`, which is what
+// everyone else reads ("total peak intensity normalized to 999").
+struct RefIntensities {
+    std::array<float, kMaxReflections> raw{};
+    std::array<std::int32_t, kMaxReflections> normalized{};
+
+    float& Raw(int refNo) { return raw[ReflectionList::RefIndex(refNo)]; }
+    std::int32_t Normalized(int refNo) const { return normalized[ReflectionList::RefIndex(refNo)]; }
+};
+
+// Scales the first `count` raw intensities to 0..999 (nearest whole number, halves away from
+// zero) relative to the largest. When the largest is 0 or below there is nothing to scale to and
+// every normalized value is 0.
+void NormalizeRefIntensities(RefIntensities& intensities, int count);
+
+struct FullRange {
+    float fullStart = 0.0F;  // lowest 2-theta of the data
+    float fullEnd = 0.0F;    // highest 2-theta
+    float fullYMax = 0.0F;   // intensity maximum of the whole data set
+};
+
+// What is shown now and where on the screen (pixels, y downwards).
+struct PlotWindow {
+    float winStart = 0.0F;  // on the data grid
+    float winSpan = 0.0F;   // a whole number of steps
+    float winYMin = 0.0F;
+    float winYMax = 0.0F;
+    std::int16_t pixLeft = 0;         // 32
+    std::int16_t pixRight = 0;        // horizontal pixels - 4
+    std::int16_t pixTop = 0;          // 14
+    std::int16_t pixUpperBottom = 0;  // bottom of the observed/calculated window
+    std::int16_t pixBottom = 0;       // vertical pixels - 47
+    std::int16_t pixZeroLine = 0;     // zero line of the difference curve
+    std::int16_t pixMenuLine = 0;     // vertical pixels - 9
+    std::int16_t sliderHeight = 0;    // 0 when the whole 2-theta range is shown
+    std::int16_t rootScale = 0;       // 1 square-root intensity scale, 0 linear
+};
+
+struct DisplayOptions {
+    std::int16_t markerPosition = 0;  // 0 Top, 1 Middle, 2 Bottom
+    std::int16_t lineSelection = 1;   // 1 K-alpha1, 2 K-alpha2, 3 both
+    std::int16_t obsStyle = 3;
+    std::int16_t curveOffset = 0;
+    std::int16_t sigmaHeight = 4;  // 6 after every load
+    std::int16_t weightedDiff = 0;
+    float diffFraction = 0.0F;      // share of the frame height for the difference window
+    float diffZeroFraction = 0.0F;  // zero line above pixBottom, share of the difference window
+};
+
+// Raw-data plots 1..4; use the accessors with the plot number.
+struct PlotSettings {
+    std::array<float, kMaxRawPlots> plotStart{};
+    std::array<float, kMaxRawPlots> plotStep{};
+    std::array<float, kMaxRawPlots> plotEnd{};
+    std::array<std::int16_t, kMaxRawPlots> plotLastPoint{};  // at most 9599
+    std::array<float, kMaxRawPlots> plotScale{1.0F, 1.0F, 1.0F, 1.0F};
+    std::array<float, kMaxRawPlots> plotXOffset{};
+    std::array<float, kMaxRawPlots> plotYOffset{};
+    std::array<std::int16_t, kMaxRawPlots> plotType{1, 1, 1, 1};  // 0 Dots 1 Line 2 Square 3 ErrBar
+    std::array<std::int16_t, kMaxRawPlots> plotColor{12, 15, 9, 10};
+    std::array<FixedText<12>, kMaxRawPlots> plotFileName{};
+
+    static std::size_t PlotIndex(int plotNo) {
+        assert(plotNo >= 1 && plotNo <= kMaxRawPlots);
+        return static_cast<std::size_t>(plotNo - 1);
+    }
+    float& PlotStart(int plotNo) { return plotStart[PlotIndex(plotNo)]; }
+    float PlotStart(int plotNo) const { return plotStart[PlotIndex(plotNo)]; }
+    float& PlotStep(int plotNo) { return plotStep[PlotIndex(plotNo)]; }
+    float PlotStep(int plotNo) const { return plotStep[PlotIndex(plotNo)]; }
+    float& PlotEnd(int plotNo) { return plotEnd[PlotIndex(plotNo)]; }
+    float PlotEnd(int plotNo) const { return plotEnd[PlotIndex(plotNo)]; }
+    std::int16_t& PlotLastPoint(int plotNo) { return plotLastPoint[PlotIndex(plotNo)]; }
+    std::int16_t PlotLastPoint(int plotNo) const { return plotLastPoint[PlotIndex(plotNo)]; }
+    float& PlotScale(int plotNo) { return plotScale[PlotIndex(plotNo)]; }
+    float PlotScale(int plotNo) const { return plotScale[PlotIndex(plotNo)]; }
+    float& PlotXOffset(int plotNo) { return plotXOffset[PlotIndex(plotNo)]; }
+    float PlotXOffset(int plotNo) const { return plotXOffset[PlotIndex(plotNo)]; }
+    float& PlotYOffset(int plotNo) { return plotYOffset[PlotIndex(plotNo)]; }
+    float PlotYOffset(int plotNo) const { return plotYOffset[PlotIndex(plotNo)]; }
+    std::int16_t& PlotType(int plotNo) { return plotType[PlotIndex(plotNo)]; }
+    std::int16_t PlotType(int plotNo) const { return plotType[PlotIndex(plotNo)]; }
+    std::int16_t& PlotColor(int plotNo) { return plotColor[PlotIndex(plotNo)]; }
+    std::int16_t PlotColor(int plotNo) const { return plotColor[PlotIndex(plotNo)]; }
+    FixedText<12>& PlotFileName(int plotNo) { return plotFileName[PlotIndex(plotNo)]; }
+    const FixedText<12>& PlotFileName(int plotNo) const { return plotFileName[PlotIndex(plotNo)]; }
+};
+
+// Mouse and cursor preferences and the anode of the X-ray tube.
+struct InputSettings {
+    std::int16_t mouseReverse = 0;     // 1: left and right buttons swapped
+    std::int16_t keyDelay = 7;         // ticks; at least 2
+    std::int16_t cursorAccel = 5;      // at least 2
+    std::int16_t cursorMaxSpeed = 25;  // pixels per key; at least 8
+    float accelFactor = 1.25F;         // cursorAccel^2 / 100 + 1
+    FixedText<2> anodeSymbol{"Cu"};    // blank when a single wavelength was given
+};
+
+// The colour items of the colour set-up screen, numbered as stored.
+enum class ColorItem {
+    Screen = 1,  // background
+    Calcul = 2,
+    Observ = 3,
+    Differ = 4,
+    Cursor = 5,
+    Menu = 6,    // menu line and status text
+    Border = 7,  // frame, axes, labels
+    Title = 8,
+    Slider = 9,
+    Tenth = 10,  // stored and read with the others
+};
+
+struct ColorSettings {
+    std::array<std::int16_t, kColorSettingCount> color{7, 15, 12, 10, 15, 9, 4, 12, 1, 15};
+
+    std::int16_t& Item(int itemNo) {
+        assert(itemNo >= 1 && itemNo <= kColorSettingCount);
+        return color[static_cast<std::size_t>(itemNo - 1)];
+    }
+    std::int16_t Item(int itemNo) const {
+        assert(itemNo >= 1 && itemNo <= kColorSettingCount);
+        return color[static_cast<std::size_t>(itemNo - 1)];
+    }
+    std::int16_t& operator[](ColorItem item) { return Item(static_cast<int>(item)); }
+    std::int16_t operator[](ColorItem item) const { return Item(static_cast<int>(item)); }
+};
+
+struct PhaseColors {
+    std::array<std::int16_t, kPhaseColorCount> color{10, 9, 11, 13, 12, 14, 15, 2, 4, 3};
+
+    std::int16_t& Background() { return color[0]; }
+    std::int16_t Background() const { return color[0]; }
+    std::int16_t& Phase(int phaseNo) {
+        assert(phaseNo >= 1 && phaseNo <= kMaxPhases);
+        return color[static_cast<std::size_t>(phaseNo)];
+    }
+    std::int16_t Phase(int phaseNo) const {
+        assert(phaseNo >= 1 && phaseNo <= kMaxPhases);
+        return color[static_cast<std::size_t>(phaseNo)];
+    }
+};
+
+// File-name extensions that select an input format, and the peak-intensity cut-off.
+struct ExtensionTable {
+    std::array<FixedText<3>, kExtensionCount> extension{
+        FixedText<3>{"*"}, FixedText<3>{"rit"}, FixedText<3>{"neu"}, FixedText<3>{"plt"},
+        FixedText<3>{},    FixedText<3>{},      FixedText<3>{},      FixedText<3>{}};
+    float intensityCutOff = 0.0F;
+
+    FixedText<3>& Entry(int entryNo) {
+        assert(entryNo >= 1 && entryNo <= kExtensionCount);
+        return extension[static_cast<std::size_t>(entryNo - 1)];
+    }
+    const FixedText<3>& Entry(int entryNo) const {
+        assert(entryNo >= 1 && entryNo <= kExtensionCount);
+        return extension[static_cast<std::size_t>(entryNo - 1)];
+    }
+};
+
+// User background points 1..backPointCount, in the order they were set.
+struct BackgroundPoints {
+    std::array<float, kMaxBackgroundPoints> twoTheta{};
+    std::array<float, kMaxBackgroundPoints> intensity{};
+
+    static std::size_t PointIndex(int pointNo) {
+        assert(pointNo >= 1 && pointNo <= kMaxBackgroundPoints);
+        return static_cast<std::size_t>(pointNo - 1);
+    }
+    float& TwoTheta(int pointNo) { return twoTheta[PointIndex(pointNo)]; }
+    float TwoTheta(int pointNo) const { return twoTheta[PointIndex(pointNo)]; }
+    float& Intensity(int pointNo) { return intensity[PointIndex(pointNo)]; }
+    float Intensity(int pointNo) const { return intensity[PointIndex(pointNo)]; }
+};
+
+// The variables of the main loop, handed to the operations that need them.
+struct MainState {
+    std::int16_t plotCount = -1;  // -1 nothing loaded, 0 refinement plot, 1..4 raw patterns
+    std::int16_t menuMode = 0;    // 0 refinement plot, 1 background setting, 2 raw data
+    std::int16_t commandCode = 0;
+    std::int16_t cursorX = 0;
+    std::int16_t cursorY = 0;
+    std::int16_t backPointCount = 0;  // 0..128
+    std::int16_t statusLineY = 0;     // vertical pixels - 19
+    std::int16_t hasHkl = 0;
+    std::int16_t hasIntensities = 0;
+    std::int16_t hasRefinedBackground = 0;  // 1 in the companion curve file, 2 in yBack
+    std::int16_t minPeakIntensity = 0;
+    std::int16_t hasPhaseCurves = 0;
+
+    // Kept by the main program between commands.
+    std::uint32_t startTicks = 0;       // BIOS tick count at program start
+    std::int16_t diffWindowOn = 1;      // 0 when the upper window fills the frame
+    std::int16_t previousMenuMode = 0;  // restored when background setting ends
+    std::int16_t exitAnswer = 1;        // 1 Yes, 2 No; remembered between exit questions
+    std::int16_t fileChoice = 0;        // last item of the File menu
+    std::int16_t printChoice = 0;       // last item of the Print menu
+    bool hasStarted = false;            // false until the first plot has been shown
+};
+
+// Everything torvik keeps for the whole run. Too big for the stack: make one in main().
+struct ViewerState {
+    VideoInfo video;
+    PatternArrays pattern;
+    ScanInfo scan;
+    ReflectionList reflections;
+    RefIntensities refIntensity;
+    FullRange full;
+    PlotWindow window;
+    DisplayOptions display;
+    PlotSettings plots;
+    InputSettings input;
+    ColorSettings colors;
+    PhaseColors phaseColors;
+    ExtensionTable extensions;
+    BackgroundPoints background;
+    MainState main;
+};
+
+}  // namespace viewer
