@@ -291,6 +291,19 @@ struct BackgroundPoints {
     float Intensity(int pointNo) const { return intensity[PointIndex(pointNo)]; }
 };
 
+// The mouse and keyboard state of the input services: whether a driver answered, which code
+// each button gives, the button order, and the shift keys seen at the last poll.
+struct InputDevices {
+    bool mousePresent = false;
+    std::int16_t leftCode = 13;   // 12 once the program has set its button codes
+    std::int16_t rightCode = 27;  // 26 likewise
+    std::int16_t bothCode = 28;
+    std::int16_t middleCode = 29;
+    std::int16_t reversed = 0;    // 1: left and right exchanged
+    int lastShiftNibble = 0;      // right Shift, left Shift, Ctrl, Alt at the last poll
+    std::int16_t textInsert = 0;  // insert mode of the text-mode entry fields, kept for the run
+};
+
 // The variables of the main loop, handed to the operations that need them.
 struct MainState {
     std::int16_t plotCount = -1;  // -1 nothing loaded, 0 refinement plot, 1..4 raw patterns
@@ -332,6 +345,7 @@ struct ViewerState {
     PhaseColors phaseColors;
     ExtensionTable extensions;
     BackgroundPoints background;
+    InputDevices devices;
     MainState main;
 };
 
