@@ -1,0 +1,270 @@
+#include "viewer/core/menu.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/pc.h"
+#include "viewer/core/input_services.h"
+#include "viewer/core/text_services.h"
+
+namespace viewer {
+namespace {
+
+// clang-format off
+constexpr std::array<std::string_view, 3> kMenuTexts = {
+    " File  Differ h K l  Intens RefBck Phases BckSet Print  Replot  Zoom  Setup    ",
+    "Calcul  Write  Read  Clear                              Replot  Zoom  Return    ",
+    " File  Differ Plot 1 Plot 2 Plot 3 Plot 4 BckSet Print  Replot  Zoom  Setup    ",
+};
+
+constexpr std::array<std::array<KeyCode, kMenuCells>, 3> kMenuCodes = {{
+    {70, -60, -61, -62, -63, -64, -65, 80, -70, -68, -111, -111},
+    {-46, -17, -19, -38, 0, 0, 0, 0, -70, -68, 27, 27},
+    {70, 0, 161, 162, 163, 164, -65, 80, -70, -68, -111, -111},
+}};
+// clang-format on
+
+int ClampMenuMode(int menuMode) {
+    return std::clamp(menuMode, 0, 2);
+}
+
+// Clears every second pixel of the cell's eight text rows so its text shows as a checkerboard.
+void DimItem(platform::Pc& pc, int item, int y) {
+    constexpr int kBytesPerPlaneRow = kMenuCellWidth / 8;
+    const int planes = std::clamp(pc.video.BitsPerPixel(), 1, 4);
+    std::array<std::uint8_t, 8 * 4 * kBytesPerPlaneRow> image{};
+    std::size_t at = 0;
+    for (int row = 0; row < 8; ++row) {
+        const std::uint8_t pattern = (row % 2 == 0) ? 0xAA : 0x55;
+        for (int plane = 0; plane < planes; ++plane) {
+            for (int b = 0; b < kBytesPerPlaneRow; ++b) {
+                image[at++] = pattern;
+            }
+        }
+    }
+    const platform::ImageView view{kMenuCellWidth, 8, planes,
+                                   std::span<const std::uint8_t>(image.data(), at)};
+    pc.video.PutImage(kMenuCellWidth * item, y, view, platform::PutAction::And);
+}
+
+// The selector's highlight: a bar over the cell, flipped by exclusive-or in the cursor colour,
+// so drawing it twice removes it.
+void ToggleHighlight(platform::Pc& pc, const ViewerState& state, int item) {
+    constexpr int kBytesPerPlaneRow = kMenuCellWidth / 8;
+    constexpr int kRows = 10;
+    const int planes = std::clamp(pc.video.BitsPerPixel(), 1, 4);
+    int color = std::clamp<int>(state.colors[ColorItem::Cursor], 0, pc.video.NumColors() - 1);
+    if (color == 0) {
+        color = pc.video.NumColors() - 1;
+    }
+    std::array<std::uint8_t, kRows * 4 * kBytesPerPlaneRow> image{};
+    std::size_t at = 0;
+    for (int row = 0; row < kRows; ++row) {
+        for (int plane = 0; plane < planes; ++plane) {
+            for (int b = 0; b < kBytesPerPlaneRow; ++b) {
+                image[at++] = ((color >> plane) & 1) != 0 ? 0xFF : 0x00;
+            }
+        }
+    }
+    const platform::ImageView view{kMenuCellWidth, kRows, planes,
+                                   std::span<const std::uint8_t>(image.data(), at)};
+    pc.video.PutImage(kMenuCellWidth * item, state.window.pixMenuLine - 1, view,
+                      platform::PutAction::Xor);
+}
+
+}  // namespace
+
+std::string_view MenuText(int menuMode) {
+    return kMenuTexts[static_cast<std::size_t>(ClampMenuMode(menuMode))];
+}
+
+KeyCode MenuCode(int menuMode, int item) {
+    if (item < 0 || item >= kMenuCells) {
+        return 0;
+    }
+    return kMenuCodes[static_cast<std::size_t>(ClampMenuMode(menuMode))]
+                     [static_cast<std::size_t>(item)];
+}
+
+void WriteMenuText(platform::Pc& pc, const ViewerState& state, int x, std::string_view text) {
+    GraphText(pc, x, state.window.pixMenuLine, text, platform::PutAction::PSet,
+              state.colors[ColorItem::Menu]);
+}
+
+void WriteMenuLine(platform::Pc& pc, const ViewerState& state, std::string_view text) {
+    std::string line(text.substr(0, kMenuLineChars));
+    line.resize(kMenuLineChars, ' ');
+    WriteMenuText(pc, state, 4, line);
+}
+
+void WriteStatusLine(platform::Pc& pc, const ViewerState& state, std::string_view text) {
+    std::string line(text.substr(0, kStatusLineChars));
+    line.resize(kStatusLineChars, ' ');
+    GraphText(pc, 4, state.main.statusLineY, line, platform::PutAction::PSet,
+              state.colors[ColorItem::Menu]);
+}
+
+void DrawMenuBar(platform::Pc& pc, const ViewerState& state) {
+    const int mode = ClampMenuMode(state.main.menuMode);
+    // The menu texts are 79 characters; the 80th clears what a longer menu line left there.
+    WriteMenuLine(pc, state, MenuText(mode));
+    const int y = state.window.pixMenuLine;
+    const MainState& main = state.main;
+    const bool noDifference = state.display.diffFraction == 0.0F;
+    if (mode == 0) {
+        const std::array<bool, 5> dim = {noDifference, main.hasHkl == 0, main.hasIntensities == 0,
+                                         main.hasRefinedBackground == 0, main.hasPhaseCurves == 0};
+        for (std::size_t i = 0; i < dim.size(); ++i) {
+            if (dim[i]) {
+                DimItem(pc, static_cast<int>(i) + 1, y);
+            }
+        }
+    } else if (mode == 2) {
+        if (noDifference) {
+            DimItem(pc, 1, y);
+        }
+        for (int item = 3; item <= 5; ++item) {
+            // "Plot 2".."Plot 4" need that many plots loaded.
+            if (main.plotCount < item - 1) {
+                DimItem(pc, item, y);
+            }
+        }
+    }
+}
+
+int SelectItem(platform::Pc& pc,
+               ViewerState& state,
+               int lowest,
+               int highest,
+               int& selected,
+               std::string_view hotLetters) {
+    if (highest < lowest) {
+        std::swap(lowest, highest);
+    }
+    lowest = std::clamp(lowest, 0, kMenuCells - 1);
+    highest = std::clamp(highest, 0, kMenuCells - 1);
+    int item = std::clamp(selected, lowest, highest);
+    int x = kMenuCellWidth * item;
+    ToggleHighlight(pc, state, item);
+    int result = -1;
+    for (;;) {
+        const InputEvent event = PollInput(pc, state.devices, true);
+        const KeyCode code = event.code;
+        int newX = x;
+        bool done = false;
+        if (code == key::kMouseMoved) {
+            newX = x + event.dx;
+        } else if (code == key::kLeft) {
+            newX = x - kMenuCellWidth;
+        } else if (code == key::kRight) {
+            newX = x + kMenuCellWidth;
+        } else if (code == key::kHome) {
+            newX = 0;
+        } else if (code == key::kEnd) {
+            newX = pc.video.Width();
+        } else if (code == key::kNone || code == key::kUp || code == key::kDown) {
+            // A shift key changed, or a vertical move: nothing to choose.
+        } else if (code == key::kEnter || code == state.devices.leftCode) {
+            result = item;
+            done = true;
+        } else if (code == key::kEsc || code == state.devices.rightCode) {
+            result = -1;
+            done = true;
+        } else {
+            bool isHot = false;
+            for (std::size_t i = 0; i < hotLetters.size() && !isHot; ++i) {
+                const int letter = static_cast<unsigned char>(hotLetters[i]);
+                if (letter == ' ' || lowest + static_cast<int>(i) > highest) {
+                    continue;
+                }
+                if (code == letter || code == letter - 32) {
+                    ToggleHighlight(pc, state, item);
+                    item = lowest + static_cast<int>(i);
+                    ToggleHighlight(pc, state, item);
+                    result = item;
+                    isHot = true;
+                }
+            }
+            if (isHot) {
+                done = true;
+            } else {
+                Beep(pc, 2666, 5);
+            }
+        }
+        if (done) {
+            break;
+        }
+        x = std::clamp(newX, kMenuCellWidth * lowest, kMenuCellWidth * highest);
+        const int newItem = x / kMenuCellWidth;
+        if (newItem != item) {
+            ToggleHighlight(pc, state, item);
+            item = newItem;
+            ToggleHighlight(pc, state, item);
+        }
+    }
+    ToggleHighlight(pc, state, item);
+    selected = result;
+    return result;
+}
+
+KeyCode CommandAtCursor(const PlotWindow& window, int menuMode, int cursorX, int cursorY) {
+    const int sliderBottom = window.pixBottom + window.sliderHeight;
+    if (cursorY > sliderBottom) {
+        return MenuCode(menuMode, std::min(cursorX / kMenuCellWidth, kMenuCells - 1));
+    }
+    if (cursorY > window.pixBottom) {
+        return -130;  // on the slider
+    }
+    if (cursorY < window.pixTop) {
+        return -112;  // above the frame: fit the intensity range
+    }
+    if (cursorX > window.pixRight) {
+        return key::kPgUp;  // next subrange
+    }
+    if (cursorX < window.pixLeft) {
+        return key::kPgDn;  // previous subrange
+    }
+    return menuMode == 1 ? 166 : 1;
+}
+
+KeyCode RightButtonCommand(const PlotWindow& window, int menuMode, int cursorX, int cursorY) {
+    if (cursorY < window.pixBottom && cursorX > window.pixRight) {
+        return 730;
+    }
+    if (cursorY < window.pixBottom && cursorX < window.pixLeft) {
+        return 810;
+    }
+    if (menuMode == 1 && cursorY <= window.pixUpperBottom && cursorX >= window.pixLeft &&
+        cursorX <= window.pixRight) {
+        return key::kDel;
+    }
+    if (cursorY < window.pixBottom) {
+        return key::kHome;
+    }
+    return key::kEsc;
+}
+
+KeyCode LeftButtonCommand(
+    const PlotWindow& window, int menuMode, int cursorX, int cursorY, int shiftState) {
+    switch (shiftState % 16) {
+        case 0:
+            return CommandAtCursor(window, menuMode, cursorX, cursorY);
+        case 4:
+            return key::kF10;  // Ctrl: zoom
+        case 8:
+            return -70;  // Alt: replot
+        default:
+            return 0;
+    }
+}
+
+int TabCursorY(const PlotWindow& window, int cursorY) {
+    const int sliderBottom = window.pixBottom + window.sliderHeight;
+    if (cursorY <= sliderBottom) {
+        return sliderBottom + 1;
+    }
+    return window.pixBottom / 3;
+}
+
+}  // namespace viewer

@@ -1,0 +1,60 @@
+#pragma once
+// The menu line and the item selector behind every menu, the status line, and the commands a
+// cursor position gives for Enter and the mouse buttons.
+
+#include <string_view>
+
+#include "viewer/core/key_codes.h"
+#include "viewer/core/state.h"
+
+namespace platform {
+class Pc;
+}
+
+namespace viewer {
+
+constexpr int kMenuCellWidth = 56;  // pixels per menu item
+constexpr int kMenuCells = 12;
+constexpr int kMenuLineChars = 80;
+constexpr int kStatusLineChars = 35;
+
+// The menu text of menuMode 0, 1, 2 as drawn.
+std::string_view MenuText(int menuMode);
+// The code item k (0..11) of the menu of menuMode gives; 0 for an item without a function.
+KeyCode MenuCode(int menuMode, int item);
+
+// Writes `text` padded with blanks to 80 characters at x = 4 on the menu line, Menu colour.
+void WriteMenuLine(platform::Pc& pc, const ViewerState& state, std::string_view text);
+// Writes `text` at `x` on the menu line without padding, Menu colour.
+void WriteMenuText(platform::Pc& pc, const ViewerState& state, int x, std::string_view text);
+// Writes `text` padded with blanks to 35 characters at x = 4 on the status line, Menu colour.
+void WriteStatusLine(platform::Pc& pc, const ViewerState& state, std::string_view text);
+
+// Draws the menu line of menuMode and dims (checkerboards) the items that have no data to
+// work on. A dimmed item still gives its code.
+void DrawMenuBar(platform::Pc& pc, const ViewerState& state);
+
+// Lets the user pick one of the cells lowest..highest on the menu line: arrow keys and mouse
+// movement move the highlight, Enter or the left button accept, Esc or the right button
+// cancel, and a hot letter picks its item at once (character i of `hotLetters` belongs to item
+// lowest + i; a blank for an item without a letter; a lower-case letter also answers the
+// upper-case key). `selected` gives the pre-selection (clamped into the range) and gets the
+// choice, or -1 after a cancel. Returns the same.
+int SelectItem(platform::Pc& pc,
+               ViewerState& state,
+               int lowest,
+               int highest,
+               int& selected,
+               std::string_view hotLetters = {});
+
+// Enter, and the left button without Ctrl or Alt: the command the cursor position gives.
+KeyCode CommandAtCursor(const PlotWindow& window, int menuMode, int cursorX, int cursorY);
+// The right button: the command the cursor position gives.
+KeyCode RightButtonCommand(const PlotWindow& window, int menuMode, int cursorX, int cursorY);
+// The left button with the shift state held: plain, Ctrl (zoom), Alt (replot), else nothing.
+KeyCode LeftButtonCommand(
+    const PlotWindow& window, int menuMode, int cursorX, int cursorY, int shiftState);
+// Tab: the cursor y that moves the cursor between the plot and the menu line.
+int TabCursorY(const PlotWindow& window, int cursorY);
+
+}  // namespace viewer
