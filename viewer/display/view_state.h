@@ -1,0 +1,61 @@
+#pragma once
+// What the plot display keeps between operations: the angle-axis kind, the user logo, the
+// cursor (pointer images, lines, visibility) and the keyboard ballistics of its movement.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace viewer {
+
+constexpr int kPointerImageCount = 25;
+
+// One row of at most 8 pixels, ready for an image put: one byte per plane.
+struct PointerImage {
+    int width = 8;
+    std::uint8_t mask = 0;  // most significant bit leftmost
+    std::array<std::uint8_t, 4> planes{};
+};
+
+struct CursorState {
+    int visible = 0;     // toggled by every show/hide (code 254)
+    int vertLineOn = 0;  // full-height vertical cursor line
+    int horzLineOn = 0;  // full-width horizontal cursor line
+    int lastX = 0;       // where the pointer and lines were drawn last
+    int lastY = 0;
+    std::array<PointerImage, kPointerImageCount> images{};
+    // The cursor lines as planar images: vertical one pixel wide, horizontal one row high.
+    int lineHeight = 0;  // rows of the vertical line
+    int lineWidth = 0;   // pixels of the horizontal line
+    std::vector<std::uint8_t> vertLine;
+    std::vector<std::uint8_t> horzLine;
+    int planes = 4;
+
+    // Keyboard ballistics and slow mouse movement.
+    float speed = 1.0F;
+    int step = 1;
+    std::int16_t lastKey = 0;
+    std::uint32_t lastTick = 0;
+    int remainderX = 0;
+    int remainderY = 0;
+};
+
+// The optional 32 x 32 logo "user.ico", read at most once per run.
+struct UserLogo {
+    bool tried = false;
+    bool loaded = false;
+    std::array<std::uint8_t, 32 * 4 * 4> image{};  // 32 rows x 4 planes x 4 bytes
+};
+
+struct ViewState {
+    int axisKind = 0;  // angle-axis labels: 0 2-theta, 1 d-spacing; not saved
+    CursorState cursor;
+    UserLogo logo;
+    // Set by the background-point operations when yBack holds the curve through the points.
+    std::int16_t backCurveReady = 0;
+    // 3 while hkl or intensity labels are on screen, 0 otherwise; every redraw resets them.
+    std::int16_t hklAction = 0;
+    std::int16_t intensityAction = 0;
+};
+
+}  // namespace viewer

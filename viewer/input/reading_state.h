@@ -1,0 +1,19 @@
+#pragma once
+// What the choice of input files keeps for the whole run: the command line, how much of it has
+// been taken, the current data file name and the raw-plot slot the next raw file fills.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace viewer {
+
+struct ReadingState {
+    std::vector<std::string> args;  // the command-line arguments after the program name
+    int argIndex = 0;               // arguments already taken
+    std::string dataFileName;       // empty until a name is known; the whole host name
+    int currentPlot = 0;            // raw-plot slot 1..4 of the next raw file; 0 none
+    std::int16_t reflectionCount = 0;  // reflections of all phases, as the readers counted
+};
+
+}  // namespace viewer
