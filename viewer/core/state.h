@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "fixedio/types.h"
+#include "viewer/display/view_state.h"
+#include "viewer/input/reading_state.h"
 
 namespace viewer {
 
@@ -347,6 +349,8 @@ struct ViewerState {
     BackgroundPoints background;
     InputDevices devices;
     MainState main;
+    ViewState view;        // what the plot display keeps between operations
+    ReadingState reading;  // the command line and the input file being read
 };
 
 }  // namespace viewer
