@@ -329,6 +329,7 @@ struct MainState {
     std::int16_t fileChoice = 0;        // last item of the File menu
     std::int16_t printChoice = 0;       // last item of the Print menu
     bool hasStarted = false;            // false until the first plot has been shown
+    int shiftState = 0;  // shift keys held with the key or button of the last command
 };
 
 // Everything torvik keeps for the whole run. Too big for the stack: make one in main().
