@@ -1,0 +1,70 @@
+#pragma once
+// Runs the halvoren dialogue in a fresh temporary folder with a raw file and piped answers.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "reformat/halvoren.h"
+#include "tests/support/golden.h"
+
+namespace reformat_test {
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "halvoren_";
+        name += info != nullptr ? std::string(info->test_suite_name()) + "_" + info->name() : "x";
+        for (char& c : name) {
+            if (c == '/') {
+                c = '_';
+            }
+        }
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct Run {
+    int status = 0;
+    std::string console;
+    std::string errors;
+};
+
+inline Run RunHalvorenIn(const std::filesystem::path& dir, std::string_view answers) {
+    std::istringstream in{std::string(answers)};
+    std::ostringstream console;
+    std::ostringstream errors;
+    reformat::HalvorenIo io{in, console, errors, dir};
+    Run run;
+    run.status = reformat::RunHalvoren(io);
+    run.console = console.str();
+    run.errors = errors.str();
+    return run;
+}
+
+// A point line as the controller writes it: 2-theta F7.3, one blank, counts I8.
+inline std::string PointLine(double twoTheta, long counts) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%7.3f %8ld\n", twoTheta, counts);
+    return buffer;
+}
+
+}  // namespace reformat_test
