@@ -1,0 +1,52 @@
+#pragma once
+// The headless script language: one command per line.
+//
+//   key NAME          one key ("key a", "key Alt+1", "key Ctrl+F2", "key Shift+F9", "key Esc")
+//   type TEXT         the characters of the rest of the line (after one blank), one key each
+//   mouse X Y         pointer to (X, Y) in mouse-driver coordinates (text mode: cell * 8)
+//   click BUTTON [X Y]  press and release left, right, middle or both (after moving to X Y)
+//   hold KEYS         keep Shift, Ctrl, Alt (joined with +) down for the following events
+//   release           let them go
+//   wait TICKS        advance the virtual clock
+//   snap FILE.png     write the screen as a PNG
+//   text FILE         write the text screen as 25 lines of UTF-8
+//
+// `ahead` before an input command (key, type, mouse, click) marks input typed while the
+// program is busy: only such events are seen by a poll that does not wait. A line whose first
+// non-blank character is '#' is a comment; so is the rest of a line from " #" on, except for
+// `key` and `type`, whose argument may contain '#'. Relative file names are taken from the
+// directory the program started in.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+namespace platform {
+
+enum class ScriptKind { Key, Mouse, Click, Hold, Release, Wait, Snap, Text };
+
+struct ScriptCommand {
+    ScriptKind kind = ScriptKind::Key;
+    int line = 0;
+    bool isAhead = false;
+    BiosKey key{};
+    int keyShift = 0;  // Key: shift bits of the key's own prefixes
+    int x = 0;         // Mouse, Click (when hasPosition)
+    int y = 0;
+    bool hasPosition = false;
+    int buttons = 0;   // Click: kButton...Bit
+    int shift = 0;     // Hold
+    long ticks = 0;    // Wait
+    std::string path;  // Snap, Text
+};
+
+// Parses the whole script. On a bad line returns false with `error` =
+// "script line N: ..." naming the line.
+bool ParseScript(std::string_view text,
+                 const std::string& baseDirectory,
+                 std::vector<ScriptCommand>& out,
+                 std::string& error);
+
+}  // namespace platform

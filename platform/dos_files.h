@@ -1,0 +1,63 @@
+#pragma once
+// DOS file services on the host file system. Names are the host's long names; on POSIX there
+// is one drive, whose root is "/".
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Attribute bits of a directory entry.
+constexpr int kAttrReadOnly = 0x01;
+constexpr int kAttrHidden = 0x02;
+constexpr int kAttrDirectory = 0x10;
+
+struct DirEntry {
+    std::string name;  // the name only, without its directory
+    int attributes = 0;
+    std::uint64_t size = 0;
+};
+
+// State of a find-first / find-next search.
+struct FindState {
+    std::vector<DirEntry> entries;
+    std::size_t next = 0;
+};
+
+// DOS wildcard matching, case-insensitive: '?' one character, '*' any run; a pattern ending in
+// ".*" also matches names without a dot ("*.*" matches everything, "DATA.*" matches "data").
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+class DosFiles {
+public:
+    // The single drive's root ("/").
+    std::string DriveRoot() const;
+    // Absolute current directory.
+    std::string CurrentDirectory() const;
+    // False (nothing changes) when the directory does not exist or cannot be entered.
+    bool ChangeDirectory(const std::string& path);
+
+    // Find first: `pathPattern` is a directory part (optional) and a wildcard name, e.g.
+    // "*.dat" or "/data/run1/*.*". Directories and hidden (dot) files are included only when
+    // `attributes` has kAttrDirectory / kAttrHidden; "." and ".." are never returned (".." only
+    // when kAttrDirectory is given and the directory is not the root, so a picker can go up).
+    // Entries come sorted by name. Returns false when nothing matches.
+    bool FindFirst(const std::string& pathPattern,
+                   int attributes,
+                   FindState& state,
+                   DirEntry& out) const;
+    bool FindNext(FindState& state, DirEntry& out) const;
+
+    // Full path of the running program (its executable), "" when unknown.
+    std::string ProgramPath() const;
+    // Directory holding the program.
+    std::string ProgramDirectory() const;
+    bool FileExists(const std::string& path) const;
+    bool DirectoryExists(const std::string& path) const;
+    // The host's path separator ('/').
+    static char Separator() { return '/'; }
+};
+
+}  // namespace platform

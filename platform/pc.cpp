@@ -1,0 +1,287 @@
+#include "platform/pc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+std::string EnvOr(const std::string& given, const char* name) {
+    if (!given.empty()) {
+        return given;
+    }
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+bool ParseAdapter(const std::string& name, Adapter& adapter) {
+    if (name.empty() || name == "vga") {
+        adapter = Adapter::Vga;
+    } else if (name == "ega") {
+        adapter = Adapter::Ega;
+    } else if (name == "herc") {
+        adapter = Adapter::Hercules;
+    } else if (name == "mda") {
+        adapter = Adapter::Mda;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+void RegisterBuiltInBackends() {
+    RegisterBackend("headless", &MakeHeadlessBackend);
+    RegisterBackend("sdl", &MakeSdlBackend);
+}
+
+}  // namespace
+
+Pc::Pc(Adapter adapter, std::unique_ptr<Backend> backend)
+    : video(adapter),
+      text(adapter),
+      keyboard(*this),
+      mouse(*this),
+      clock(*this),
+      speaker(*this),
+      backend_(std::move(backend)) {}
+
+Pc::~Pc() {
+    if (backend_) {
+        backend_->Shutdown();
+    }
+}
+
+std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int& exitStatus) {
+    RegisterBuiltInBackends();
+    exitStatus = kExitStartFailure;
+    Adapter adapter = Adapter::Vga;
+    const std::string videoName = EnvOr(options.video, "VPC_VIDEO");
+    if (!ParseAdapter(videoName, adapter)) {
+        error = "VPC_VIDEO must be vga, ega, herc or mda, not \"" + videoName + "\"";
+        return nullptr;
+    }
+    std::string backendName = EnvOr(options.backend, "VPC_BACKEND");
+    if (backendName.empty()) {
+        backendName = "headless";
+        if (options.preferred == DefaultBackend::Sdl && HasDisplay()) {
+            backendName = "sdl";
+        } else if (options.preferred == DefaultBackend::Terminal && isatty(0) != 0 &&
+                   isatty(1) != 0 && FindBackend("terminal") != nullptr) {
+            backendName = "terminal";
+        }
+    }
+    const BackendFactory factory = FindBackend(backendName);
+    if (factory == nullptr) {
+        error = "VPC_BACKEND \"" + backendName + "\" is not available in this program";
+        return nullptr;
+    }
+    BackendContext context;
+    context.scriptPath = EnvOr(options.scriptPath, "VPC_SCRIPT");
+    if (options.scriptText) {
+        context.scriptText = *options.scriptText;
+        context.hasScriptText = true;
+    }
+    context.startTime = EnvOr(options.startTime, "VPC_TIME");
+    const std::string scale = EnvOr("", "VPC_SCALE");
+    context.scale = scale.empty() ? 0 : std::atoi(scale.c_str());
+    Video probe(adapter);
+    context.screenWidth = probe.Width();
+    context.screenHeight = probe.Height();
+    context.title = options.title.empty() ? std::string("Virtual PC") : options.title;
+    std::unique_ptr<Backend> backend = factory(context, error);
+    if (!backend) {
+        if (backendName == "headless") {
+            exitStatus = kExitBadScript;
+        }
+        return nullptr;
+    }
+    std::unique_ptr<Pc> pc(new Pc(adapter, std::move(backend)));
+    pc->logPath_ = EnvOr(options.logPath, "VPC_LOG");
+    bool hasMouse = pc->backend_->HasMouse();
+    const std::string mouseVar = EnvOr("", "VPC_MOUSE");
+    if (options.hasMouse) {
+        hasMouse = hasMouse && *options.hasMouse;
+    } else if (mouseVar == "0") {
+        hasMouse = false;
+    }
+    pc->mouse.knownPresent_ = hasMouse;
+    pc->SetVideoMode(VideoMode::Text);
+    exitStatus = 0;
+    return pc;
+}
+
+std::unique_ptr<Pc> Pc::Start(const PcOptions& options) {
+    std::string error;
+    int status = 0;
+    std::unique_ptr<Pc> pc = Create(options, error, status);
+    if (!pc) {
+        FatalMessage(error);
+        std::exit(status);
+    }
+    return pc;
+}
+
+bool Pc::SetVideoMode(VideoMode mode) {
+    if (!video.SetVideoMode(mode)) {
+        return false;
+    }
+    if (mode == VideoMode::Text) {
+        text.Reset();
+    }
+    Present();
+    return true;
+}
+
+Screen Pc::CurrentScreen() const {
+    Screen s;
+    s.isGraphics = video.IsGraphics();
+    s.width = video.Width();
+    s.height = video.Height();
+    s.pixels = video.Pixels();
+    s.numColors = video.NumColors();
+    s.palette = video.Palette();
+    s.cells = &text.Cells();
+    s.cursorCol = text.CursorCol();
+    s.cursorRow = text.CursorRow();
+    s.isCursorVisible = text.IsCursorVisible();
+    s.cursorShape = text.Shape();
+    s.isBlinkOn = text.IsBlinkOn();
+    s.isPointerVisible = mouse.IsPresent() && mouse.IsPointerVisible();
+    s.pointerX = mouse.x_;
+    s.pointerY = mouse.y_;
+    return s;
+}
+
+void Pc::Present() {
+    backend_->Present(CurrentScreen());
+}
+
+void Pc::Deliver(const PcEvent& event) {
+    keyboard.shiftState_ = event.shiftState;
+    switch (event.kind) {
+        case EventKind::Key:
+            keyboard.buffer_.push_back(event.key);
+            break;
+        case EventKind::MouseMove:
+            mouse.ApplyMove(event.x, event.y);
+            break;
+        case EventKind::MouseButton:
+            mouse.ApplyMove(event.x, event.y);
+            mouse.ApplyButtons(event.buttons);
+            break;
+        case EventKind::Shift:
+            break;
+        case EventKind::Close:
+            // The first close asks the program to end as Esc would; a second one insists.
+            if (++closeRequests_ >= 2) {
+                Exit(0);
+            }
+            keyboard.buffer_.push_back({0x1B, 0x01});
+            break;
+    }
+}
+
+void Pc::PollInput() {
+    while (const std::optional<PcEvent> event = backend_->NextEvent({WaitKind::Poll, 0})) {
+        Deliver(*event);
+    }
+}
+
+void Pc::WaitForInput() {
+    Present();
+    const std::optional<PcEvent> event = backend_->NextEvent({WaitKind::Block, 0});
+    if (!event) {
+        FatalMessage("script ended while waiting for input");
+        Exit(kExitScriptEnded);
+    }
+    Deliver(*event);
+}
+
+bool Pc::WaitForInputUntil(std::uint32_t tick) {
+    const std::int64_t now = backend_->NowMicros();
+    const std::int64_t until = TickStart(now, tick);
+    if (until <= now) {
+        PollInput();
+        return false;
+    }
+    Present();
+    const std::optional<PcEvent> event = backend_->NextEvent({WaitKind::Until, until});
+    if (!event) {
+        return false;
+    }
+    Deliver(*event);
+    return true;
+}
+
+void Pc::Sleep(std::int64_t micros) {
+    backend_->Sleep(micros);
+}
+
+void Pc::AppendLog(std::string_view line) {
+    if (logPath_.empty()) {
+        return;
+    }
+    std::ofstream out(logPath_, std::ios::app | std::ios::binary);
+    out << line << '\n';
+}
+
+void Pc::EchoTextScreen() {
+    Present();
+    backend_->Shutdown();
+    if (video.IsGraphics()) {
+        return;
+    }
+    int lastRow = -1;
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int col = 0; col < kTextCols; ++col) {
+            const std::uint8_t ch = text.Cell(col, row).ch;
+            if (ch != ' ' && ch != 0) {
+                lastRow = row;
+            }
+        }
+    }
+    std::string out;
+    for (int row = 0; row <= lastRow; ++row) {
+        int end = kTextCols;
+        while (end > 0 && (text.Cell(end - 1, row).ch == ' ' || text.Cell(end - 1, row).ch == 0)) {
+            --end;
+        }
+        for (int col = 0; col < end; ++col) {
+            AppendUtf8(out, Cp437ToUnicode(text.Cell(col, row).ch));
+        }
+        out.push_back('\n');
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
+void Pc::FatalMessage(std::string_view message) {
+    std::fflush(stdout);
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void Pc::Exit(int status) {
+    backend_->Shutdown();
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+}  // namespace platform

@@ -1,0 +1,133 @@
+#pragma once
+// The virtual PC: one object owning the devices a DOS program talks to (video adapter, text
+// screen, keyboard, mouse, clock, speaker, printer/serial ports, DOS files) and the backend
+// that shows it. Program code gets the Pc by reference and uses its members:
+//
+//     auto pc = platform::Pc::Start({.preferred = platform::DefaultBackend::Sdl,
+//                                    .programPath = argv[0], .title = "TORVIK"});
+//     pc->video.SetVideoMode(platform::VideoMode::Graphics);
+//     ...
+//     pc->EchoTextScreen();  // at the end: what the text screen shows goes to stdout
+//
+// Environment: VPC_BACKEND=sdl|headless|terminal, VPC_VIDEO=vga|ega|herc|mda, VPC_SCALE,
+// VPC_SCRIPT and VPC_TIME (headless), VPC_LOG (beep log), VPC_MOUSE=0 (no mouse driver),
+// VPC_LPT1..VPC_LPT3, VPC_COM1, VPC_COM2 (see ports.h).
+//
+// Waiting for input never spins: a program that polls (KeyAvailable, Mouse::Presses, ...)
+// calls WaitForInput() when it finds nothing and would wait, and the backend blocks there.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/dos_files.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/ports.h"
+#include "platform/speaker.h"
+#include "platform/text_screen.h"
+#include "platform/video.h"
+
+namespace platform {
+
+// Which backend a program wants when VPC_BACKEND is not set: Sdl is used when a display is
+// available (DISPLAY or WAYLAND_DISPLAY), Terminal when standard input and output are terminals
+// and the terminal backend is linked in; otherwise headless.
+enum class DefaultBackend { Sdl, Terminal, Headless };
+
+struct PcOptions {
+    DefaultBackend preferred = DefaultBackend::Headless;
+    std::string programPath;  // argv[0], for ProgramPath when /proc is missing
+    std::string title;        // window title
+    // Overrides of the environment; empty means "take the variable".
+    std::string backend;                    // VPC_BACKEND
+    std::string video;                      // VPC_VIDEO
+    std::string scriptPath;                 // VPC_SCRIPT
+    std::optional<std::string> scriptText;  // the headless script itself (tests)
+    std::string startTime;                  // VPC_TIME
+    std::string logPath;                    // VPC_LOG
+    std::optional<bool> hasMouse;           // VPC_MOUSE
+};
+
+// Exit statuses the platform itself uses.
+constexpr int kExitStartFailure = 1;  // no display for sdl, unknown backend, ...
+constexpr int kExitBadScript = 2;     // the headless script has a bad line
+constexpr int kExitScriptEnded = 3;   // the headless script ran out while the program waited
+
+class Pc {
+public:
+    // Creates the machine in text mode (cleared screen, cursor home). On failure returns null,
+    // with `error` holding the message and `exitStatus` the status to end with.
+    static std::unique_ptr<Pc> Create(const PcOptions& options,
+                                      std::string& error,
+                                      int& exitStatus);
+    // Create, or on failure write the message to stderr and end the process with its status.
+    static std::unique_ptr<Pc> Start(const PcOptions& options);
+
+    ~Pc();
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    Video video;
+    TextScreen text;
+    Keyboard keyboard;
+    Mouse mouse;
+    Clock clock;
+    Speaker speaker;
+    Ports ports;
+    DosFiles dos;
+
+    // Sets the video mode and shows it at once (text and graphics screens are separate memories;
+    // both are cleared by a mode set, as the BIOS does).
+    bool SetVideoMode(VideoMode mode);
+
+    // Blocks until some input (key, mouse button, movement or shift change) has arrived and been
+    // delivered to the keyboard and mouse; presents the screen first. Headless: takes the
+    // script's next input event (carrying out `wait`, `snap` and `text` on the way); when the
+    // script is exhausted the program ends with status 3.
+    void WaitForInput();
+    // Waits for input or until the BIOS tick count reaches `tick` (of today), whichever comes
+    // first. Returns true when input arrived.
+    bool WaitForInputUntil(std::uint32_t tick);
+    // Takes in any input that has already arrived, never waiting (headless: `ahead` events).
+    void PollInput();
+
+    // Shows the current screen now (the window is otherwise updated only when the program waits
+    // or delays).
+    void Present();
+    // The screen as a backend sees it.
+    Screen CurrentScreen() const;
+
+    // Writes what the text screen shows to standard output as UTF-8: rows 0 to the last row that
+    // holds a non-blank character, trailing blanks cut. Nothing in graphics mode. Programs call
+    // it as they end, so that the farewell or usage text stays visible after the window closes.
+    void EchoTextScreen();
+    // Writes a fatal message to standard error (with a newline).
+    static void FatalMessage(std::string_view message);
+    // Restores the host (backend shutdown) and ends the process with `status`.
+    [[noreturn]] void Exit(int status);
+
+    // The beep log file (VPC_LOG), "" when not set.
+    const std::string& LogPath() const { return logPath_; }
+    Backend& GetBackend() { return *backend_; }
+
+private:
+    friend class Keyboard;
+    friend class Mouse;
+    friend class Clock;
+    friend class Speaker;
+    Pc(Adapter adapter, std::unique_ptr<Backend> backend);
+    void Deliver(const PcEvent& event);
+    void AppendLog(std::string_view line);
+    void Sleep(std::int64_t micros);
+
+    std::unique_ptr<Backend> backend_;
+    std::string logPath_;
+    int closeRequests_ = 0;
+};
+
+}  // namespace platform

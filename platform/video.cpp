@@ -1,0 +1,372 @@
+#include "platform/video.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+// clang-format off
+const std::array<Rgb63, 16> kEgaDefaultPalette = {{
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+    {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+}};
+// clang-format on
+
+namespace {
+
+struct ModeGeometry {
+    int width;
+    int height;
+    int planes;
+};
+
+ModeGeometry GraphicsGeometry(Adapter adapter) {
+    switch (adapter) {
+        case Adapter::Ega:
+            return {640, 350, 4};
+        case Adapter::Hercules:
+            return {720, 348, 1};
+        case Adapter::Vga:
+        case Adapter::Mda:
+            break;
+    }
+    return {640, 480, 4};
+}
+
+}  // namespace
+
+Video::Video(Adapter adapter) : adapter_(adapter) {
+    const ModeGeometry g = GraphicsGeometry(adapter);
+    width_ = g.width;
+    height_ = g.height;
+    planes_ = g.planes;
+    numColors_ = 1 << planes_;
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    ResetPalette();
+}
+
+void Video::ResetPalette() {
+    palette_ = kEgaDefaultPalette;
+    if (planes_ == 1) {
+        palette_[1] = {63, 63, 63};
+    }
+}
+
+bool Video::SetVideoMode(VideoMode mode) {
+    if (mode == VideoMode::Graphics && adapter_ == Adapter::Mda) {
+        return false;
+    }
+    mode_ = mode;
+    ApplyMode();
+    return true;
+}
+
+void Video::ApplyMode() {
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+    ResetPalette();
+    color_ = static_cast<std::uint8_t>(numColors_ - 1);
+    lineStyle_ = 0xFFFF;
+    stylePhase_ = 0;
+    curX_ = 0;
+    curY_ = 0;
+}
+
+VideoInfo Video::GetVideoConfig() const {
+    VideoInfo info;
+    const bool mono = adapter_ == Adapter::Hercules || adapter_ == Adapter::Mda;
+    switch (adapter_) {
+        case Adapter::Vga:
+            info.adapter = kAdapterVga;
+            info.monitor = kMonitorAnalogColor;
+            info.memoryKb = 256;
+            break;
+        case Adapter::Ega:
+            info.adapter = kAdapterEga;
+            info.monitor = kMonitorEnhancedColor;
+            info.memoryKb = 256;
+            break;
+        case Adapter::Hercules:
+            info.adapter = kAdapterHercules;
+            info.monitor = kMonitorMono;
+            info.memoryKb = 64;
+            break;
+        case Adapter::Mda:
+            info.adapter = kAdapterMda;
+            info.monitor = kMonitorMono;
+            info.memoryKb = 4;
+            break;
+    }
+    if (mode_ == VideoMode::Text) {
+        info.numTextCols = 80;
+        info.numTextRows = 25;
+        info.numColors = mono ? 2 : 16;
+        info.bitsPerPixel = 0;
+        info.numVideoPages = mono ? 1 : 8;
+        info.mode = mono ? kModeMono80 : kModeText80;
+        return info;
+    }
+    info.numXPixels = width_;
+    info.numYPixels = height_;
+    info.numColors = numColors_;
+    info.bitsPerPixel = planes_;
+    switch (adapter_) {
+        case Adapter::Ega:
+            info.numTextCols = 80;
+            info.numTextRows = 25;
+            info.numVideoPages = 2;
+            info.mode = kModeEgaColor;
+            break;
+        case Adapter::Hercules:
+            info.numTextCols = 90;
+            info.numTextRows = 25;
+            info.numVideoPages = 2;
+            info.mode = kModeHerculesMono;
+            break;
+        case Adapter::Vga:
+        case Adapter::Mda:
+            info.numTextCols = 80;
+            info.numTextRows = 30;
+            info.numVideoPages = 1;
+            info.mode = kModeVga16;
+            break;
+    }
+    return info;
+}
+
+void Video::ClearScreen() {
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+    curX_ = 0;
+    curY_ = 0;
+}
+
+void Video::RemapPalette(int index, Rgb63 color) {
+    if (planes_ == 1 || index < 0 || index >= 16) {
+        return;
+    }
+    palette_[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(color.r & 0x3F),
+                                                 static_cast<std::uint8_t>(color.g & 0x3F),
+                                                 static_cast<std::uint8_t>(color.b & 0x3F)};
+}
+
+void Video::SetLineStyle(std::uint16_t mask) {
+    lineStyle_ = mask;
+    stylePhase_ = 0;
+}
+
+inline void Video::PlotStyled(int x, int y) {
+    const bool on = ((lineStyle_ >> (15U - (stylePhase_ & 15U))) & 1U) != 0;
+    ++stylePhase_;
+    if (on && x >= 0 && y >= 0 && x < width_ && y < height_) {
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(x)] = color_;
+    }
+}
+
+void Video::LineTo(int x, int y) {
+    int x0 = curX_;
+    int y0 = curY_;
+    curX_ = x;
+    curY_ = y;
+    const int dx = std::abs(x - x0);
+    const int dy = -std::abs(y - y0);
+    const int sx = x0 < x ? 1 : -1;
+    const int sy = y0 < y ? 1 : -1;
+    const bool inside = x0 >= 0 && x >= 0 && y0 >= 0 && y >= 0 && x0 < width_ && x < width_ &&
+                        y0 < height_ && y < height_;
+    const bool solid = lineStyle_ == 0xFFFF;
+    int err = dx + dy;
+    if (inside && solid) {
+        // The common case (curves inside the plot): no clipping or mask test per pixel.
+        std::uint8_t* base = pixels_.data();
+        const std::ptrdiff_t stride = width_;
+        while (true) {
+            base[y0 * stride + x0] = color_;
+            if (x0 == x && y0 == y) {
+                break;
+            }
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+        stylePhase_ += static_cast<unsigned>(std::max(dx, -dy) + 1);
+        return;
+    }
+    // Lines wholly off one side of the screen draw nothing, but the mask still turns.
+    const bool offScreen = (x0 < 0 && x < 0) || (y0 < 0 && y < 0) ||
+                           (x0 >= width_ && x >= width_) || (y0 >= height_ && y >= height_);
+    if (offScreen) {
+        stylePhase_ += static_cast<unsigned>(std::max(dx, -dy) + 1);
+        return;
+    }
+    while (true) {
+        PlotStyled(x0, y0);
+        if (x0 == x && y0 == y) {
+            break;
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+void Video::Rectangle(bool fill, int x1, int y1, int x2, int y2) {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+    }
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    if (!fill) {
+        const int saveX = curX_;
+        const int saveY = curY_;
+        MoveTo(x1, y1);
+        LineTo(x2, y1);
+        LineTo(x2, y2);
+        LineTo(x1, y2);
+        LineTo(x1, y1);
+        curX_ = saveX;
+        curY_ = saveY;
+        return;
+    }
+    const int left = std::max(x1, 0);
+    const int right = std::min(x2, width_ - 1);
+    const int top = std::max(y1, 0);
+    const int bottom = std::min(y2, height_ - 1);
+    if (left > right || top > bottom) {
+        return;
+    }
+    for (int row = top; row <= bottom; ++row) {
+        std::uint8_t* line = pixels_.data() + static_cast<std::ptrdiff_t>(row) * width_;
+        std::fill(line + left, line + right + 1, color_);
+    }
+}
+
+int Video::SetPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return -1;
+    }
+    std::uint8_t& p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                              static_cast<std::size_t>(x)];
+    const int old = p;
+    p = color_;
+    return old;
+}
+
+void Video::SetPixelColor(int x, int y, int color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+            static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(color & (numColors_ - 1));
+}
+
+int Video::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return -1;
+    }
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+}
+
+int Video::ImageSize(int x1, int y1, int x2, int y2) const {
+    const int w = std::abs(x2 - x1) + 1;
+    const int h = std::abs(y2 - y1) + 1;
+    return h * planes_ * ((w + 7) / 8);
+}
+
+void Video::GetImage(int x1, int y1, int x2, int y2, Image& out) const {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+    }
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    out.width = x2 - x1 + 1;
+    out.height = y2 - y1 + 1;
+    out.planes = planes_;
+    const int bpr = (out.width + 7) / 8;
+    out.bytes.assign(static_cast<std::size_t>(out.height * planes_ * bpr), 0);
+    for (int row = 0; row < out.height; ++row) {
+        for (int col = 0; col < out.width; ++col) {
+            const int v = GetPixel(x1 + col, y1 + row);
+            if (v <= 0) {
+                continue;
+            }
+            const auto bit = static_cast<std::uint8_t>(0x80U >> (col & 7));
+            for (int p = 0; p < planes_; ++p) {
+                if ((v >> p) & 1) {
+                    out.bytes[static_cast<std::size_t>((row * planes_ + p) * bpr + col / 8)] |= bit;
+                }
+            }
+        }
+    }
+}
+
+void Video::PutImage(int x, int y, const ImageView& image, PutAction action) {
+    if (image.width <= 0 || image.height <= 0 || image.planes <= 0) {
+        return;
+    }
+    const int bpr = image.BytesPerPlaneRow();
+    const std::size_t needed =
+        static_cast<std::size_t>(image.height) * static_cast<std::size_t>(image.planes * bpr);
+    if (image.bytes.size() < needed) {
+        return;
+    }
+    const int planes = std::min(image.planes, planes_);
+    const auto mask = static_cast<std::uint8_t>(numColors_ - 1);
+    const int colStart = std::max(0, -x);
+    const int colEnd = std::min(image.width, width_ - x);
+    const int rowStart = std::max(0, -y);
+    const int rowEnd = std::min(image.height, height_ - y);
+    if (colStart >= colEnd || rowStart >= rowEnd) {
+        return;
+    }
+    const std::uint8_t* src = image.bytes.data();
+    for (int row = rowStart; row < rowEnd; ++row) {
+        const std::uint8_t* rowBytes = src + static_cast<std::ptrdiff_t>(row) * image.planes * bpr;
+        std::uint8_t* dst = pixels_.data() + static_cast<std::ptrdiff_t>(y + row) * width_ + x;
+        for (int col = colStart; col < colEnd; ++col) {
+            const int byteIndex = col >> 3;
+            const unsigned shift = 7U - static_cast<unsigned>(col & 7);
+            unsigned v = 0;
+            for (int p = 0; p < planes; ++p) {
+                v |= ((static_cast<unsigned>(rowBytes[p * bpr + byteIndex]) >> shift) & 1U)
+                     << static_cast<unsigned>(p);
+            }
+            std::uint8_t& s = dst[col];
+            switch (action) {
+                case PutAction::PSet:
+                    s = static_cast<std::uint8_t>(v);
+                    break;
+                case PutAction::PReset:
+                    s = static_cast<std::uint8_t>(~v & mask);
+                    break;
+                case PutAction::Or:
+                    s = static_cast<std::uint8_t>(s | v);
+                    break;
+                case PutAction::And:
+                    s = static_cast<std::uint8_t>(s & v);
+                    break;
+                case PutAction::Xor:
+                    s = static_cast<std::uint8_t>(s ^ v);
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace platform
