@@ -22,10 +22,11 @@ enum class FieldKind : std::uint8_t {
 
 struct Field {
     FieldKind kind = FieldKind::Skip;
-    int width = 0;           // columns; 0 for A without width
-    int decimals = 0;        // d of F, E and G
-    int minDigits = -1;      // m of I w.m; -1 when not given
-    int exponentDigits = 0;  // e of E w.dEe; 0 for the default (2, or 3 without the letter)
+    int width = 0;       // columns; 0 for A without width
+    int decimals = 0;    // d of F, E and G
+    int minDigits = -1;  // m of I w.m; -1 when not given
+    int exponentDigits =
+        0;  // e of E w.dEe, G w.dEe; 0 for the default (2, or 3 without the letter)
 
     constexpr bool IsData() const {
         return kind != FieldKind::Skip && kind != FieldKind::NextRecord;
@@ -66,6 +67,10 @@ constexpr Field E(int w, int d, int e) {
 }
 constexpr Field G(int w, int d) {
     return {FieldKind::General, detail::ClampWidth(w), detail::ClampWidth(d), -1, 0};
+}
+constexpr Field G(int w, int d, int e) {
+    return {FieldKind::General, detail::ClampWidth(w), detail::ClampWidth(d), -1,
+            e < 1 ? 1 : (e > 4 ? 4 : e)};
 }
 constexpr Field X(int n) { return {FieldKind::Skip, detail::ClampWidth(n), 0, -1, 0}; }
 constexpr Field Slash() { return {FieldKind::NextRecord, 0, 0, -1, 0}; }

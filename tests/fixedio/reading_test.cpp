@@ -1,0 +1,573 @@
+#include "fixedio/reading.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace fixedio {
+namespace {
+
+struct RealCase {
+    std::string_view text;
+    Field field;
+    Blanks blanks;
+    double expected;
+    FieldCode code;
+    int badIndex = -1;
+};
+
+// clang-format off
+const RealCase kRealCases[] = {
+    {"   12345",  F(8, 3),  Blanks::Ignore,  12.345,   FieldCode::Ok},  // implied decimals
+    {"  1 2345",  F(8, 3),  Blanks::AsZero,  102.345,  FieldCode::Ok},  // BZ: blank is a 0
+    {"  1 2345",  F(8, 3),  Blanks::Ignore,  12.345,   FieldCode::Ok},  // BN: blank dropped
+    {"  12.345",  F(8, 3),  Blanks::Ignore,  12.345,   FieldCode::Ok},
+    {"  123.45",  F(8, 3),  Blanks::Ignore,  123.45,   FieldCode::Ok},  // a written point wins
+    {"    1000",  F(8, 2),  Blanks::AsZero,  10.0,     FieldCode::Ok},
+    {"   12345",  F(9, 0),  Blanks::Ignore,  12345.0,  FieldCode::Ok},
+    {"    123",   F(7, 0),  Blanks::AsZero,  123.0,    FieldCode::Ok},  // right-aligned count
+    {"123    ",   F(7, 0),  Blanks::AsZero,  1230000., FieldCode::Ok},  // left-aligned: zeros
+    {"      1234",G(10, 4), Blanks::Ignore,  0.1234,   FieldCode::Ok},
+    {"    123.45",G(10, 4), Blanks::Ignore,  123.45,   FieldCode::Ok},
+    {"   0.001",  F(8, 3),  Blanks::Ignore,  0.001,    FieldCode::Ok},
+    {"  -1.25",   F(8, 3),  Blanks::Ignore,  -1.25,    FieldCode::Ok},
+    {"-  12",     F(5, 0),  Blanks::AsZero,  -12.0,    FieldCode::Ok},
+    {"+5",        F(4, 0),  Blanks::Ignore,  5.0,      FieldCode::Ok},
+    {".5",        F(4, 2),  Blanks::Ignore,  0.5,      FieldCode::Ok},
+    {"5.",        F(4, 2),  Blanks::Ignore,  5.0,      FieldCode::Ok},
+    {"1.5E+03",   F(10, 3), Blanks::Ignore,  1500.0,   FieldCode::Ok},  // E exponent
+    {"1.5D+03",   F(10, 3), Blanks::Ignore,  1500.0,   FieldCode::Ok},  // D exponent
+    {"1.5d3",     E(10, 3), Blanks::Ignore,  1500.0,   FieldCode::Ok},
+    {"2.5e-3",    E(10, 3), Blanks::Ignore,  0.0025,   FieldCode::Ok},
+    {"1.0+05",    E(10, 3), Blanks::Ignore,  1.0e5,    FieldCode::Ok},  // sign alone opens it
+    {"1.0-05",    E(10, 3), Blanks::Ignore,  1.0e-5,   FieldCode::Ok},
+    {"1.0E 5",    E(10, 3), Blanks::Ignore,  1.0e5,    FieldCode::Ok},
+    {"12345E2",   F(8, 3),  Blanks::Ignore,  1234.5,   FieldCode::Ok},  // implied on the mantissa
+    {"1234567899",F(8, 3),  Blanks::Ignore,  12345.678,FieldCode::Ok},  // only w columns count
+    {"        ",  F(8, 3),  Blanks::AsZero,  0.0,      FieldCode::Ok},  // all blank: 0
+    {"",          F(8, 3),  Blanks::AsZero,  0.0,      FieldCode::Ok},  // past the line's end
+    {"  12",      F(8, 0),  Blanks::AsZero,  12.0,     FieldCode::Ok},  // end padding is no zeros
+    {"  12.3.4",  F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 6},
+    {"  1.2x",    F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 5},
+    {"abc",       F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 0},
+    {"  -",       F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 2},
+    {"   .",      F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 3},
+    {"1.5E",      F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 3},
+    {"1.5E+",     F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 3},
+    {"1.5E5+3",   F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 5},
+    {"--5",       F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 1},
+    {"1,5",       F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::BadCharacter, 1},
+    {"1E400",     F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::Overflow, 0},
+    {"1E-400",    F(8, 3),  Blanks::Ignore,  0.0,      FieldCode::Ok},  // underflow reads as 0
+};
+// clang-format on
+
+class ReadRealTest : public testing::TestWithParam<RealCase> {};
+
+TEST_P(ReadRealTest, Double) {
+    const RealCase& c = GetParam();
+    double value = -777.0;
+    const FieldResult r = ReadReal(c.text, c.field, c.blanks, value);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.badIndex, c.badIndex);
+    if (c.code == FieldCode::Ok) {
+        EXPECT_DOUBLE_EQ(value, c.expected);
+    } else {
+        EXPECT_EQ(value, -777.0);  // untouched on failure
+    }
+}
+
+TEST_P(ReadRealTest, FloatIsRoundedOnceFromTheDigits) {
+    const RealCase& c = GetParam();
+    float value = -777.0F;
+    const FieldResult r = ReadReal(c.text, c.field, c.blanks, value);
+    EXPECT_EQ(r.code, c.code);
+    if (c.code == FieldCode::Ok) {
+        EXPECT_EQ(value, static_cast<float>(c.expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedField, ReadRealTest, testing::ValuesIn(kRealCases));
+
+TEST(ReadReal, BlankFieldIsMarkedAndRangeDependsOnTarget) {
+    double d = 1;
+    FieldResult r = ReadReal("     ", F(5, 2), Blanks::Ignore, d);
+    EXPECT_TRUE(r.IsOk());
+    EXPECT_TRUE(r.isBlank);
+    EXPECT_EQ(d, 0.0);
+    r = ReadReal("  0.00", F(6, 2), Blanks::Ignore, d);
+    EXPECT_FALSE(r.isBlank);
+
+    float f = 0;
+    EXPECT_EQ(ReadReal("1.E39", F(8, 3), Blanks::Ignore, f).code, FieldCode::Overflow);
+    EXPECT_TRUE(ReadReal("1.E39", F(8, 3), Blanks::Ignore, d).IsOk());
+    EXPECT_EQ(d, 1e39);
+    // Without a point the implied decimals scale the mantissa, exponent or not.
+    EXPECT_TRUE(ReadReal("1E39", F(8, 3), Blanks::Ignore, f).IsOk());
+    EXPECT_EQ(f, 1e36F);
+    EXPECT_TRUE(ReadReal("0.1", F(8, 3), Blanks::Ignore, f).IsOk());
+    EXPECT_EQ(f, 0.1F);
+    // A real descriptor is needed for a real target.
+    EXPECT_EQ(ReadReal("12", I(4), Blanks::Ignore, f).code, FieldCode::WrongKind);
+}
+
+TEST(ReadReal, LongDigitStringsStayCorrect) {
+    double d = 0;
+    const std::string many = "0." + std::string(300, '0') + "1" + std::string(200, '9');
+    ASSERT_TRUE(ReadTypedReal(many, d).IsOk());
+    EXPECT_DOUBLE_EQ(d, 2e-301);
+    const std::string big = std::string(150, '1') + ".5";
+    ASSERT_TRUE(ReadTypedReal(big, d).IsOk());
+    EXPECT_DOUBLE_EQ(d, 1.1111111111111111e149);
+}
+
+struct IntCase {
+    std::string_view text;
+    Blanks blanks;
+    std::int32_t expected;
+    FieldCode code;
+    int badIndex = -1;
+};
+
+TEST(ReadInt, Table) {
+    // clang-format off
+    const IntCase cases[] = {
+        {"  12",   Blanks::Ignore, 12,   FieldCode::Ok},
+        {" 1 2",   Blanks::Ignore, 12,   FieldCode::Ok},
+        {" 1 2",   Blanks::AsZero, 102,  FieldCode::Ok},
+        {"12  ",   Blanks::AsZero, 1200, FieldCode::Ok},
+        {" -7 ",   Blanks::Ignore, -7,   FieldCode::Ok},
+        {"  +3",   Blanks::Ignore, 3,    FieldCode::Ok},
+        {"    ",   Blanks::Ignore, 0,    FieldCode::Ok},
+        {"12.0",   Blanks::Ignore, 0,    FieldCode::BadCharacter, 2},
+        {"1-2",    Blanks::Ignore, 0,    FieldCode::BadCharacter, 1},
+        {"  +",    Blanks::Ignore, 0,    FieldCode::BadCharacter, 2},
+        {"1e2",    Blanks::Ignore, 0,    FieldCode::BadCharacter, 1},
+    };
+    // clang-format on
+    for (const IntCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::int32_t v = -99;
+        const FieldResult r = ReadInt(c.text, I(4), c.blanks, v);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.badIndex, c.badIndex);
+        EXPECT_EQ(v, c.code == FieldCode::Ok ? c.expected : -99);
+    }
+}
+
+TEST(ReadInt, RangeOfTheTargetType) {
+    std::int16_t s = 0;
+    EXPECT_TRUE(ReadInt("-32768", I(6), Blanks::Ignore, s).IsOk());
+    EXPECT_EQ(s, -32768);
+    EXPECT_EQ(ReadInt(" 32768", I(6), Blanks::Ignore, s).code, FieldCode::Overflow);
+    EXPECT_EQ(s, -32768);
+    std::int32_t v = 0;
+    EXPECT_TRUE(ReadInt("2147483647", I(10), Blanks::Ignore, v).IsOk());
+    EXPECT_EQ(ReadInt("99999999999999999999", I(20), Blanks::Ignore, v).code, FieldCode::Overflow);
+    EXPECT_EQ(ReadInt("12", F(4, 0), Blanks::Ignore, v).code, FieldCode::WrongKind);
+}
+
+TEST(ReadTyped, EmptyAnswerIsNotZero) {
+    float f = 5;
+    FieldResult r = ReadTypedReal("", f);
+    EXPECT_TRUE(r.IsOk());
+    EXPECT_TRUE(r.isBlank);
+    EXPECT_EQ(f, 0.0F);
+    r = ReadTypedReal("   0  ", f);
+    EXPECT_TRUE(r.IsOk());
+    EXPECT_FALSE(r.isBlank);
+
+    struct TypedCase {
+        std::string_view text;
+        double expected;
+        bool ok;
+    };
+    // clang-format off
+    const TypedCase cases[] = {
+        {"  10",       10.0,   true},   // whole numbers need no point
+        {"0.020   ",   0.02,   true},
+        {" -2.5e1 ",   -25.0,  true},
+        {"1.5D2",      150.0,  true},
+        {"1 5",        15.0,   true},   // blanks inside are ignored
+        {"+.5",        0.5,    true},
+        {"abc",        0.0,    false},
+        {"12a",        0.0,    false},
+        {"1.2.3",      0.0,    false},
+    };
+    // clang-format on
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        double d = 0;
+        EXPECT_EQ(ReadTypedReal(c.text, d).IsOk(), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(d, c.expected);
+        }
+    }
+    std::int32_t code = 1;
+    EXPECT_TRUE(ReadTypedInt("  7  ", code).IsOk());
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(ReadTypedInt("1.5", code).badIndex, 1);
+    std::int16_t small = 0;
+    EXPECT_EQ(ReadTypedInt("40000", small).code, FieldCode::Overflow);
+    EXPECT_TRUE(ReadTypedInt("", small).isBlank);
+}
+
+TEST(ReadText, PadsNarrowFieldsAndKeepsTheRightOfWideOnes) {
+    FixedText<6> t;
+    ReadText("FE+2xx", A(4), t.Span());
+    EXPECT_EQ(t.View(), "FE+2  ");
+    FixedText<4> s;
+    ReadText("ABCDEF", A(6), s.Span());
+    EXPECT_EQ(s.View(), "CDEF");  // Fortran keeps the rightmost characters
+    ReadText("AB", A(), s.Span());
+    EXPECT_EQ(s.View(), "AB  ");
+    ReadText("", A(10), s.Span());
+    EXPECT_EQ(s.View(), "    ");
+}
+
+// ---------------------------------------------------------------------------
+
+// A reflection line of a refinement plot file:
+// 1X, F8.3 (2-9), 2X, I1 (12), I4 (13-16), I4 (17-20), I4 (21-24), G10.4 (25-34)
+//            1         2         3
+//   1234567890123456789012345678901234
+//    21.345  1   1   1   0    123.45
+struct Reflection {
+    float pos = 0;
+    std::int16_t code = 0;
+    std::int16_t h = 0;
+    std::int16_t k = 0;
+    std::int16_t l = 0;
+    float intensity = 0;
+};
+
+ReadStatus ReadReflection(std::string_view line, int lineNo, Reflection& r) {
+    FieldCursor in(line, lineNo);
+    in.Skip(X(1));
+    in.Read(F(8, 3), r.pos);
+    in.Skip(X(2));
+    in.Read(I(1), r.code);
+    in.Read(I(4), r.h);
+    in.Read(I(4), r.k);
+    in.Read(I(4), r.l);
+    in.Read(G(10, 4), r.intensity);
+    return in.Status();
+}
+
+TEST(FieldCursor, ReadsALineByColumns) {
+    Reflection r;
+    ASSERT_TRUE(ReadReflection("   21.345  1   1  -1   0    123.45", 7, r).IsOk());
+    EXPECT_FLOAT_EQ(r.pos, 21.345F);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.h, 1);
+    EXPECT_EQ(r.k, -1);
+    EXPECT_EQ(r.l, 0);
+    EXPECT_FLOAT_EQ(r.intensity, 123.45F);
+}
+
+TEST(FieldCursor, ShortLinesReadAsBlankPadded) {
+    Reflection r;
+    r.l = 9;
+    r.intensity = 9;
+    ASSERT_TRUE(ReadReflection("   21.345  2   3", 1, r).IsOk());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.h, 3);
+    EXPECT_EQ(r.l, 0);
+    EXPECT_EQ(r.intensity, 0.0F);
+    // A blank line reads as 2-theta 0: the end line of a phase.
+    ASSERT_TRUE(ReadReflection("", 2, r).IsOk());
+    EXPECT_EQ(r.pos, 0.0F);
+}
+
+TEST(FieldCursor, KeepsTheFirstErrorWithLineAndColumn) {
+    Reflection r;
+    // 'x' in column 15 (the h field, columns 13-16), a second bad field later.
+    const ReadStatus s = ReadReflection("   21.345  1  x1   1   0    12a.45", 12, r);
+    EXPECT_EQ(s.code, ReadCode::BadField);
+    EXPECT_EQ(s.line, 12);
+    EXPECT_EQ(s.column, 13);
+    EXPECT_NE(s.detail.find("column 15"), std::string::npos) << s.detail;
+    EXPECT_NE(s.detail.find("I4"), std::string::npos) << s.detail;
+    // Reading went on past the bad field: later columns were still taken.
+    EXPECT_EQ(r.k, 1);
+}
+
+TEST(FieldCursor, TextFieldsTabAndRest) {
+    //            1
+    //   12345678901
+    //    NPTSZ 1234
+    FieldCursor in(" NPTSZ 1234 tail");
+    FixedText<6> key;
+    std::int32_t points = 0;
+    in.Read(A(6), key);
+    in.Tab(8);
+    in.Read(I(4), points);
+    EXPECT_TRUE(in.IsOk());
+    EXPECT_EQ(key.View(), " NPTSZ");
+    EXPECT_EQ(points, 1234);
+    EXPECT_EQ(in.Column(), 12);
+    EXPECT_EQ(in.Rest(), " tail");
+
+    std::string_view raw;
+    in.Read(A(3), raw);
+    EXPECT_EQ(raw, " ta");
+    in.Read(A(10), raw);
+    EXPECT_EQ(raw, "il");  // cut at the line's end
+    EXPECT_TRUE(in.PastEnd());
+    char c = 'q';
+    in.Read(A(1), c);
+    EXPECT_EQ(c, ' ');
+}
+
+TEST(FieldCursor, BlankModeIsPerCursor) {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    FieldCursor in("1 11 1", 1, Blanks::AsZero);
+    in.Read(I(3), a);
+    in.SetBlanks(Blanks::Ignore);
+    in.Read(I(3), b);
+    EXPECT_EQ(a, 101);
+    EXPECT_EQ(b, 11);
+}
+
+TEST(FieldCursor, DescriptorOfTheWrongKindIsAnError) {
+    FieldCursor in("   12", 4);
+    std::int32_t v = 0;
+    in.Read(F(5, 0), v);
+    EXPECT_EQ(in.Status().code, ReadCode::BadField);
+    EXPECT_EQ(in.Status().column, 1);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(ListReader, ReusesTheFormatOnFollowingLines) {
+    // 37X then 8 x I4 per line: nine values take two lines.
+    const std::string pad(37, ' ');
+    const std::string image = pad + "   1   2   3   4   5   6   7   8\n" + pad + "   9\nnext\n";
+    LineCursor lines(image);
+    std::int16_t values[9] = {};
+    ListReader in(lines, Format{X(37)}.Repeat(8, {I(4)}));
+    for (std::int16_t& v : values) {
+        in.Read(v);
+    }
+    ASSERT_TRUE(in.Finish().IsOk());
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(values[i], i + 1);
+    }
+    std::string_view line;
+    ASSERT_TRUE(lines.Next(line));
+    EXPECT_EQ(line, "next");
+}
+
+TEST(ListReader, EmptyListStillConsumesOneLine) {
+    LineCursor lines("values\nnext\n");
+    ListReader in(lines, Format{X(37)}.Repeat(8, {I(4)}));
+    ASSERT_TRUE(in.Finish().IsOk());
+    EXPECT_EQ(lines.LineNo(), 1);
+}
+
+TEST(ListReader, SlashSkipsTheRestOfTheLine) {
+    LineCursor lines("   1  ignored\n   2\n   3\n");
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    ListReader in(lines, Format{I(4), Slash(), I(4)});
+    in.Read(a);
+    in.Read(b);
+    ASSERT_TRUE(in.Finish().IsOk());
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(lines.LineNo(), 2);
+
+    // A slash behind the last value still takes its line.
+    LineCursor more("   1\n   2\n   3\n");
+    ListReader tail(more, Format{I(4), Slash()});
+    tail.Read(a);
+    ASSERT_TRUE(tail.Finish().IsOk());
+    EXPECT_EQ(more.LineNo(), 2);
+}
+
+TEST(ListReader, GroupsOfSeveralFieldsAndReuseFromAGroup) {
+    // 3 groups of F8.0, F8.0, 10X per line: observed and calculated pairs.
+    const std::string skipped = "  skipped ";
+    const std::string image = "     100      90" + skipped + "     200     210" + skipped +
+                              "     300     290" + skipped + "\n     400     380\n";
+    LineCursor lines(image);
+    float obs[4] = {};
+    float calc[4] = {};
+    ListReader in(lines, Format{}.Repeat(3, {F(8, 0), F(8, 0), X(10)}));
+    for (int i = 0; i < 4; ++i) {
+        in.Read(obs[i]);
+        in.Read(calc[i]);
+    }
+    ASSERT_TRUE(in.Finish().IsOk());
+    EXPECT_EQ(obs[2], 300.0F);
+    EXPECT_EQ(calc[2], 290.0F);
+    EXPECT_EQ(obs[3], 400.0F);
+    EXPECT_EQ(calc[3], 380.0F);
+
+    // Reuse starts at the second descriptor; the "5" lies beyond the format.
+    LineCursor header(" 7   1   2\n   3   4   5\n   6\n");
+    std::int32_t v[6] = {};
+    ListReader h(header, Format{I(2), I(4), I(4)}.ReuseFrom(1));
+    for (std::int32_t& x : v) {
+        h.Read(x);
+    }
+    ASSERT_TRUE(h.Finish().IsOk());
+    EXPECT_EQ(v[0], 7);
+    EXPECT_EQ(v[3], 3);
+    EXPECT_EQ(v[4], 4);
+    EXPECT_EQ(v[5], 6);
+}
+
+TEST(ListReader, BlanksAsZerosForRightAndLeftAlignedCounts) {
+    // (BZ, 8(F7.0, 1X)): right-aligned counts read as written, left-aligned
+    // ones gain a zero per trailing blank.
+    LineCursor lines("    123     456 \n123     456     \n");
+    float v[4] = {};
+    ListReader in(lines, Format{}.Repeat(8, {F(7, 0), X(1)}), Blanks::AsZero);
+    in.Read(v[0]);
+    in.Read(v[1]);
+    ASSERT_TRUE(in.Finish().IsOk());
+    ListReader left(lines, Format{}.Repeat(8, {F(7, 0), X(1)}), Blanks::AsZero);
+    left.Read(v[2]);
+    left.Read(v[3]);
+    ASSERT_TRUE(left.Finish().IsOk());
+    EXPECT_EQ(v[0], 123.0F);
+    EXPECT_EQ(v[1], 456.0F);
+    EXPECT_EQ(v[2], 1230000.0F);
+    EXPECT_EQ(v[3], 4560000.0F);
+}
+
+TEST(ListReader, EndOfFileAndBadFieldsAreReported) {
+    LineCursor lines("   1   2\n   3\n");
+    std::int32_t v[5] = {-1, -1, -1, -1, -1};
+    ListReader in(lines, Format{I(4), I(4)});
+    for (std::int32_t& x : v) {
+        in.Read(x);
+    }
+    const ReadStatus s = in.Finish();
+    EXPECT_EQ(s.code, ReadCode::TooShort);
+    EXPECT_EQ(s.line, 3);
+    EXPECT_EQ(v[3], 0);   // line 2 holds a blank second field
+    EXPECT_EQ(v[4], -1);  // never read
+
+    LineCursor bad("   1   2\n   3  x4\n   5   6\n");
+    ListReader b(bad, Format{I(4), I(4)});
+    for (std::int32_t& x : v) {
+        x = -1;
+        b.Read(x);
+    }
+    const ReadStatus bs = b.Finish();
+    EXPECT_EQ(bs.code, ReadCode::BadField);
+    EXPECT_EQ(bs.line, 2);
+    EXPECT_EQ(bs.column, 5);
+    EXPECT_EQ(v[2], 3);
+    EXPECT_EQ(v[3], -1);
+    EXPECT_EQ(v[4], -1);  // nothing read after the error
+    EXPECT_EQ(bad.LineNo(), 2);
+}
+
+TEST(ListReader, FormatWithoutDataFieldsDoesNotHang) {
+    LineCursor lines("a\nb\nc\n");
+    std::int32_t v = 0;
+    ListReader in(lines, Format{X(3), Slash()});
+    in.Read(v);
+    EXPECT_EQ(in.Finish().code, ReadCode::BadField);
+}
+
+TEST(ListReader, TextValues) {
+    LineCursor lines("TITLE OF THE RUN\n NO. OF PHASESZ    2\n");
+    FixedText<70> title;
+    FixedText<16> key;
+    std::int16_t phases = 0;
+    ListReader t(lines, Format{A(70)});
+    t.Read(title);
+    ASSERT_TRUE(t.Finish().IsOk());
+    ListReader k(lines, Format{A(16), X(2), I(3)});
+    k.Read(key);
+    k.Read(phases);
+    ASSERT_TRUE(k.Finish().IsOk());
+    EXPECT_EQ(title.Trimmed(), "TITLE OF THE RUN");
+    EXPECT_EQ(key.View(), " NO. OF PHASESZ ");
+    EXPECT_EQ(phases, 2);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(FreeReader, BlanksOrCommasSeparate) {
+    FreeReader in("  10.000, 0.02 160.  rest of the line is ignored", 5);
+    float a = 0;
+    float b = 0;
+    float c = 0;
+    in.Read(a);
+    in.Read(b);
+    in.Read(c);
+    ASSERT_TRUE(in.Finish().IsOk());
+    EXPECT_EQ(a, 10.0F);
+    EXPECT_EQ(b, 0.02F);
+    EXPECT_EQ(c, 160.0F);
+}
+
+TEST(FreeReader, NullsRepeatsAndSlash) {
+    double v[6] = {-1, -1, -1, -1, -1, -1};
+    FreeReader in("1,,3 2*5 , 7 / 8");
+    for (double& x : v) {
+        in.Read(x);
+    }
+    ASSERT_TRUE(in.Finish().IsOk());
+    EXPECT_EQ(v[0], 1.0);
+    EXPECT_EQ(v[1], -1.0);  // null value: unchanged
+    EXPECT_EQ(v[2], 3.0);
+    EXPECT_EQ(v[3], 5.0);
+    EXPECT_EQ(v[4], 5.0);
+    EXPECT_EQ(v[5], 7.0);
+
+    std::int32_t n[3] = {9, 9, 9};
+    FreeReader s("4 / 5 6");
+    for (std::int32_t& x : n) {
+        s.Read(x);
+    }
+    ASSERT_TRUE(s.Finish().IsOk());
+    EXPECT_EQ(n[0], 4);
+    EXPECT_EQ(n[1], 9);  // "/" ended the list
+    EXPECT_EQ(n[2], 9);
+}
+
+TEST(FreeReader, ShortLinesAndBadValues) {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    std::int32_t c = 0;
+    FreeReader one("1 2", 3);
+    one.Read(a);
+    one.Read(b);
+    one.Read(c);
+    EXPECT_EQ(one.Finish().code, ReadCode::TooShort);
+
+    LineCursor lines("1 2\n 3 4\nnext\n");
+    FreeReader many(lines);
+    many.Read(a);
+    many.Read(b);
+    many.Read(c);
+    ASSERT_TRUE(many.Finish().IsOk());
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(lines.LineNo(), 2);
+
+    FreeReader bad("1 2x 3", 8);
+    bad.Read(a);
+    bad.Read(b);
+    bad.Read(c);
+    const ReadStatus s = bad.Finish();
+    EXPECT_EQ(s.code, ReadCode::BadField);
+    EXPECT_EQ(s.line, 8);
+    EXPECT_EQ(s.column, 3);
+    EXPECT_NE(s.detail.find("column 4"), std::string::npos) << s.detail;
+
+    FreeReader badRepeat("x*3");
+    badRepeat.Read(a);
+    EXPECT_EQ(badRepeat.Finish().code, ReadCode::BadField);
+}
+
+}  // namespace
+}  // namespace fixedio
