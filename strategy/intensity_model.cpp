@@ -82,6 +82,16 @@ float ScatteringPowerOf(float twoTheta,
     return sum * sum;
 }
 
+int PointsBetween(float low, float high, const RunParameters& params) {
+    return TruncToInt((high - low) / params.stepWidth + 1.5F);
+}
+
+// The last block runs to the stop angle, however long that makes it.
+void EndAtStopAngle(const RunParameters& params, Block& last) {
+    last.blockHigh = params.stopAngle;
+    last.blockPoints = PointsBetween(last.blockLow, last.blockHigh, params);
+}
+
 }  // namespace
 
 Block& BlockAt(BlockTable& table, int blockNo) {
@@ -101,7 +111,7 @@ int CountBlocks(const RunParameters& params) {
 }
 
 bool DivideIntoBlocks(const RunParameters& params, BlockTable& table) {
-    const int count = CountBlocks(params);
+    int count = CountBlocks(params);
     table.blockCount = 0;
     if (count > kMaxBlocks) {
         return false;
@@ -112,12 +122,17 @@ bool DivideIntoBlocks(const RunParameters& params, BlockTable& table) {
         block.blockLow = params.startAngle + static_cast<float>(i - 1) * params.blockWidth;
         block.blockHigh =
             params.startAngle + static_cast<float>(i) * params.blockWidth - params.stepWidth;
-        if (i == count) {
-            block.blockHigh = params.stopAngle;
-        }
-        block.blockPoints =
-            TruncToInt((block.blockHigh - block.blockLow) / params.stepWidth + 1.5F);
-        if (block.blockPoints < 1) {
+        block.blockPoints = PointsBetween(block.blockLow, block.blockHigh, params);
+    }
+    EndAtStopAngle(params, BlockAt(table, count));
+    // With a step just under the block width the count can run one block past the stop angle;
+    // that block would get no point, and the one before it takes the scan to its end instead.
+    if (count > 1 && BlockAt(table, count).blockPoints < 1) {
+        --count;
+        EndAtStopAngle(params, BlockAt(table, count));
+    }
+    for (int i = 1; i <= count; ++i) {
+        if (BlockAt(table, i).blockPoints < 1) {
             return false;
         }
     }

@@ -48,8 +48,9 @@ struct PointFactors {
 // one, so that a scan narrower than a tenth of a block still has its block.
 int CountBlocks(const RunParameters& params);
 
-// Block limits and point counts. Returns false, leaving `table` unusable, when the scan would need
-// more than kMaxBlocks blocks or a block would get no point (a step wider than the block width).
+// Block limits and point counts. A last block that would begin past the stop angle without a
+// point is left out. Returns false, leaving `table` unusable, when the scan would need more than
+// kMaxBlocks blocks or a block would get no point (a step wider than the block width).
 bool DivideIntoBlocks(const RunParameters& params, BlockTable& table);
 
 // The console lines that announce the division ("Block width = ...", the point total and the

@@ -110,10 +110,14 @@ std::string VariableCountTimeProgram(const RunParameters& p, const BlockTable& t
     }
     out += "#*END\n";
     out += "#  \n";
-    // Back to the start of the scan. Six columns hold angles below 100; from 100 on the angle
-    // takes seven columns like the other angle lines, since six would print asterisks.
+    // Back to the start of the scan. Six columns hold angles below 100; an angle that does not
+    // fit them takes seven like the other angle lines, rather than showing as asterisks.
     const float start = BlockAt(table, 1).blockLow;
-    out += "SAN " + F(start, start < 100.0F ? 6 : 7, 3) + "\n";
+    std::string angle = F(start, 6, 3);
+    if (angle.front() == '*') {
+        angle = F(start, 7, 3);
+    }
+    out += "SAN " + angle + "\n";
     out += "# \n";
     return out;
 }

@@ -1,0 +1,149 @@
+#include "strategy/meridos.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/golden.h"
+
+namespace strategy {
+namespace {
+
+namespace fs = std::filesystem;
+
+RunClock FixedClock() {
+    return {14, 7, 2, 3, 2026};
+}
+
+// A run in a directory of its own, with the answers piped in.
+class MeridosRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("meridos_test_" + std::string(info->name()) + "_" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+
+    int Run(const std::string& answers) {
+        std::istringstream in(answers);
+        std::ostringstream out;
+        std::ostringstream errors;
+        Console console(in, out);
+        auto state = std::make_unique<MeridosState>();
+        const int status = RunMeridos(console, errors, dir_, FixedClock, *state);
+        console_ = out.str();
+        errors_ = errors.str();
+        return status;
+    }
+
+    std::string File(const char* name) const { return testsupport::ReadFileBytes(dir_ / name); }
+    bool Exists(const char* name) const { return fs::exists(dir_ / name); }
+
+    fs::path dir_;
+    std::string console_;
+    std::string errors_;
+};
+
+// Every answer empty up to the formula, then yes to the command file and (empty) yes to the
+// fixed-time program.
+const std::string kAllDefaults = std::string(12, '\n') + "y\n\n";
+
+TEST_F(MeridosRun, AllDefaultsMatchTheReviewedFiles) {
+    ASSERT_EQ(Run(kAllDefaults), 0) << errors_;
+    EXPECT_EQ(errors_, "");
+    testsupport::ExpectMatchesGolden("strategy/golden/defaults_meridos.out", File("MERIDOS.OUT"));
+    testsupport::ExpectMatchesGolden("strategy/golden/defaults_command.lis", File("COMMAND.LIS"));
+    testsupport::ExpectMatchesGolden("strategy/golden/defaults_console.txt", console_);
+    EXPECT_FALSE(Exists("COMMAND.LIS.tmp0"));
+}
+
+TEST_F(MeridosRun, FormulaCylinderAndCubicRunMatchesTheReviewedReport) {
+    // 20..60 by 0.05 in blocks of 5, 3600 s, minimum 0.3 s, Mo tube without monochromator,
+    // B 1.5, muR 1.25, cubic, formula Ba Ti O3; no fixed-time program.
+    const std::string answers =
+        "20\n60\n0.05\n5\n3600\n0.3\nMO\nn\n1.5\n1.25\n1\n"
+        "y\nba\nti\no\n\n\n\n3\n"
+        "Y\nn\n";
+    ASSERT_EQ(Run(answers), 0) << errors_;
+    testsupport::ExpectMatchesGolden("strategy/golden/batio3_meridos.out", File("MERIDOS.OUT"));
+    testsupport::ExpectMatchesGolden("strategy/golden/batio3_command.lis", File("COMMAND.LIS"));
+}
+
+TEST_F(MeridosRun, NoCommandFileUnlessAskedForAndAnOldOneIsLeftAlone) {
+    ASSERT_EQ(Run(std::string(12, '\n') + "\n"), 0);
+    EXPECT_FALSE(Exists("COMMAND.LIS"));
+    EXPECT_TRUE(console_.ends_with(
+        "\n Do you wish to write these conditions to PW1710 compatible files Y/N [D:n> "));
+
+    testsupport::WriteFileBytes(dir_ / "COMMAND.LIS", "old program\n");
+    ASSERT_EQ(Run(std::string(12, '\n') + "n\n"), 0);
+    EXPECT_EQ(File("COMMAND.LIS"), "old program\n");
+    // Asked for, it replaces the old one.
+    ASSERT_EQ(Run(std::string(12, '\n') + "Y\nN\n"), 0);
+    EXPECT_TRUE(File("COMMAND.LIS").starts_with("ROF\nDOF\nSTP  0.020\n#*HED\n"));
+    EXPECT_EQ(File("COMMAND.LIS").find("Fixed Count Time"), std::string::npos);
+}
+
+TEST_F(MeridosRun, AnOldReportIsReplaced) {
+    testsupport::WriteFileBytes(dir_ / "MERIDOS.OUT", std::string(100000, 'x'));
+    ASSERT_EQ(Run(std::string(13, '\n')), 0);
+    EXPECT_TRUE(File("MERIDOS.OUT").starts_with("MERIDOS - calculation"));
+    EXPECT_EQ(File("MERIDOS.OUT").find("xxxx"), std::string::npos);
+}
+
+TEST_F(MeridosRun, AnswerThatIsNoNumberEndsTheRun) {
+    EXPECT_EQ(Run("\n\nabc\n"), 1);
+    EXPECT_EQ(errors_, "meridos: input conversion error - the answer \"abc\" is not a number\n");
+    EXPECT_TRUE(Exists("MERIDOS.OUT"));
+    EXPECT_FALSE(Exists("COMMAND.LIS"));
+}
+
+TEST_F(MeridosRun, EndOfInputEndsTheRun) {
+    EXPECT_EQ(Run("\n\n\n"), 1);
+    EXPECT_NE(errors_.find("meridos: end of input"), std::string::npos);
+    // Also at the command-file questions: the report is complete, no command file is written.
+    testsupport::WriteFileBytes(dir_ / "COMMAND.LIS", "old program\n");
+    EXPECT_EQ(Run(std::string(12, '\n') + "y\n"), 1);
+    EXPECT_NE(errors_.find("meridos: end of input"), std::string::npos);
+    EXPECT_NE(File("MERIDOS.OUT").find("Total time ="), std::string::npos);
+    EXPECT_EQ(File("COMMAND.LIS"), "old program\n");
+}
+
+TEST_F(MeridosRun, ReportThatCannotBeCreatedEndsTheRunBeforeTheDialogue) {
+    fs::create_directory(dir_ / "MERIDOS.OUT");  // a directory of that name cannot be replaced
+    EXPECT_EQ(Run(kAllDefaults), 1);
+    EXPECT_TRUE(errors_.starts_with("meridos: file error - cannot create ")) << errors_;
+    EXPECT_NE(errors_.find("MERIDOS.OUT"), std::string::npos);
+    EXPECT_EQ(console_, "");
+}
+
+TEST_F(MeridosRun, CommandFileThatCannotBeCreatedEndsTheRun) {
+    fs::create_directory(dir_ / "COMMAND.LIS");
+    EXPECT_EQ(Run(kAllDefaults), 1);
+    EXPECT_TRUE(errors_.starts_with("meridos: file error - cannot create ")) << errors_;
+    EXPECT_NE(File("MERIDOS.OUT").find("Total time ="), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(dir_ / "COMMAND.LIS"));
+    EXPECT_FALSE(Exists("COMMAND.LIS.tmp0"));
+}
+
+TEST_F(MeridosRun, ZeroIntensityEndsTheRunWithTheBlockTableWritten) {
+    // A temperature factor this large leaves no intensity at all.
+    EXPECT_EQ(Run(std::string(8, '\n') + "1e9\n" + std::string(3, '\n') + "y\n\n"), 1);
+    EXPECT_NE(errors_.find("expected block intensity is zero"), std::string::npos);
+    EXPECT_NE(File("MERIDOS.OUT").find(" 150  159.000  160.000"), std::string::npos);
+    EXPECT_FALSE(Exists("COMMAND.LIS"));
+}
+
+}  // namespace
+}  // namespace strategy
