@@ -68,6 +68,8 @@ std::uint8_t UnicodeToCp437(char32_t cp, std::uint8_t fallback) {
             return 0xFF;
         case 0x03B2:
             return 0xE1;  // beta shares the sharp s
+        case 0x03B8:
+            return 0xE9;  // the one theta of the PC serves for both cases
         case 0x2211:
             return 0xE4;
         case 0x00B5:

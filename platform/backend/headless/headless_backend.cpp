@@ -10,6 +10,7 @@
 
 #include "platform/backend/headless/script.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/render.h"
 
 namespace platform {
@@ -103,6 +104,24 @@ PcEvent HeadlessBackend::TakeInput() {
             e.kind = EventKind::Key;
             e.key = c.key;
             e.shiftState = held_ | c.keyShift;
+            if (held_ != 0 && !c.keyText.empty()) {
+                // Keys held with `hold` combine with the key as the keyboard would.
+                std::string combined;
+                if ((held_ & kShiftLeft) != 0) {
+                    combined += "Shift+";
+                }
+                if ((held_ & kShiftCtrl) != 0) {
+                    combined += "Ctrl+";
+                }
+                if ((held_ & kShiftAlt) != 0) {
+                    combined += "Alt+";
+                }
+                BiosKey key{};
+                int shift = 0;
+                if (ParseScriptKey(combined + c.keyText, key, shift)) {
+                    e.key = key;
+                }
+            }
             break;
         case ScriptKind::Mouse:
             x_ = c.x;

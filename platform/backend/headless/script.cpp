@@ -144,6 +144,7 @@ bool ParseScript(std::string_view text,
             if (name.empty() || !ParseScriptKey(name, cmd.key, cmd.keyShift)) {
                 return fail("unknown key");
             }
+            cmd.keyText = std::string(name);
             out.push_back(cmd);
             continue;
         }

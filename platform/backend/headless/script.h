@@ -32,8 +32,9 @@ struct ScriptCommand {
     int line = 0;
     bool isAhead = false;
     BiosKey key{};
-    int keyShift = 0;  // Key: shift bits of the key's own prefixes
-    int x = 0;         // Mouse, Click (when hasPosition)
+    int keyShift = 0;     // Key: shift bits of the key's own prefixes
+    std::string keyText;  // Key: as written after `key` (combined with held keys when sent)
+    int x = 0;            // Mouse, Click (when hasPosition)
     int y = 0;
     bool hasPosition = false;
     int buttons = 0;   // Click: kButton...Bit

@@ -1,0 +1,68 @@
+// The BIOS tick count, DOS time and date, delays and the beep log on the virtual clock.
+
+#include "platform/clock.h"
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/pc.h"
+#include "tests/platform/pc_fixture.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+using platformtest::MakePc;
+
+TEST(Clock, TickCountRunsAt18Point2065HzFromMidnight) {
+    using platform::CivilMicros;
+    using platform::TicksOfDay;
+    EXPECT_EQ(TicksOfDay(CivilMicros(2000, 1, 1, 0, 0, 0, 0)), 0U);
+    EXPECT_EQ(TicksOfDay(CivilMicros(2000, 1, 1, 1, 0, 0, 0)), 65543U);  // 0x1800B0 / 24
+    EXPECT_EQ(TicksOfDay(CivilMicros(2000, 1, 1, 12, 0, 0, 0)), 786520U);
+    EXPECT_EQ(TicksOfDay(CivilMicros(2000, 1, 1, 23, 59, 59, 99)), platform::kTicksPerDay - 1);
+    EXPECT_EQ(TicksOfDay(CivilMicros(2000, 1, 2, 0, 0, 0, 0)), 0U);
+}
+
+TEST(Clock, DelayAcrossAMinuteChangeKeepsHundredths) {
+    auto pc = MakePc("", "vga", "1999-12-31 23:59:59.98");
+    platform::DosTime t = pc->clock.Time();
+    EXPECT_EQ(t.second, 59);
+    EXPECT_EQ(t.hundredths, 98);
+    pc->clock.DelayHundredths(5);
+    t = pc->clock.Time();
+    EXPECT_EQ(t.hour, 0);
+    EXPECT_EQ(t.minute, 0);
+    EXPECT_EQ(t.second, 0);
+    EXPECT_EQ(t.hundredths, 3);
+    const platform::DosDate d = pc->clock.Date();
+    EXPECT_EQ(d.year, 2000);
+    EXPECT_EQ(d.month, 1);
+    EXPECT_EQ(d.day, 1);
+    EXPECT_EQ(d.dayOfWeek, 6);  // a Saturday
+}
+
+TEST(Clock, DefaultVirtualStartIsNoonOfNewYear2000) {
+    auto pc = MakePc("");
+    const platform::DosTime t = pc->clock.Time();
+    EXPECT_EQ(t.hour, 12);
+    EXPECT_EQ(t.minute, 0);
+    EXPECT_EQ(pc->clock.Ticks(), 786520U);
+}
+
+TEST(Speaker, BeepsAreLoggedAndTakeTheirTime) {
+    const std::filesystem::path log =
+        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / "beep.log";
+    std::filesystem::create_directories(log.parent_path());
+    std::filesystem::remove(log);
+    auto pc = MakePc("", "vga", "2000-01-01 12:00:00.00", log.string());
+    pc->speaker.Beep(440, 20);
+    pc->speaker.Beep(20, 50);     // below the speaker's range: nothing at all
+    pc->speaker.Beep(20001, 50);  // above it
+    pc->speaker.Beep(3000, 1);
+    EXPECT_EQ(testsupport::ReadFileBytes(log), "beep 440 20\nbeep 3000 1\n");
+    EXPECT_EQ(pc->clock.Time().hundredths, 21);
+}
+
+}  // namespace

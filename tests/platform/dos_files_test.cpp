@@ -1,0 +1,83 @@
+// DOS file services: wildcards, find first / next, directories.
+
+#include "platform/dos_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DosFiles, WildcardsMatchCaseInsensitivelyAsDosDoes) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"*.*", "anything", true},        {"*.*", "a.b.c", true},
+        {"*.dat", "RUN1.DAT", true},      {"*.dat", "run1.data", false},
+        {"run?.dat", "run7.dat", true},   {"run?.dat", "run10.dat", false},
+        {"DATA.*", "data", true},         {"data.*", "database", false},
+        {"*", "x.y", true},               {"*.", "noext", false},
+        {"a*b*c", "aXXbYYc", true},       {"a*b*c", "aXXbYY", false},
+        {"long*name.xy", "Long file name.xy", true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + c.name);
+        EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.matches);
+    }
+}
+
+TEST(DosFiles, FindFirstAndNextListMatchingNamesSorted) {
+    const std::filesystem::path dir =
+        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / "find";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "Sub.DAT");
+    for (const char* name : {"b-run.DAT", "a run with a long name.dat", "notes.txt", ".hid.dat"}) {
+        std::ofstream(dir / name) << "12345";
+    }
+    platform::DosFiles dos;
+    platform::FindState state;
+    platform::DirEntry entry;
+    std::vector<std::string> names;
+    for (bool ok = dos.FindFirst((dir / "*.dat").string(), 0, state, entry); ok;
+         ok = dos.FindNext(state, entry)) {
+        names.push_back(entry.name);
+        EXPECT_EQ(entry.size, 5U);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a run with a long name.dat", "b-run.DAT"}));
+
+    names.clear();
+    for (bool ok = dos.FindFirst((dir / "*.*").string(), platform::kAttrDirectory, state, entry);
+         ok; ok = dos.FindNext(state, entry)) {
+        names.push_back(entry.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"..", "Sub.DAT", "a run with a long name.dat",
+                                               "b-run.DAT", "notes.txt"}));
+    EXPECT_FALSE(dos.FindFirst((dir / "*.xyz").string(), 0, state, entry));
+    EXPECT_FALSE(dos.FindFirst((dir / "missing" / "*.*").string(), 0, state, entry));
+}
+
+TEST(DosFiles, DirectoriesAndProgramPath) {
+    platform::DosFiles dos;
+    const std::string start = dos.CurrentDirectory();
+    const std::filesystem::path dir =
+        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / "cd";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(dos.ChangeDirectory(dir.string()));
+    EXPECT_EQ(std::filesystem::path(dos.CurrentDirectory()), std::filesystem::canonical(dir));
+    EXPECT_FALSE(dos.ChangeDirectory((dir / "nope").string()));
+    EXPECT_TRUE(dos.ChangeDirectory(start));
+    EXPECT_EQ(dos.DriveRoot(), "/");
+    EXPECT_TRUE(dos.FileExists(dos.ProgramPath()));
+    EXPECT_TRUE(dos.DirectoryExists(dos.ProgramDirectory()));
+    EXPECT_FALSE(dos.FileExists(dir.string()));
+}
+
+}  // namespace

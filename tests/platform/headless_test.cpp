@@ -1,0 +1,161 @@
+// The headless backend: script parsing and the four kinds of waiting on the virtual clock.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/pc.h"
+#include "tests/platform/pc_fixture.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+using platform::BiosKey;
+using platform::Pc;
+using platformtest::MakePc;
+
+std::filesystem::path TempDir(const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(HeadlessScript, BadLineIsReportedWithItsNumberAndStatus2) {
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"key a\n# fine\nfrobnicate 3\n", "script line 3:"},
+        {"key a\nkey NoSuchKey\n", "script line 2:"},
+        {"mouse 10\n", "script line 1:"},
+        {"key a\n\nclick sideways\n", "script line 3:"},
+        {"wait -4\n", "script line 1:"},
+        {"hold Meta\n", "script line 1:"},
+        {"ahead wait 3\n", "script line 1:"},
+        {"snap\n", "script line 1:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        platform::PcOptions options;
+        options.backend = "headless";
+        options.scriptText = c.script;
+        std::string error;
+        int status = 0;
+        EXPECT_EQ(Pc::Create(options, error, status), nullptr);
+        EXPECT_EQ(status, platform::kExitBadScript);
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    }
+}
+
+TEST(HeadlessScriptDeathTest, BadScriptEndsBeforeTheProgramRuns) {
+    platform::PcOptions options;
+    options.backend = "headless";
+    options.scriptText = "key a\nbogus\n";
+    EXPECT_EXIT(Pc::Start(options), ::testing::ExitedWithCode(2), "script line 2: unknown command");
+}
+
+TEST(HeadlessScriptDeathTest, ScriptEndingWhileWaitingEndsWithStatus3) {
+    auto run = [] {
+        auto pc = MakePc("key a\n");
+        pc->keyboard.ReadKey();
+        pc->keyboard.ReadKey();
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(3), "script ended while waiting for input");
+}
+
+TEST(Headless, BlockingReadCarriesOutWaitsAndSnapshotsOnTheWay) {
+    const auto dir = TempDir("blocking");
+    const std::string script =
+        "key a\nwait 10\ntext " + (dir / "after_a.txt").string() + "\nkey b\n";
+    auto pc = MakePc(script);
+    const std::uint32_t start = pc->clock.Ticks();
+    EXPECT_EQ(pc->keyboard.ReadKey(), (BiosKey{'a', 0x1E}));
+    EXPECT_EQ(pc->clock.Ticks(), start);
+    // The program reacts to `a` before the snapshot is taken.
+    pc->text.WriteCells(0, 0, "reacted to a", 0x07);
+    EXPECT_EQ(pc->keyboard.ReadKey(), (BiosKey{'b', 0x30}));
+    EXPECT_EQ(pc->clock.Ticks(), start + 10);
+    const std::string text = testsupport::ReadFileBytes(dir / "after_a.txt");
+    EXPECT_EQ(text.substr(0, 12), "reacted to a");
+}
+
+TEST(Headless, TimedWaitEndsAtItsTickAndKeepsTheRestOfALongerWait) {
+    const auto dir = TempDir("timed");
+    auto pc = MakePc("text " + (dir / "t.txt").string() + "\nwait 100\nkey x\n");
+    const std::uint32_t start = pc->clock.Ticks();
+    EXPECT_FALSE(pc->WaitForInputUntil(start + 50));
+    EXPECT_EQ(pc->clock.Ticks(), start + 50);
+    EXPECT_TRUE(std::filesystem::exists(dir / "t.txt"));
+    EXPECT_FALSE(pc->keyboard.KeyAvailable());
+    EXPECT_EQ(pc->keyboard.ReadKey().ascii, 'x');
+    EXPECT_EQ(pc->clock.Ticks(), start + 100);
+}
+
+TEST(Headless, TimedWaitTakesTheNextInputOrJumpsToItsEnd) {
+    auto pc = MakePc("wait 5\nkey q\n");
+    const std::uint32_t start = pc->clock.Ticks();
+    EXPECT_TRUE(pc->WaitForInputUntil(start + 50));
+    EXPECT_EQ(pc->clock.Ticks(), start + 5);
+    EXPECT_TRUE(pc->keyboard.KeyAvailable());
+    EXPECT_EQ(pc->keyboard.ReadKey().ascii, 'q');
+    // Script empty: the clock jumps to the end of the wait.
+    EXPECT_FALSE(pc->WaitForInputUntil(start + 80));
+    EXPECT_EQ(pc->clock.Ticks(), start + 80);
+}
+
+TEST(Headless, PollSeesOnlyKeysTypedAhead) {
+    auto pc = MakePc("key a\n");
+    const std::int64_t before = pc->clock.NowMicros();
+    EXPECT_FALSE(pc->keyboard.KeyAvailable());
+    EXPECT_EQ(pc->clock.NowMicros(), before);
+
+    auto ahead = MakePc("ahead key Esc\nahead type hi\nkey z\n");
+    EXPECT_TRUE(ahead->keyboard.KeyAvailable());
+    EXPECT_EQ(ahead->keyboard.ReadKey(), (BiosKey{27, 1}));
+    EXPECT_EQ(ahead->keyboard.ReadKey().ascii, 'h');
+    EXPECT_EQ(ahead->keyboard.ReadKey().ascii, 'i');
+    EXPECT_FALSE(ahead->keyboard.KeyAvailable());
+    EXPECT_EQ(ahead->keyboard.ReadKey().ascii, 'z');
+}
+
+TEST(Headless, KeysArrivingFasterThanReadAreNeitherLostNorDuplicated) {
+    auto pc = MakePc("ahead type abc\nahead key Enter\n");
+    pc->PollInput();
+    pc->PollInput();
+    std::string got;
+    while (pc->keyboard.KeyAvailable()) {
+        got.push_back(static_cast<char>(pc->keyboard.ReadKey().ascii));
+    }
+    EXPECT_EQ(got, "abc\r");
+}
+
+TEST(Headless, HeldKeysSetTheShiftStateAndCombineWithKeys) {
+    auto pc = MakePc("hold Ctrl\nkey a\nhold Shift+Alt\nclick left\nrelease\nkey b\n");
+    EXPECT_EQ(pc->keyboard.ShiftState(), 0);
+    pc->WaitForInput();  // hold Ctrl
+    EXPECT_EQ(pc->keyboard.ShiftState() & 0x0F, platform::kShiftCtrl);
+    EXPECT_EQ(pc->keyboard.ReadKey(), (BiosKey{1, 0x1E}));
+    pc->WaitForInput();  // hold Shift+Alt
+    pc->mouse.Reset();
+    pc->WaitForInput();  // click left
+    EXPECT_EQ(pc->keyboard.ShiftState() & 0x0F, platform::kShiftLeft | platform::kShiftAlt);
+    pc->WaitForInput();  // the click's release
+    pc->WaitForInput();  // release
+    EXPECT_EQ(pc->keyboard.ShiftState(), 0);
+    EXPECT_EQ(pc->keyboard.ReadKey(), (BiosKey{'b', 0x30}));
+}
+
+TEST(Headless, TypeSendsEveryCharacterOfTheRestOfTheLine) {
+    auto pc = MakePc("type  a#b \xC3\xA9\n");  // " a#b é"
+    std::string got;
+    for (int i = 0; i < 6; ++i) {
+        got.push_back(static_cast<char>(pc->keyboard.ReadKey().ascii));
+    }
+    EXPECT_EQ(got, " a#b \x82");
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Printer and serial ports as byte sinks.
+
+#include "platform/ports.h"
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/golden.h"
+
+namespace {
+
+using platform::Port;
+
+std::filesystem::path TempFile(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp";
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(dir / name);
+    return dir / name;
+}
+
+TEST(Ports, PrinterFileGetsEveryJobAppended) {
+    const auto file = TempFile("lpt2.prn");
+    platform::Ports ports;
+    ports.SetTarget(Port::Lpt2, file.string());
+    EXPECT_EQ(ports.PrinterStatus(Port::Lpt2), platform::kPrinterReady);
+    EXPECT_TRUE(ports.Write(Port::Lpt2, std::string("\x1B@job1\0\xFF", 8)));
+    EXPECT_TRUE(ports.WriteByte(Port::Lpt2, '\n'));
+    EXPECT_TRUE(ports.Close(Port::Lpt2));
+    EXPECT_TRUE(ports.Write(Port::Lpt2, "job2"));
+    EXPECT_TRUE(ports.Close(Port::Lpt2));
+    EXPECT_EQ(testsupport::ReadFileBytes(file), std::string("\x1B@job1\0\xFF\njob2", 13));
+}
+
+TEST(Ports, CommandSinkReceivesTheJobAndReportsItsFailure) {
+    const auto file = TempFile("com1.out");
+    platform::Ports ports;
+    ports.SetTarget(Port::Com1, "|cat > '" + file.string() + "'");
+    EXPECT_TRUE(ports.Write(Port::Com1, "PA;PD100,100;"));
+    EXPECT_TRUE(ports.Close(Port::Com1));
+    EXPECT_EQ(testsupport::ReadFileBytes(file), "PA;PD100,100;");
+
+    ports.SetTarget(Port::Com2, "|exit 3");
+    ports.Write(Port::Com2, "x");
+    EXPECT_FALSE(ports.Close(Port::Com2));
+}
+
+TEST(Ports, UnconfiguredPortIsNotReadyAndTakesNothing) {
+    platform::Ports ports;
+    ports.SetTarget(Port::Lpt3, "");
+    EXPECT_EQ(ports.PrinterStatus(Port::Lpt3), platform::kPrinterIoError);
+    EXPECT_FALSE(ports.Write(Port::Lpt3, "lost?"));
+    EXPECT_FALSE(ports.IsConfigured(Port::Lpt3));
+    EXPECT_TRUE(ports.IsConfigured(Port::Lpt1));  // LPT1 always has a default
+}
+
+TEST(Ports, UnwritablePathFailsCleanly) {
+    platform::Ports ports;
+    ports.SetTarget(Port::Lpt2, "/nonexistent-dir/x.prn");
+    EXPECT_FALSE(ports.Write(Port::Lpt2, "x"));
+    EXPECT_TRUE(ports.Close(Port::Lpt2));
+}
+
+}  // namespace

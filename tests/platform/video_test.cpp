@@ -1,0 +1,177 @@
+// The graphics side of the adapter: configuration, lines with style masks, pixels and the five
+// put actions on planar images.
+
+#include "platform/video.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Adapter;
+using platform::PutAction;
+using platform::Video;
+using platform::VideoMode;
+
+Video GraphicsVideo(Adapter adapter = Adapter::Vga) {
+    Video video(adapter);
+    EXPECT_TRUE(video.SetVideoMode(VideoMode::Graphics));
+    return video;
+}
+
+TEST(Video, ConfigurationOfEachAdapter) {
+    struct Case {
+        Adapter adapter;
+        int x, y, colors, bits, mode, kind;
+    };
+    const Case cases[] = {
+        {Adapter::Vga, 640, 480, 16, 4, 18, platform::kAdapterVga},
+        {Adapter::Ega, 640, 350, 16, 4, 16, platform::kAdapterEga},
+        {Adapter::Hercules, 720, 348, 2, 1, 11, platform::kAdapterHercules},
+    };
+    for (const Case& c : cases) {
+        const Video video = GraphicsVideo(c.adapter);
+        const platform::VideoInfo info = video.GetVideoConfig();
+        EXPECT_EQ(info.numXPixels, c.x);
+        EXPECT_EQ(info.numYPixels, c.y);
+        EXPECT_EQ(info.numColors, c.colors);
+        EXPECT_EQ(info.bitsPerPixel, c.bits);
+        EXPECT_EQ(info.mode, c.mode);
+        EXPECT_EQ(info.adapter, c.kind);
+    }
+    Video mda(Adapter::Mda);
+    EXPECT_FALSE(mda.SetVideoMode(VideoMode::Graphics));
+    EXPECT_EQ(mda.GetVideoConfig().adapter, platform::kAdapterMda);
+    EXPECT_EQ(mda.GetVideoConfig().numTextCols, 80);
+}
+
+std::vector<int> Row(const Video& video, int y, int x0, int x1) {
+    std::vector<int> out;
+    for (int x = x0; x <= x1; ++x) {
+        out.push_back(video.GetPixel(x, y));
+    }
+    return out;
+}
+
+TEST(Video, LineStyleMaskRotatesAlongTheLineAndAcrossSegments) {
+    Video video = GraphicsVideo();
+    video.SetColor(2);
+    video.Rectangle(true, 0, 0, 40, 3);
+    video.SetColor(5);
+    video.SetLineStyle(0xF0F0);
+    video.MoveTo(0, 0);
+    video.LineTo(19, 0);
+    const std::vector<int> dashed = {5, 5, 5, 5, 2, 2, 2, 2, 5, 5, 5, 5, 2, 2, 2, 2, 5, 5, 5, 5};
+    EXPECT_EQ(Row(video, 0, 0, 19), dashed);
+
+    // The pattern goes on from segment to segment; the shared end point is drawn twice.
+    video.SetLineStyle(0xFF00);
+    video.MoveTo(0, 1);
+    video.LineTo(7, 1);
+    video.LineTo(15, 1);
+    EXPECT_EQ(Row(video, 1, 0, 16),
+              (std::vector<int>{5, 5, 5, 5, 5, 5, 5, 5, 2, 2, 2, 2, 2, 2, 2, 5, 2}));
+
+    // A vertical line walks the mask pixel by pixel too, also when clipped at the edge.
+    video.SetLineStyle(0xAAAA);
+    video.MoveTo(30, -2);
+    video.LineTo(30, 3);
+    EXPECT_EQ(video.GetPixel(30, 0), 5);  // pixel 2 of the line: bit 13 = 1
+    EXPECT_EQ(video.GetPixel(30, 1), 2);
+    EXPECT_EQ(video.GetPixel(30, 2), 5);
+    EXPECT_EQ(video.CurrentX(), 30);
+    EXPECT_EQ(video.CurrentY(), 3);
+}
+
+TEST(Video, SolidDiagonalLineAndClipping) {
+    Video video = GraphicsVideo(Adapter::Ega);
+    video.SetColor(9);
+    video.MoveTo(-10, -10);
+    video.LineTo(5, 5);
+    EXPECT_EQ(video.GetPixel(0, 0), 9);
+    EXPECT_EQ(video.GetPixel(5, 5), 9);
+    EXPECT_EQ(video.GetPixel(6, 6), 0);
+    video.MoveTo(600, 340);
+    video.LineTo(700, 360);  // leaves the 640x350 screen without harm
+    EXPECT_EQ(video.GetPixel(600, 340), 9);
+    EXPECT_EQ(video.GetPixel(-1, 0), -1);
+}
+
+TEST(Video, PutActionsCombinePlanarImageWithScreen) {
+    // One row of 3 pixels, values 6, 15, 0: planes 0..3 of row 0 are one byte each.
+    const std::vector<std::uint8_t> bytes = {
+        0x40,  // plane 0: pixel 1
+        0xC0,  // plane 1: pixels 0, 1
+        0xC0,  // plane 2: pixels 0, 1
+        0x40,  // plane 3: pixel 1
+    };
+    const platform::ImageView image{3, 1, 4, bytes};
+    struct Case {
+        PutAction action;
+        int expected[3];
+    };
+    // Screen pixels are 10 (binary 1010) under the image.
+    const Case cases[] = {
+        {PutAction::PSet, {6, 15, 0}}, {PutAction::PReset, {9, 0, 15}},
+        {PutAction::Or, {14, 15, 10}}, {PutAction::And, {2, 10, 0}},
+        {PutAction::Xor, {12, 5, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.action));
+        Video video = GraphicsVideo();
+        video.SetColor(10);
+        video.Rectangle(true, 0, 0, 20, 20);
+        video.PutImage(4, 7, image, c.action);
+        EXPECT_EQ(video.GetPixel(4, 7), c.expected[0]);
+        EXPECT_EQ(video.GetPixel(5, 7), c.expected[1]);
+        EXPECT_EQ(video.GetPixel(6, 7), c.expected[2]);
+        EXPECT_EQ(video.GetPixel(7, 7), 10);
+        EXPECT_EQ(video.GetPixel(4, 8), 10);
+    }
+}
+
+TEST(Video, GetImageAndPutImageRoundTripAndClip) {
+    Video video = GraphicsVideo();
+    for (int i = 0; i < 10; ++i) {
+        video.SetPixelColor(100 + i, 50 + i % 3, i + 3);
+    }
+    platform::Image saved;
+    video.GetImage(100, 50, 109, 52, saved);
+    EXPECT_EQ(saved.width, 10);
+    EXPECT_EQ(saved.height, 3);
+    EXPECT_EQ(static_cast<int>(saved.bytes.size()), video.ImageSize(100, 50, 109, 52));
+    EXPECT_EQ(saved.bytes.size(), 3U * 4U * 2U);
+    video.PutImage(635, 478, saved.View(), PutAction::PSet);  // partly off screen
+    for (int i = 0; i < 5; ++i) {
+        if (478 + i % 3 < 480) {
+            EXPECT_EQ(video.GetPixel(635 + i, 478 + i % 3), i + 3);
+        }
+    }
+    video.ClearScreen();
+    video.PutImage(0, 0, saved.View(), PutAction::PSet);
+    EXPECT_EQ(video.GetPixel(9, 0), 12);
+    EXPECT_EQ(video.GetPixel(2, 2), 5);
+}
+
+TEST(Video, TwoColourModeUsesOnePlaneAndReducesColours) {
+    Video video = GraphicsVideo(Adapter::Hercules);
+    video.SetColor(15);
+    EXPECT_EQ(video.Color(), 1);
+    const std::vector<std::uint8_t> glyphRow = {0xA5};
+    video.PutImage(0, 0, {8, 1, 1, glyphRow}, PutAction::PReset);
+    EXPECT_EQ(Row(video, 0, 0, 7), (std::vector<int>{0, 1, 0, 1, 1, 0, 1, 0}));
+}
+
+TEST(Video, PaletteRemapAndReset) {
+    Video video = GraphicsVideo();
+    video.RemapPalette(3, platform::Rgb63::FromLong(0x3F0015));
+    EXPECT_EQ(video.Palette()[3], (platform::Rgb63{0x15, 0, 0x3F}));
+    video.SetBkColor({0, 0, 42});
+    EXPECT_EQ(video.Palette()[0], (platform::Rgb63{0, 0, 42}));
+    ASSERT_TRUE(video.SetVideoMode(VideoMode::Graphics));
+    EXPECT_EQ(video.Palette(), platform::kEgaDefaultPalette);
+}
+
+}  // namespace
