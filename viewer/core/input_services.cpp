@@ -36,7 +36,11 @@ KeyCode TakeButton(platform::Pc& pc, const InputDevices& devices, bool withBoth)
     const int rightPresses = mouse.Presses(platform::MouseButton::Right).count;
     const int leftPresses = mouse.Presses(platform::MouseButton::Left).count;
     const int middlePresses = mouse.Presses(platform::MouseButton::Middle).count;
-    if (withBoth && bothDown && (rightPresses > 0 || leftPresses > 0)) {
+    // Both buttons: both held with one of them new, or both pressed since the last look (a
+    // quick click of both can be over before we look).
+    const bool bothNew =
+        bothDown ? (rightPresses > 0 || leftPresses > 0) : (rightPresses > 0 && leftPresses > 0);
+    if (withBoth && bothNew) {
         return devices.bothCode;
     }
     if (leftPresses > 0) {
