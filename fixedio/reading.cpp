@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -39,6 +40,52 @@ char* PutInt(char* p, int v) {
     return p;
 }
 
+// The common case in data files, "-123.456" followed only by blanks, goes
+// straight to std::from_chars. Trailing blanks cannot change such a number:
+// behind a written point a blank read as zero adds nothing. Whole numbers
+// qualify only without implied decimals and without trailing blanks that BZ
+// would turn into zeros. Returns false, touching nothing, for anything else
+// (exponents, inner blanks, signs with '+', errors).
+template <typename T>
+bool TryPlainDecimal(std::string_view s, int implied, Blanks blanks, T& value) {
+    const char* const first = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    if (i < n && s[i] == '-') {
+        ++i;
+    }
+    bool digit = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (IsDigit(c)) {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const std::size_t end = i;
+    for (; i < n; ++i) {
+        if (s[i] != ' ') {
+            return false;
+        }
+    }
+    if (!digit || (!point && (implied != 0 || (blanks == Blanks::AsZero && end < n)))) {
+        return false;
+    }
+    T parsed{};
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    const auto res = std::from_chars(first, first + end, parsed);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    if (res.ec != std::errc() || res.ptr != first + end) {
+        return false;  // out of range and the like: the full path decides
+    }
+    value = parsed;
+    return true;
+}
+
 // Parses a real field by the rules in reading.h into `value`.
 template <typename T>
 FieldResult ParseReal(std::string_view text, int implied, Blanks blanks, T& value) {
@@ -55,7 +102,7 @@ FieldResult ParseReal(std::string_view text, int implied, Blanks blanks, T& valu
     }
 
     // Scratch: sign, up to kMaxMantissaDigits digits, 'e', exponent sign and digits.
-    std::array<char, kMaxMantissaDigits + 16> buf{};
+    std::array<char, kMaxMantissaDigits + 16> buf;  // NOLINT: filled before it is read
     char* const begin = buf.data();
     char* p = begin;
     bool negative = false;
@@ -76,7 +123,8 @@ FieldResult ParseReal(std::string_view text, int implied, Blanks blanks, T& valu
     for (; i < n; ++i) {
         char c = text[i];
         if (c == ' ') {
-            if (blanks == Blanks::Ignore) {
+            // Between the exponent letter and its sign a blank is no digit even with BZ.
+            if (blanks == Blanks::Ignore || state == State::ExpSign) {
                 continue;
             }
             c = '0';
@@ -263,6 +311,17 @@ std::string_view FieldText(std::string_view text, Field field) {
 }
 
 template <typename T>
+bool PlainRealField(std::string_view text, Field field, Blanks blanks, T& value) {
+    if (!field.IsReal()) {
+        return false;
+    }
+    text = FieldText(text, field);
+    const std::size_t lead = text.find_first_not_of(' ');
+    return lead != std::string_view::npos &&
+           TryPlainDecimal(text.substr(lead), field.decimals, blanks, value);
+}
+
+template <typename T>
 FieldResult ReadRealField(std::string_view text, Field field, Blanks blanks, T& value) {
     if (!field.IsReal()) {
         return {FieldCode::WrongKind, -1, false};
@@ -276,6 +335,16 @@ FieldResult ReadIntField(std::string_view text, Field field, Blanks blanks, Int&
         return {FieldCode::WrongKind, -1, false};
     }
     return ParseInt(FieldText(text, field), blanks, value);
+}
+
+// Joins pieces of a message. (Chains of operator+ on std::string trip a
+// false -Wrestrict of GCC 12 at -O3.)
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string s;
+    for (const std::string_view piece : pieces) {
+        s.append(piece);
+    }
+    return s;
 }
 
 std::string DescribeField(Field f) {
@@ -305,9 +374,9 @@ std::string DescribeField(Field f) {
         s += std::to_string(f.width);
     }
     if (f.IsReal()) {
-        s += "." + std::to_string(f.decimals);
+        s += Cat({".", std::to_string(f.decimals)});
     } else if (f.kind == FieldKind::Integer && f.minDigits >= 0) {
-        s += "." + std::to_string(f.minDigits);
+        s += Cat({".", std::to_string(f.minDigits)});
     }
     return s;
 }
@@ -318,8 +387,8 @@ std::string DescribeFailure(FieldResult r, Field field, int fieldColumn, std::st
         case FieldCode::BadCharacter: {
             const auto idx = static_cast<std::size_t>(r.badIndex < 0 ? 0 : r.badIndex);
             const char c = idx < text.size() ? text[idx] : ' ';
-            what = "bad character '" + std::string(1, c) + "' in column " +
-                   std::to_string(fieldColumn + static_cast<int>(idx));
+            what = Cat({"bad character '", std::string_view(&c, 1), "' in column ",
+                        std::to_string(fieldColumn + static_cast<int>(idx))});
             break;
         }
         case FieldCode::Overflow:
@@ -332,15 +401,15 @@ std::string DescribeFailure(FieldResult r, Field field, int fieldColumn, std::st
             break;
     }
     const int width = field.width;
-    return what + " (" + DescribeField(field) + " field, columns " + std::to_string(fieldColumn) +
-           "-" + std::to_string(fieldColumn + (width > 0 ? width - 1 : 0)) + ")";
+    return Cat({what, " (", DescribeField(field), " field, columns ", std::to_string(fieldColumn),
+                "-", std::to_string(fieldColumn + (width > 0 ? width - 1 : 0)), ")"});
 }
 
 ReadStatus EndOfFile(int missingLine) {
     ReadStatus s;
     s.code = ReadCode::TooShort;
     s.line = missingLine;
-    s.detail = "file ends before line " + std::to_string(missingLine);
+    s.detail = Cat({"file ends before line ", std::to_string(missingLine)});
     return s;
 }
 
@@ -348,12 +417,20 @@ ReadStatus EndOfFile(int missingLine) {
 
 // ---------------------------------------------------------------------------
 
-FieldResult ReadReal(std::string_view text, Field field, Blanks blanks, float& value) {
+namespace detail {
+bool ReadPlainReal(std::string_view text, Field field, Blanks blanks, float& value) {
+    return PlainRealField(text, field, blanks, value);
+}
+bool ReadPlainReal(std::string_view text, Field field, Blanks blanks, double& value) {
+    return PlainRealField(text, field, blanks, value);
+}
+FieldResult ReadRealFull(std::string_view text, Field field, Blanks blanks, float& value) {
     return ReadRealField(text, field, blanks, value);
 }
-FieldResult ReadReal(std::string_view text, Field field, Blanks blanks, double& value) {
+FieldResult ReadRealFull(std::string_view text, Field field, Blanks blanks, double& value) {
     return ReadRealField(text, field, blanks, value);
 }
+}  // namespace detail
 FieldResult ReadInt(std::string_view text, Field field, Blanks blanks, std::int32_t& value) {
     return ReadIntField(text, field, blanks, value);
 }
@@ -677,7 +754,7 @@ void FreeReader::ReadValue(T& value) {
                 status_.code = ReadCode::BadField;
                 status_.line = lineNo_;
                 status_.column = column;
-                status_.detail = "bad repeat count in column " + std::to_string(column);
+                status_.detail = Cat({"bad repeat count in column ", std::to_string(column)});
                 return;
             }
             repeatItem_ = item.substr(star + 1);
@@ -702,8 +779,8 @@ void FreeReader::ReadValue(T& value) {
         status_.column = column;
         const int bad = column + (r.badIndex < 0 ? 0 : r.badIndex);
         status_.detail = r.code == FieldCode::Overflow
-                             ? "number too large in column " + std::to_string(column)
-                             : "bad character in column " + std::to_string(bad);
+                             ? Cat({"number too large in column ", std::to_string(column)})
+                             : Cat({"bad character in column ", std::to_string(bad)});
     }
 }
 

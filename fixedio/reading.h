@@ -34,8 +34,28 @@ namespace fixedio {
 // - Underflow reads as 0; a magnitude beyond the target type is Overflow.
 // A real descriptor into an integer target or I into a real is WrongKind.
 
-FieldResult ReadReal(std::string_view text, Field field, Blanks blanks, float& value);
-FieldResult ReadReal(std::string_view text, Field field, Blanks blanks, double& value);
+namespace detail {
+// The common "-123.456" field followed only by blanks, read straight by
+// std::from_chars; false (value untouched) sends the field down the full path.
+bool ReadPlainReal(std::string_view text, Field field, Blanks blanks, float& value);
+bool ReadPlainReal(std::string_view text, Field field, Blanks blanks, double& value);
+FieldResult ReadRealFull(std::string_view text, Field field, Blanks blanks, float& value);
+FieldResult ReadRealFull(std::string_view text, Field field, Blanks blanks, double& value);
+}  // namespace detail
+
+// Inline so that the hot path builds its result in the caller's registers.
+inline FieldResult ReadReal(std::string_view text, Field field, Blanks blanks, float& value) {
+    if (detail::ReadPlainReal(text, field, blanks, value)) {
+        return FieldResult{};
+    }
+    return detail::ReadRealFull(text, field, blanks, value);
+}
+inline FieldResult ReadReal(std::string_view text, Field field, Blanks blanks, double& value) {
+    if (detail::ReadPlainReal(text, field, blanks, value)) {
+        return FieldResult{};
+    }
+    return detail::ReadRealFull(text, field, blanks, value);
+}
 FieldResult ReadInt(std::string_view text, Field field, Blanks blanks, std::int32_t& value);
 FieldResult ReadInt(std::string_view text, Field field, Blanks blanks, std::int16_t& value);
 

@@ -140,7 +140,7 @@ std::string FixedBody(const Decimal& rounded, bool negative, int d, int width) {
     }
     const int withoutZero = static_cast<int>(body.size() + intPart.size()) + 1 + d;
     if (intPart.empty() && (d == 0 || withoutZero < width)) {
-        intPart = "0";  // the optional zero before the point, when there is room
+        intPart.assign(1, '0');  // the optional zero before the point, when there is room
     }
     body += intPart;
     body.push_back('.');
@@ -169,7 +169,7 @@ std::string ExponentBody(
     fits = true;
     if (exponentDigits == 0) {
         if (absE <= 99) {
-            exp = "E";
+            exp.assign(1, 'E');
             exp.push_back(e < 0 ? '-' : '+');
             exp.push_back(static_cast<char>('0' + absE / 10));
             exp.push_back(static_cast<char>('0' + absE % 10));
@@ -185,7 +185,7 @@ std::string ExponentBody(
         if (static_cast<int>(digits.size()) > exponentDigits) {
             fits = false;
         }
-        exp = "E";
+        exp.assign(1, 'E');
         exp.push_back(e < 0 ? '-' : '+');
         exp.append(static_cast<std::size_t>(exponentDigits > static_cast<int>(digits.size())
                                                 ? exponentDigits - static_cast<int>(digits.size())
@@ -290,12 +290,15 @@ bool WriteInt(std::string& out, Field field, long long value, Overflow overflow)
                                                   : static_cast<unsigned long long>(value);
     std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
     if (field.minDigits < 0 && digits.empty()) {
-        digits = "0";
+        digits.assign(1, '0');
     }
     if (field.minDigits > static_cast<int>(digits.size())) {
         digits.insert(0, static_cast<std::size_t>(field.minDigits) - digits.size(), '0');
     }
-    std::string body = negative ? "-" + digits : digits;
+    if (negative) {
+        digits.insert(digits.begin(), '-');
+    }
+    const std::string& body = digits;
     AppendPadded(out, body, field.width, overflow);
     return static_cast<int>(body.size()) <= field.width;
 }
