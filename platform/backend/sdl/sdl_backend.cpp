@@ -1,10 +1,558 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+
+#include <SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define TORVIK_LSAN_SCOPE 1
+// Caches that libraries loaded by SDL keep until exit (and that outlive the unloading of their
+// module, so only the module the leak checker names can be given).
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libubsan.so\n";
+}
+#endif
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/render.h"
+
 namespace platform {
 
-std::unique_ptr<Backend> MakeSdlBackend(const BackendContext&, std::string& error) {
-    error = "the window backend is not available yet";
-    return nullptr;
+namespace {
+
+// The X, D-Bus and GL libraries keep caches for the life of the process that the leak checker
+// of sanitizer builds would report at exit; allocations made while the window opens are not ours.
+class IgnoreLibraryLeaks {
+public:
+    IgnoreLibraryLeaks() {
+#ifdef TORVIK_LSAN_SCOPE
+        __lsan_disable();
+#endif
+    }
+    ~IgnoreLibraryLeaks() {
+#ifdef TORVIK_LSAN_SCOPE
+        __lsan_enable();
+#endif
+    }
+    IgnoreLibraryLeaks(const IgnoreLibraryLeaks&) = delete;
+    IgnoreLibraryLeaks& operator=(const IgnoreLibraryLeaks&) = delete;
+};
+
+// Square wave for the speaker, filled in by SDL's audio thread.
+struct ToneState {
+    int sampleRate = 44100;
+    double phase = 0.0;
+    double step = 0.0;  // cycles per sample
+    long samplesLeft = 0;
+};
+
+void FillAudio(void* userdata, Uint8* stream, int len) {
+    auto* tone = static_cast<ToneState*>(userdata);
+    auto* out = reinterpret_cast<Sint16*>(stream);
+    const int count = len / 2;
+    for (int i = 0; i < count; ++i) {
+        if (tone->samplesLeft <= 0) {
+            out[i] = 0;
+            continue;
+        }
+        --tone->samplesLeft;
+        tone->phase += tone->step;
+        tone->phase -= static_cast<double>(static_cast<long>(tone->phase));
+        out[i] = static_cast<Sint16>(tone->phase < 0.5 ? 4000 : -4000);
+    }
+}
+
+int ShiftStateOf(SDL_Keymod mod) {
+    int s = 0;
+    if ((mod & KMOD_RSHIFT) != 0) {
+        s |= kShiftRight;
+    }
+    if ((mod & KMOD_LSHIFT) != 0) {
+        s |= kShiftLeft;
+    }
+    if ((mod & KMOD_CTRL) != 0) {
+        s |= kShiftCtrl;
+    }
+    if ((mod & KMOD_ALT) != 0) {
+        s |= kShiftAlt;
+    }
+    if ((mod & KMOD_NUM) != 0) {
+        s |= 0x20;
+    }
+    if ((mod & KMOD_CAPS) != 0) {
+        s |= 0x40;
+    }
+    return s;
+}
+
+bool IsModifierKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_CAPSLOCK:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Named keys; KeyName::None for character keys and keys the PC does not have.
+KeyName NamedKeyOf(SDL_Keycode sym, bool numLock) {
+    switch (sym) {
+        case SDLK_RETURN:
+            return KeyName::Enter;
+        case SDLK_KP_ENTER:
+            return KeyName::KeypadEnter;
+        case SDLK_ESCAPE:
+            return KeyName::Esc;
+        case SDLK_TAB:
+            return KeyName::Tab;
+        case SDLK_BACKSPACE:
+            return KeyName::Backspace;
+        case SDLK_UP:
+            return KeyName::Up;
+        case SDLK_DOWN:
+            return KeyName::Down;
+        case SDLK_LEFT:
+            return KeyName::Left;
+        case SDLK_RIGHT:
+            return KeyName::Right;
+        case SDLK_HOME:
+            return KeyName::Home;
+        case SDLK_END:
+            return KeyName::End;
+        case SDLK_PAGEUP:
+            return KeyName::PgUp;
+        case SDLK_PAGEDOWN:
+            return KeyName::PgDn;
+        case SDLK_INSERT:
+            return KeyName::Ins;
+        case SDLK_DELETE:
+            return KeyName::Del;
+        case SDLK_KP_PLUS:
+            return KeyName::KeypadPlus;
+        case SDLK_KP_MINUS:
+            return KeyName::KeypadMinus;
+        case SDLK_KP_MULTIPLY:
+            return KeyName::KeypadStar;
+        case SDLK_KP_DIVIDE:
+            return KeyName::KeypadSlash;
+        default:
+            break;
+    }
+    if (numLock) {
+        return KeyName::None;  // keypad digits type their characters
+    }
+    switch (sym) {
+        case SDLK_KP_7:
+            return KeyName::Home;
+        case SDLK_KP_8:
+            return KeyName::Up;
+        case SDLK_KP_9:
+            return KeyName::PgUp;
+        case SDLK_KP_4:
+            return KeyName::Left;
+        case SDLK_KP_5:
+            return KeyName::Keypad5;
+        case SDLK_KP_6:
+            return KeyName::Right;
+        case SDLK_KP_1:
+            return KeyName::End;
+        case SDLK_KP_2:
+            return KeyName::Down;
+        case SDLK_KP_3:
+            return KeyName::PgDn;
+        case SDLK_KP_0:
+            return KeyName::Ins;
+        case SDLK_KP_PERIOD:
+            return KeyName::Del;
+        default:
+            return KeyName::None;
+    }
+}
+
+KeyName FunctionKeyOf(SDL_Keycode sym) {
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        return static_cast<KeyName>(static_cast<int>(KeyName::F1) + (sym - SDLK_F1));
+    }
+    return KeyName::None;
+}
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend() = default;
+    ~SdlBackend() override { Shutdown(); }
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool Open(const BackendContext& context, std::string& error);
+
+    std::optional<PcEvent> NextEvent(const Wait& wait) override;
+    void Present(const Screen& screen) override;
+    void Tone(int frequencyHz, int hundredths) override;
+    std::int64_t NowMicros() override { return RealTimeMicros(); }
+    void Sleep(std::int64_t micros) override;
+    bool HasMouse() const override { return true; }
+    void Shutdown() override;
+
+private:
+    // Translates one SDL event; false when it means nothing to the PC.
+    bool Translate(const SDL_Event& event, PcEvent& out);
+    void Redraw();
+    int Buttons() const { return buttons_; }
+    void ToDriver(int x, int y, int& dx, int& dy) const {
+        dx = std::clamp(x, 0, std::max(imageWidth_ - 1, 0));
+        dy = std::clamp(y, 0, std::max(imageHeight_ - 1, 0));
+        if (!isGraphics_) {
+            dy /= 2;  // 640x400 picture, 640x200 driver grid
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    int imageWidth_ = 640;
+    int imageHeight_ = 480;
+    bool isGraphics_ = false;
+    RgbImage image_;
+    std::deque<PcEvent> pending_;
+    int buttons_ = 0;
+    bool suppressText_ = false;
+    bool isOpen_ = false;
+    SDL_AudioDeviceID audio_ = 0;
+    bool audioTried_ = false;
+    ToneState tone_;
+};
+
+bool SdlBackend::Open(const BackendContext& context, std::string& error) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        error =
+            "no display for the window (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "set VPC_BACKEND=headless to run without one";
+        return false;
+    }
+    const IgnoreLibraryLeaks ignore;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    isOpen_ = true;
+    int scale = context.scale;
+    if (scale <= 0) {
+        SDL_Rect usable{0, 0, 1024, 768};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            usable = {0, 0, 1024, 768};
+        }
+        // Leave room for the window frame.
+        scale =
+            std::min((usable.w - 16) / context.screenWidth, (usable.h - 48) / context.screenHeight);
+        scale = std::max(scale, 1);
+    }
+    scale = std::min(scale, 16);
+    imageWidth_ = context.screenWidth;
+    imageHeight_ = context.screenHeight;
+    window_ = SDL_CreateWindow(context.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, context.screenWidth * scale,
+                               context.screenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        Shutdown();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        Shutdown();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlBackend::Shutdown() {
+    if (!isOpen_) {
+        return;
+    }
+    const IgnoreLibraryLeaks ignore;
+    isOpen_ = false;
+    if (audio_ != 0) {
+        SDL_CloseAudioDevice(audio_);
+        audio_ = 0;
+    }
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    SDL_Quit();
+}
+
+void SdlBackend::Present(const Screen& screen) {
+    if (!isOpen_) {
+        return;
+    }
+    RenderScreen(screen, image_, true);
+    isGraphics_ = screen.isGraphics;
+    imageWidth_ = image_.width;
+    imageHeight_ = image_.height;
+    SDL_ShowCursor(screen.isPointerVisible ? SDL_ENABLE : SDL_DISABLE);
+    Redraw();
+}
+
+void SdlBackend::Redraw() {
+    if (!isOpen_ || image_.width == 0) {
+        return;
+    }
+    if (texture_ == nullptr || textureWidth_ != image_.width || textureHeight_ != image_.height) {
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+        }
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                     image_.width, image_.height);
+        textureWidth_ = image_.width;
+        textureHeight_ = image_.height;
+        SDL_RenderSetLogicalSize(renderer_, image_.width, image_.height);
+    }
+    if (texture_ == nullptr) {
+        return;
+    }
+    SDL_UpdateTexture(texture_, nullptr, image_.rgb.data(), image_.width * 3);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
+    out = PcEvent{};
+    out.shiftState = ShiftStateOf(SDL_GetModState());
+    switch (event.type) {
+        case SDL_QUIT:
+            out.kind = EventKind::Close;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                out.kind = EventKind::Close;
+                return true;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Redraw();
+            }
+            return false;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode sym = event.key.keysym.sym;
+            const SDL_Keymod mod = static_cast<SDL_Keymod>(event.key.keysym.mod);
+            out.shiftState = ShiftStateOf(mod);
+            if (IsModifierKey(sym)) {
+                out.kind = EventKind::Shift;
+                return true;
+            }
+            const bool ctrlOrAlt = (mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+            KeyName name = FunctionKeyOf(sym);
+            if (name == KeyName::None) {
+                name = NamedKeyOf(sym, (mod & KMOD_NUM) != 0);
+            }
+            BiosKey key{};
+            if (name != KeyName::None) {
+                key = NamedKeyToBios(name, out.shiftState);
+            } else if (ctrlOrAlt && sym > 0 && sym < 128) {
+                key = KeyCharToBios(static_cast<char>(sym), out.shiftState);
+            } else if (sym == SDLK_SPACE && ctrlOrAlt) {
+                key = NamedKeyToBios(KeyName::Space, out.shiftState);
+            } else {
+                suppressText_ = false;  // the character comes as text input
+                return false;
+            }
+            suppressText_ = true;  // this key may also produce text; it is done already
+            if (key.ascii == 0 && key.scan == 0) {
+                return false;
+            }
+            out.kind = EventKind::Key;
+            out.key = key;
+            return true;
+        }
+        case SDL_KEYUP:
+            if (IsModifierKey(event.key.keysym.sym)) {
+                out.kind = EventKind::Shift;
+                out.shiftState = ShiftStateOf(static_cast<SDL_Keymod>(event.key.keysym.mod));
+                return true;
+            }
+            return false;
+        case SDL_TEXTINPUT: {
+            if (suppressText_) {
+                suppressText_ = false;
+                return false;
+            }
+            const std::string cp437 = Utf8ToCp437(event.text.text);
+            for (std::size_t i = 0; i < cp437.size(); ++i) {
+                PcEvent key = out;
+                key.kind = EventKind::Key;
+                key.key = CharToBios(static_cast<std::uint8_t>(cp437[i]));
+                if (i == 0) {
+                    out = key;
+                } else {
+                    pending_.push_back(key);
+                }
+            }
+            return !cp437.empty();
+        }
+        case SDL_MOUSEMOTION:
+            out.kind = EventKind::MouseMove;
+            ToDriver(event.motion.x, event.motion.y, out.x, out.y);
+            out.buttons = buttons_;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int bit = 0;
+            switch (event.button.button) {
+                case SDL_BUTTON_LEFT:
+                    bit = kButtonLeftBit;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    bit = kButtonRightBit;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    bit = kButtonMiddleBit;
+                    break;
+                default:
+                    return false;
+            }
+            buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+            out.kind = EventKind::MouseButton;
+            ToDriver(event.button.x, event.button.y, out.x, out.y);
+            out.buttons = buttons_;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+std::optional<PcEvent> SdlBackend::NextEvent(const Wait& wait) {
+    while (true) {
+        if (!pending_.empty()) {
+            const PcEvent e = pending_.front();
+            pending_.pop_front();
+            return e;
+        }
+        SDL_Event event;
+        int got = 0;
+        switch (wait.kind) {
+            case WaitKind::Poll:
+                got = SDL_PollEvent(&event);
+                break;
+            case WaitKind::Block:
+                got = SDL_WaitEvent(&event);
+                break;
+            case WaitKind::Until: {
+                const std::int64_t left = wait.untilMicros - NowMicros();
+                if (left <= 0) {
+                    got = SDL_PollEvent(&event);
+                } else {
+                    got = SDL_WaitEventTimeout(
+                        &event, static_cast<int>(std::min<std::int64_t>(left / 1000 + 1, 1000)));
+                    if (got == 0 && wait.untilMicros - NowMicros() > 0) {
+                        continue;  // woke early: wait for the rest
+                    }
+                }
+                break;
+            }
+        }
+        if (got == 0) {
+            return std::nullopt;
+        }
+        PcEvent out;
+        if (Translate(event, out)) {
+            return out;
+        }
+    }
+}
+
+void SdlBackend::Sleep(std::int64_t micros) {
+    const std::int64_t end = MonotonicMicros() + micros;
+    while (true) {
+        const std::int64_t left = end - MonotonicMicros();
+        if (left <= 0) {
+            return;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(left / 1000 + 1)) != 0) {
+            PcEvent out;
+            if (Translate(event, out)) {
+                pending_.push_back(out);
+            }
+        }
+    }
+}
+
+void SdlBackend::Tone(int frequencyHz, int hundredths) {
+    if (!audioTried_) {
+        audioTried_ = true;
+        const IgnoreLibraryLeaks ignore;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{};
+            want.freq = 44100;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 512;
+            want.callback = &FillAudio;
+            want.userdata = &tone_;
+            SDL_AudioSpec have{};
+            audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (audio_ != 0) {
+                tone_.sampleRate = have.freq;
+                SDL_PauseAudioDevice(audio_, 0);
+            }
+        }
+    }
+    if (audio_ == 0) {
+        return;  // no audio device: silent
+    }
+    SDL_LockAudioDevice(audio_);
+    tone_.step = static_cast<double>(frequencyHz) / tone_.sampleRate;
+    tone_.samplesLeft = static_cast<long>(tone_.sampleRate) * hundredths / 100;
+    SDL_UnlockAudioDevice(audio_);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(const BackendContext& context, std::string& error) {
+    auto backend = std::make_unique<SdlBackend>();
+    if (!backend->Open(context, error)) {
+        return nullptr;
+    }
+    return backend;
 }
 
 }  // namespace platform
