@@ -46,6 +46,14 @@ namespace detail {
 constexpr int ClampWidth(int w) {
     return w < 0 ? 0 : (w > kMaxFieldWidth ? kMaxFieldWidth : w);
 }
+// A descriptor built by hand (aggregate initialisation) brought into range.
+constexpr Field Clamped(Field f) {
+    f.width = ClampWidth(f.width);
+    f.decimals = ClampWidth(f.decimals);
+    f.minDigits = f.minDigits < 0 ? -1 : ClampWidth(f.minDigits);
+    f.exponentDigits = f.exponentDigits < 0 ? 0 : (f.exponentDigits > 4 ? 4 : f.exponentDigits);
+    return f;
+}
 }  // namespace detail
 
 // clang-format off
@@ -151,7 +159,7 @@ private:
             overflowed_ = true;
             return;
         }
-        items_[count_] = f;
+        items_[count_] = detail::Clamped(f);
         ++count_;
     }
     std::array<Field, kMaxItems> items_{};

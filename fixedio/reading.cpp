@@ -569,7 +569,13 @@ std::string_view FieldCursor::Rest() const {
 // ---------------------------------------------------------------------------
 
 ListReader::ListReader(LineCursor& lines, const Format& format, Blanks blanks)
-    : lines_(lines), format_(format), blanks_(blanks) {}
+    : lines_(lines), format_(format), blanks_(blanks) {
+    if (!format_.IsValid()) {
+        // A cut format would read the wrong columns; refuse it rather than guess.
+        status_.code = ReadCode::BadField;
+        status_.detail = "format has more descriptors than it can hold";
+    }
+}
 
 bool ListReader::BeginLine() {
     std::string_view line;

@@ -259,6 +259,7 @@ bool WriteNonFinite(std::string& out, Field f, double x, Overflow overflow) {
 }  // namespace
 
 bool WriteReal(std::string& out, Field field, double value, Overflow overflow) {
+    field = detail::Clamped(field);
     if (!field.IsReal()) {
         return false;
     }
@@ -281,6 +282,7 @@ bool WriteReal(std::string& out, Field field, float value, Overflow overflow) {
 }
 
 bool WriteInt(std::string& out, Field field, long long value, Overflow overflow) {
+    field = detail::Clamped(field);
     if (field.kind != FieldKind::Integer) {
         return false;
     }
@@ -304,6 +306,7 @@ bool WriteInt(std::string& out, Field field, long long value, Overflow overflow)
 }
 
 void WriteText(std::string& out, Field field, std::string_view text) {
+    field = detail::Clamped(field);
     if (field.width == 0) {
         out.append(text);
         return;
@@ -318,6 +321,7 @@ void WriteText(std::string& out, Field field, std::string_view text) {
 }
 
 void WriteBlanks(std::string& out, Field field) {
+    field = detail::Clamped(field);
     out.append(static_cast<std::size_t>(field.width), ' ');
 }
 

@@ -477,6 +477,18 @@ TEST(ListReader, FormatWithoutDataFieldsDoesNotHang) {
     EXPECT_EQ(in.Finish().code, ReadCode::BadField);
 }
 
+TEST(ListReader, OverfullFormatIsRefused) {
+    LineCursor lines("1 2 3\n");
+    Format tooLong;
+    tooLong.Repeat(Format::kMaxItems + 1, {I(2)});
+    EXPECT_FALSE(tooLong.IsValid());
+    std::int32_t v = 5;
+    ListReader in(lines, tooLong);
+    in.Read(v);
+    EXPECT_EQ(in.Finish().code, ReadCode::BadField);
+    EXPECT_EQ(v, 5);
+}
+
 TEST(ListReader, TextValues) {
     LineCursor lines("TITLE OF THE RUN\n NO. OF PHASESZ    2\n");
     FixedText<70> title;

@@ -140,6 +140,16 @@ TEST(WriteInt, FormatsLikeFortran) {
     EXPECT_EQ(FormatInt(I(2), 123, Overflow::Widen), "123");
 }
 
+TEST(WriteReal, HandBuiltDescriptorsAreBroughtIntoRange) {
+    Field bad{FieldKind::Fixed, -5, -2, -1, 0};
+    EXPECT_EQ(FormatReal(bad, 1.0), "");
+    bad.width = 1 << 30;
+    EXPECT_EQ(FormatReal(bad, 1.0).size(), static_cast<std::size_t>(kMaxFieldWidth));
+    std::string out;
+    WriteBlanks(out, Field{FieldKind::Skip, -3, 0, -1, 0});
+    EXPECT_EQ(out, "");
+}
+
 TEST(WriteText, PadsInFrontAndCutsAtTheRight) {
     std::string out;
     WriteText(out, A(5), "abc");
