@@ -1,11 +1,11 @@
 #include "platform/backend/headless/headless_backend.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/backend/headless/script.h"
@@ -265,12 +265,22 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const BackendContext& context, std:
     if (context.hasScriptText) {
         text = context.scriptText;
     } else if (!context.scriptPath.empty()) {
-        std::ifstream in(context.scriptPath, std::ios::binary);
-        if (!in) {
+        std::FILE* in = std::fopen(context.scriptPath.c_str(), "rb");
+        if (in == nullptr) {
             error = "cannot read the script " + context.scriptPath;
             return nullptr;
         }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::array<char, 4096> buffer{};
+        std::size_t got = 0;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+            text.append(buffer.data(), got);
+        }
+        const bool failed = std::ferror(in) != 0;
+        std::fclose(in);
+        if (failed) {
+            error = "cannot read the script " + context.scriptPath;
+            return nullptr;
+        }
     }
     std::error_code ec;
     const std::string base = std::filesystem::current_path(ec).string();
