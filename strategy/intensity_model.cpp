@@ -206,7 +206,7 @@ float Transmission(float twoTheta, float muR) {
     const float ft = (thetaDeg - 5.0F * static_cast<float>(t)) / 5.0F;
     const float fm = 10.0F * muR - static_cast<float>(m);
     const auto& row1 = kAbsorptionTable[static_cast<std::size_t>(m)];
-    const auto& row2 = kAbsorptionTable[static_cast<std::size_t>(m + 1)];
+    const auto& row2 = kAbsorptionTable[static_cast<std::size_t>(m) + 1];
     const auto c1 = static_cast<std::size_t>(t);
     const auto c2 = c1 + 1;
     const float e1 = row1[c1] + ft * (row1[c2] - row1[c1]);

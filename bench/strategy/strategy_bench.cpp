@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -80,9 +81,8 @@ void BM_Factors17001Points15AtomTypes(benchmark::State& state) {
     p.atomTypeCount = 15;
     for (int k = 0; k < 15; ++k) {
         strategy::Symbol symbol{' ', ' ', ' ', ' '};
-        for (std::size_t i = 0; kSymbols[k][i] != '\0'; ++i) {
-            symbol[i] = kSymbols[k][i];
-        }
+        const std::string_view text = kSymbols[k];
+        text.copy(symbol.data(), text.size());
         p.atomSymbol[static_cast<std::size_t>(k)] = symbol;
         p.atomCount[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
     }

@@ -9,9 +9,6 @@
 namespace strategy {
 namespace {
 
-// Answers of a run that takes every default after the scan questions.
-constexpr std::string_view kDefaultsAfterScan = "\n\n\n\n\n\n\n\n";  // total .. formula
-
 struct Transcript {
     DialogueStatus status;
     RunParameters params;

@@ -103,8 +103,10 @@ TEST(BlockDivision, EveryBlockHasPointsWhenTheStepFitsTheBlock) {
             if (step > width) {
                 continue;
             }
-            for (float start = 1.0F; start < 160.0F; start += 13.7F) {
-                for (float stop = start; stop <= 160.0F; stop += 11.3F) {
+            for (int a = 0; a < 12; ++a) {
+                const float start = 1.0F + 13.7F * static_cast<float>(a);
+                for (int b = 0; start + 11.3F * static_cast<float>(b) <= 160.0F; ++b) {
+                    const float stop = start + 11.3F * static_cast<float>(b);
                     RunParameters p = Scan(start, stop, step, width);
                     if (p.pointCount > kMaxPoints) {
                         continue;

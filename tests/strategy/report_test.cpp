@@ -29,7 +29,7 @@ float ToFloat(std::string_view text) {
         text.remove_prefix(1);
     }
     float value = -1.0F;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    std::from_chars(text.data(), text.data() + text.size(), value);  // NOLINT
     return value;
 }
 

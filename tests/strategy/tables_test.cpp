@@ -32,7 +32,7 @@ std::vector<std::vector<std::string>> ReadCsv(const std::string& name) {
 
 float ToFloat(const std::string& text) {
     float value = std::nanf("");
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    std::from_chars(text.data(), text.data() + text.size(), value);  // NOLINT
     return value;
 }
 
