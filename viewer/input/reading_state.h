@@ -9,10 +9,10 @@
 namespace viewer {
 
 struct ReadingState {
-    std::vector<std::string> args;  // the command-line arguments after the program name
-    int argIndex = 0;               // arguments already taken
-    std::string dataFileName;       // empty until a name is known; the whole host name
-    int currentPlot = 0;            // raw-plot slot 1..4 of the next raw file; 0 none
+    std::vector<std::string> args;     // the command-line arguments after the program name
+    int argIndex = 0;                  // arguments already taken
+    std::string dataFileName;          // empty until a name is known; the whole host name
+    int currentPlot = 0;               // raw-plot slot 1..4 of the next raw file; 0 none
     std::int16_t reflectionCount = 0;  // reflections of all phases, as the readers counted
 };
 

@@ -1,0 +1,148 @@
+#include "viewer/input/reflection_processing.h"
+
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "viewer/core/state.h"
+
+namespace viewer {
+namespace {
+
+constexpr double kRad = 114.59494;
+
+std::unique_ptr<ViewerState> CuState() {
+    auto state = std::make_unique<ViewerState>();
+    state->scan.Wavelength(1) = 1.54180F;
+    state->scan.Wavelength(2) = 1.54056F;
+    state->scan.Wavelength(3) = 1.54439F;
+    state->scan.Wavelength(4) = 1.39222F;
+    return state;
+}
+
+double KAlpha2Of(const ViewerState& state, double twoTheta) {
+    const double ratio = static_cast<double>(state.scan.Wavelength(3)) /
+                         static_cast<double>(state.scan.Wavelength(2));
+    return kRad *
+           std::asin(std::sin(static_cast<double>(static_cast<float>(twoTheta)) / kRad) * ratio);
+}
+
+// One phase of reflections at the given positions, in file order.
+void SetPhase(ViewerState& state, std::initializer_list<double> positions) {
+    state.reflections.phaseCount = 1;
+    state.reflections.PhaseRefCount(1) = static_cast<std::int16_t>(positions.size());
+    int i = 1;
+    for (const double pos : positions) {
+        state.reflections.RefPos(i++) = static_cast<float>(pos);
+    }
+}
+
+TEST(PairKAlphaLines, PartnerAtTheKAlpha2ShiftGetsCodeTwo) {
+    auto state = CuState();
+    const double shifted = KAlpha2Of(*state, 40.0);
+    SetPhase(*state, {40.0, shifted, 60.0});
+    PairKAlphaLines(*state);
+    EXPECT_EQ(state->reflections.RefCode(1), 1);
+    EXPECT_EQ(state->reflections.RefCode(2), 2);
+    EXPECT_EQ(state->reflections.RefCode(3), 0);
+}
+
+TEST(PairKAlphaLines, NoPartnerAtTheToleranceOrBeyond) {
+    for (const double offset : {0.0111, 0.02, -0.0111}) {
+        SCOPED_TRACE(offset);
+        auto state = CuState();
+        SetPhase(*state, {40.0, KAlpha2Of(*state, 40.0) + offset});
+        PairKAlphaLines(*state);
+        EXPECT_EQ(state->reflections.RefCode(1), 0);
+        EXPECT_EQ(state->reflections.RefCode(2), 0);
+    }
+    auto state = CuState();
+    SetPhase(*state, {40.0, KAlpha2Of(*state, 40.0) + 0.0105});
+    PairKAlphaLines(*state);
+    EXPECT_EQ(state->reflections.RefCode(2), 2);
+}
+
+TEST(PairKAlphaLines, TakesTheNearestCandidateAndStaysInsideItsPhase) {
+    auto state = CuState();
+    const double k2 = KAlpha2Of(*state, 50.0);
+    // Phase 1: 50 and two candidates, the second closer. Phase 2 starts with what would be the
+    // partner of phase 1's last reflection.
+    state->reflections.phaseCount = 2;
+    state->reflections.PhaseRefCount(1) = 4;
+    state->reflections.PhaseRefCount(2) = 1;
+    state->reflections.RefPos(1) = 50.0F;
+    state->reflections.RefPos(2) = static_cast<float>(k2 - 0.008);
+    state->reflections.RefPos(3) = static_cast<float>(k2 + 0.002);
+    state->reflections.RefPos(4) = 70.0F;
+    state->reflections.RefPos(5) = static_cast<float>(KAlpha2Of(*state, 70.0));
+    PairKAlphaLines(*state);
+    EXPECT_EQ(state->reflections.RefCode(1), 1);
+    EXPECT_EQ(state->reflections.RefCode(2), 0);
+    EXPECT_EQ(state->reflections.RefCode(3), 2);
+    EXPECT_EQ(state->reflections.RefCode(4), 0);
+    EXPECT_EQ(state->reflections.RefCode(5), 0);
+}
+
+TEST(PairKAlphaLines, NearOneEightyOrWithoutWavelengthsNothingIsPaired) {
+    auto state = CuState();
+    SetPhase(*state, {179.9, 179.95});
+    PairKAlphaLines(*state);
+    EXPECT_EQ(state->reflections.RefCode(1), 0);
+    auto bare = std::make_unique<ViewerState>();
+    SetPhase(*bare, {40.0, 40.1});
+    bare->reflections.RefCode(1) = 5;
+    PairKAlphaLines(*bare);
+    EXPECT_EQ(bare->reflections.RefCode(1), 0);
+}
+
+TEST(SortReflections, AddsPhaseNumbersAndSortsEntriesTogether) {
+    auto state = CuState();
+    ReflectionList& list = state->reflections;
+    list.phaseCount = 2;
+    list.PhaseRefCount(1) = 2;
+    list.PhaseRefCount(2) = 2;
+    const float pos[] = {30.0F, 50.0F, 40.0F, 30.0F};
+    const std::int16_t code[] = {1, 2, 1, 0};
+    for (int i = 1; i <= 4; ++i) {
+        list.RefPos(i) = pos[i - 1];
+        list.RefCode(i) = code[i - 1];
+        list.RefH(i) = static_cast<std::int16_t>(i);
+        state->refIntensity.Raw(i) = static_cast<float>(10 * i);
+    }
+    std::int16_t count = 0;
+    SortReflections(*state, count);
+    EXPECT_EQ(count, 4);
+    // Equal 2-theta: both kept.
+    const float wantPos[] = {30.0F, 30.0F, 40.0F, 50.0F};
+    const std::int16_t wantCode[] = {17, 32, 33, 18};
+    const std::int16_t wantH[] = {1, 4, 3, 2};
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list.RefPos(i), wantPos[i - 1]);
+        EXPECT_EQ(list.RefCode(i), wantCode[i - 1]);
+        EXPECT_EQ(list.RefH(i), wantH[i - 1]);
+        EXPECT_EQ(state->refIntensity.Raw(i), static_cast<float>(10 * wantH[i - 1]));
+    }
+}
+
+TEST(NormalizeIntensities, ScalesToNineNineNineAndLeavesAllZeroAlone) {
+    auto state = CuState();
+    SetPhase(*state, {10.0, 20.0, 30.0});
+    state->refIntensity.Raw(1) = 200.0F;
+    state->refIntensity.Raw(2) = 100.0F;
+    state->refIntensity.Raw(3) = 0.1F;
+    NormalizeIntensities(*state);
+    EXPECT_EQ(state->refIntensity.Normalized(1), 999);
+    EXPECT_EQ(state->refIntensity.Normalized(2), 500);  // 499.5 rounds away from zero
+    EXPECT_EQ(state->refIntensity.Normalized(3), 0);
+
+    auto zero = CuState();
+    SetPhase(*zero, {10.0, 20.0});
+    NormalizeIntensities(*zero);
+    EXPECT_EQ(zero->refIntensity.Normalized(1), 0);
+    EXPECT_EQ(zero->refIntensity.Normalized(2), 0);
+}
+
+}  // namespace
+}  // namespace viewer

@@ -1,0 +1,696 @@
+#include "viewer/display/plot_drawing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fixedio/fixedio.h"
+#include "platform/pc.h"
+#include "viewer/core/state.h"
+#include "viewer/core/text_services.h"
+#include "viewer/display/plot_geometry.h"
+#include "viewer/input/dbws_plot_reader.h"
+
+namespace viewer {
+
+namespace {
+
+using platform::PutAction;
+
+// The program's name in lower-case letters as clear strokes in a bar, 83 x 13 pixels, bit 7 of
+// the first byte leftmost.
+// clang-format off
+constexpr std::array<std::array<std::uint8_t, 11>, 13> kBanner = {{
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xE0},
+    {0xFF, 0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xCF, 0x3F, 0xFF, 0xE0},
+    {0xFF, 0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xCF, 0x3F, 0xFF, 0xE0},
+    {0xFF, 0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0xFF, 0xE0},
+    {0xFF, 0xF0, 0x3F, 0x87, 0xE4, 0x3C, 0xF3, 0xCF, 0x39, 0xFF, 0xE0},
+    {0xFF, 0xF0, 0x3F, 0x03, 0xE0, 0x3C, 0xF3, 0xCF, 0x33, 0xFF, 0xE0},
+    {0xFF, 0xFC, 0xFE, 0x79, 0xE3, 0xFC, 0xF3, 0xCF, 0x27, 0xFF, 0xE0},
+    {0xFF, 0xFC, 0xFE, 0x79, 0xE7, 0xFE, 0x67, 0xCF, 0x0F, 0xFF, 0xE0},
+    {0xFF, 0xFC, 0xFE, 0x79, 0xE7, 0xFE, 0x67, 0xCF, 0x07, 0xFF, 0xE0},
+    {0xFF, 0xFC, 0xFE, 0x79, 0xE7, 0xFF, 0x0F, 0xCF, 0x33, 0xFF, 0xE0},
+    {0xFF, 0xFC, 0x9F, 0x03, 0xE7, 0xFF, 0x0F, 0xCF, 0x39, 0xFF, 0xE0},
+    {0xFF, 0xFE, 0x3F, 0x87, 0xE7, 0xFF, 0x9F, 0xCF, 0x39, 0xFF, 0xE0},
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xE0},
+}};
+// clang-format on
+constexpr int kBannerWidth = 83;
+
+constexpr std::uint16_t kSolid = 0xFFFF;
+
+int ModeColor(const platform::Pc& pc, int color) {
+    return std::clamp(color, 0, pc.video.NumColors() - 1);
+}
+
+void SetPen(platform::Pc& pc, int color, std::uint16_t style = kSolid) {
+    pc.video.SetLineStyle(style);
+    pc.video.SetColor(ModeColor(pc, color));
+}
+
+void Line(platform::Pc& pc, int x1, int y1, int x2, int y2) {
+    pc.video.MoveTo(x1, y1);
+    pc.video.LineTo(x2, y2);
+}
+
+// Every 256th point the keyboard is looked at without waiting; Esc ends the curve.
+bool EscPressed(platform::Pc& pc) {
+    if (!pc.keyboard.KeyAvailable()) {
+        return false;
+    }
+    return pc.keyboard.ReadKey().ascii == 27;
+}
+
+void Text(platform::Pc& pc, int x, int y, std::string_view text, int color) {
+    GraphText(pc, x, y, text, PutAction::PSet, color);
+}
+
+// One row of a planar image from a 1-bit row: the plane bytes are the bits where the colour has
+// that plane's bit.
+void PutMonoRow(platform::Pc& pc,
+                int x,
+                int y,
+                int width,
+                std::span<const std::uint8_t> bits,
+                int color,
+                PutAction action) {
+    const int planes = pc.video.BitsPerPixel();
+    const auto bytesPerPlane = static_cast<std::size_t>((width + 7) / 8);
+    std::array<std::uint8_t, 4 * 16> bytes{};
+    for (int p = 0; p < planes; ++p) {
+        if (((color >> p) & 1) == 0) {
+            continue;
+        }
+        std::copy_n(bits.begin(), bytesPerPlane,
+                    bytes.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(p) * bytesPerPlane));
+    }
+    const platform::ImageView image{width, 1, planes,
+                                    std::span<const std::uint8_t>(bytes).first(
+                                        bytesPerPlane * static_cast<std::size_t>(planes))};
+    pc.video.PutImage(x, y, image, action);
+}
+
+// Marks the pixel, point types only: nothing above the top of the frame.
+struct PointPlotter {
+    platform::Pc& pc;
+    const PlotWindow& w;
+
+    void Dot(int x, int y) const { pc.video.SetPixel(x, y); }
+    void Square(int x, int y) const {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                pc.video.SetPixel(x + dx, y + dy);
+            }
+        }
+    }
+    // Three pixels in a row and a bar of half-length e. Counts of 0 or less have no bar.
+    void ErrBar(int x, int y, float value) const {
+        pc.video.SetPixel(x - 1, y);
+        pc.video.SetPixel(x, y);
+        pc.video.SetPixel(x + 1, y);
+        if (!(value > 0.0F)) {
+            return;
+        }
+        const int e = fixedio::Int32(
+            static_cast<double>(std::sqrt(value) * static_cast<float>(w.pixUpperBottom - w.pixTop) /
+                                (w.winYMax - w.winYMin)));
+        if (e == 0) {
+            return;
+        }
+        for (int row = std::max(w.pixTop + 1, y - e); row <= y + e; ++row) {
+            pc.video.SetPixel(x, row);
+        }
+    }
+};
+
+// Draws the points firstIndex..lastIndex of a curve; `valueAt` gives the value to plot and the
+// one whose root sizes an error bar. Returns false when Esc ended it.
+template <typename ValueAt>
+bool DrawCurve(platform::Pc& pc,
+               const ViewerState& state,
+               int type,
+               int lastIndex,
+               const CurveStepping& s,
+               ValueAt valueAt) {
+    const PlotWindow& w = state.window;
+    const PointPlotter plot{pc, w};
+    const int offset = state.display.curveOffset;
+    bool first = true;
+    for (int i = s.firstIndex; i <= lastIndex; ++i) {
+        const int x = s.ColumnOfIndex(i);
+        if (x > w.pixRight) {
+            break;
+        }
+        if (i % 256 == 0 && EscPressed(pc)) {
+            return false;
+        }
+        float errValue = 0.0F;
+        const float value = valueAt(i, errValue);
+        int y = RowOf(w, value);
+        switch (type) {
+            case 1:
+            case 5:
+            case 6:
+                y = type == 6 ? std::max<int>(w.pixTop, y + offset) : std::max<int>(y, w.pixTop);
+                if (first) {
+                    pc.video.MoveTo(x, y);
+                    first = false;
+                } else {
+                    pc.video.LineTo(x, y);
+                }
+                break;
+            case 0:
+            case 2:
+            case 3:
+                if (y < w.pixTop) {
+                    break;
+                }
+                if (type == 0) {
+                    plot.Dot(x, y);
+                } else if (type == 2) {
+                    plot.Square(x, y);
+                } else {
+                    plot.ErrBar(x, y, errValue);
+                }
+                break;
+            default:
+                return true;  // type 4 draws nothing
+        }
+    }
+    return true;
+}
+
+std::string FormatF(int width, int decimals, float value) {
+    return fixedio::FormatReal(fixedio::F(width, decimals), value);
+}
+
+void LoadUserLogo(platform::Pc& pc, UserLogo& logo) {
+    logo.tried = true;
+    std::string dir = pc.dos.ProgramDirectory();
+    std::string path = dir.empty() ? std::string("user.ico") : dir + "/user.ico";
+    if (!pc.dos.FileExists(path)) {
+        // Beside the configuration file when the program's folder is not the place for it.
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        if (config != nullptr && *config != '\0') {
+            path = std::string(config) + "/torvik/user.ico";
+        } else if (home != nullptr) {
+            path = std::string(home) + "/.config/torvik/user.ico";
+        }
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    constexpr std::size_t kHeader = 126;
+    constexpr std::size_t kRows = 32;
+    constexpr std::size_t kRowBytes = 16;
+    std::string bytes(kHeader + kRows * kRowBytes, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
+        return;
+    }
+    logo.image.fill(0);
+    for (std::size_t fileRow = 0; fileRow < kRows; ++fileRow) {
+        const std::size_t row = kRows - 1 - fileRow;  // stored bottom row first
+        for (std::size_t x = 0; x < 32; ++x) {
+            const auto byte =
+                static_cast<std::uint8_t>(bytes[kHeader + fileRow * kRowBytes + x / 2]);
+            const int pixel = (x % 2 == 0) ? (byte >> 4) : (byte & 0x0F);
+            for (std::size_t plane = 0; plane < 4; ++plane) {
+                if (((pixel >> plane) & 1) != 0) {
+                    logo.image[row * 16 + plane * 4 + x / 8] |=
+                        static_cast<std::uint8_t>(0x80U >> (x % 8));
+                }
+            }
+        }
+    }
+    logo.loaded = true;
+}
+
+}  // namespace
+
+void DrawFrame(platform::Pc& pc, const ViewerState& state) {
+    const PlotWindow& w = state.window;
+    const int border = state.colors[ColorItem::Border];
+    SetPen(pc, border);
+    pc.video.MoveTo(w.pixRight, w.pixTop - 12);
+    pc.video.LineTo(w.pixLeft, w.pixTop - 12);
+    pc.video.LineTo(w.pixLeft, w.pixBottom);
+    pc.video.LineTo(w.pixRight, w.pixBottom);
+    pc.video.LineTo(w.pixRight, w.pixTop);
+    pc.video.LineTo(w.pixLeft, w.pixTop);
+    if (w.pixUpperBottom < w.pixBottom) {
+        SetPen(pc, border, 0x5555);
+        Line(pc, w.pixLeft, w.pixZeroLine, w.pixRight, w.pixZeroLine);
+        SetPen(pc, border, 0x0F0F);
+        Line(pc, w.pixLeft, w.pixUpperBottom, w.pixRight, w.pixUpperBottom);
+        pc.video.SetLineStyle(kSolid);
+    }
+    for (int r = 0; r < static_cast<int>(kBanner.size()); ++r) {
+        PutMonoRow(pc, w.pixRight - 82, w.pixTop - 12 + r, kBannerWidth,
+                   kBanner[static_cast<std::size_t>(r)], ModeColor(pc, border), PutAction::PSet);
+    }
+}
+
+void DrawIntensityAxis(platform::Pc& pc, ViewerState& state) {
+    UserLogo& logo = state.view.logo;
+    if (!logo.tried) {
+        LoadUserLogo(pc, logo);
+    }
+    if (logo.loaded) {
+        pc.video.PutImage(0, 0, platform::ImageView{32, 32, 4, logo.image}, PutAction::Or);
+    }
+    const PlotWindow& w = state.window;
+    if (!WindowIsDrawable(w)) {
+        return;
+    }
+    const int border = state.colors[ColorItem::Border];
+    SetPen(pc, border);
+    const int logoHeight = logo.loaded ? 40 : 0;
+    float t = w.winYMax;
+    int e = 0;
+    while (t >= 1000.0F && e < 30) {
+        t /= 10.0F;
+        ++e;
+    }
+    const float s = t / static_cast<float>(w.pixBottom - w.pixTop) * 50.0F;
+    float d = 1.0F;
+    for (const float step : {100.0F, 50.0F, 20.0F, 10.0F, 5.0F, 2.0F}) {
+        if (s >= step) {
+            d = step;
+            break;
+        }
+    }
+    const float scale = std::pow(10.0F, static_cast<float>(e));
+    d *= scale;
+    if (e > 0) {
+        Text(pc, 1, logoHeight + 5, "*", border);
+        Text(pc, 8, logoHeight + 5, "10", border);
+        Text(pc, 24, logoHeight + 2, fixedio::FormatInt(fixedio::I(1), e), border);
+    }
+    const float first =
+        static_cast<float>(fixedio::Int32(static_cast<double>(w.winYMin / d + 0.999999F))) * d;
+    const int ticks = fixedio::Int32(static_cast<double>((w.winYMax - first + d) / d));
+    const auto rows = static_cast<float>(w.pixUpperBottom - w.pixTop);
+    for (int k = 0; k < ticks; ++k) {
+        const float v = first + static_cast<float>(k) * d;
+        float r = (v - w.winYMin) / (w.winYMax - w.winYMin);
+        if (w.rootScale != 0) {
+            r = std::sqrt(std::max(r, 0.0F));
+        }
+        const int y = w.pixUpperBottom - fixedio::Nint32(static_cast<double>(rows * r));
+        if (y < logoHeight + 20) {
+            continue;
+        }
+        Line(pc, w.pixLeft - 5, y, w.pixLeft, y);
+        Text(pc, 3, y - 3,
+             fixedio::FormatInt(fixedio::I(3), fixedio::Int32(static_cast<double>(v / scale))),
+             border);
+    }
+}
+
+namespace {
+
+// Columns of the ticks t0, t0 + step, ... over the window (the same for both label kinds).
+template <typename Each>
+void ForEachTick(const PlotWindow& w, float step, Each each) {
+    const float t0 = std::max(
+        static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / step))) * step, step);
+    const int count =
+        fixedio::Int32(static_cast<double>((w.winStart + w.winSpan - t0 + step) / step));
+    for (int k = 0; k < count; ++k) {
+        const float t = t0 + static_cast<float>(k) * step;
+        const int c = ColumnOf(w, t);
+        if (c < w.pixLeft || c > w.pixRight) {
+            continue;
+        }
+        each(t, c);
+    }
+}
+
+std::string AngleLabel(const ViewerState& state, int kind, float t) {
+    if (kind == 0) {
+        return FormatF(5, t >= 99.95F ? 1 : 2, t);
+    }
+    const float d = DSpacing(state.scan.WavelengthInUse(), t);
+    return FormatF(5, d >= 10.0F ? 2 : (d >= 1.0F ? 3 : 4), d);
+}
+
+}  // namespace
+
+void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind) {
+    const PlotWindow& w = state.window;
+    if (!(w.winSpan > 0.0F) || !std::isfinite(w.winSpan) || !std::isfinite(w.winStart)) {
+        return;
+    }
+    const int border = state.colors[ColorItem::Border];
+    SetPen(pc, border);
+    float step = 0.2F;
+    if (w.winSpan > 80.0F) {
+        step = 20.0F;
+    } else if (w.winSpan > 40.0F) {
+        step = 10.0F;
+    } else if (w.winSpan > 20.0F) {
+        step = 5.0F;
+    } else if (w.winSpan > 8.0F) {
+        step = 2.0F;
+    } else if (w.winSpan > 4.0F) {
+        step = 1.0F;
+    } else if (w.winSpan > 2.0F) {
+        step = 0.5F;
+    }
+    ForEachTick(w, step, [&](float t, int c) {
+        Line(pc, c, w.pixBottom + 2, c, w.pixBottom + 7);
+        if (c <= w.pixRight - 45) {
+            Text(pc, c - 16, w.pixBottom + 9, AngleLabel(state, kind, t), border);
+        }
+    });
+    Text(pc, pc.video.Width() - 16, w.pixBottom + 9, kind == 0 ? "2\xE9" : " d", border);
+    ForEachTick(w, step / 10.0F,
+                [&](float, int c) { Line(pc, c, w.pixBottom + 2, c, w.pixBottom + 5); });
+    Line(pc, w.pixLeft, w.pixBottom + 2, w.pixRight, w.pixBottom + 2);
+    const FullRange& full = state.full;
+    const float fullSpan = full.fullEnd - full.fullStart;
+    if (fullSpan - 0.0001F > w.winSpan) {
+        SetPen(pc, state.colors[ColorItem::Slider]);
+        const auto width = static_cast<float>(w.pixRight - w.pixLeft);
+        const auto map = [&](float x) {
+            return w.pixLeft +
+                   fixedio::Nint32(static_cast<double>((x - full.fullStart) * width / fullSpan));
+        };
+        const int c1 = map(w.winStart);
+        const int c2 = map(w.winStart + w.winSpan);
+        for (int y = w.pixBottom; y <= w.pixBottom + 2; ++y) {
+            Line(pc, c1, y, c2, y);
+        }
+    }
+}
+
+bool DrawPattern(platform::Pc& pc,
+                 const ViewerState& state,
+                 int type,
+                 int color,
+                 std::span<const float> values) {
+    const PlotWindow& w = state.window;
+    const ScanInfo& scan = state.scan;
+    const bool dotted = pc.video.NumColors() == 2 && type == 1;
+    SetPen(pc, color, dotted ? 0x5555 : kSolid);
+    if (!WindowIsDrawable(w) || !(scan.stepWidth > 0.0F) || values.empty()) {
+        return true;
+    }
+    const int last = std::min<int>(scan.lastPoint, static_cast<int>(values.size()) - 1);
+    const CurveStepping s = SteppingFor(w, scan.twoThetaMin, scan.stepWidth);
+    const bool done = DrawCurve(pc, state, type, last, s, [values](int i, float& err) {
+        err = values[static_cast<std::size_t>(i)];
+        return err;
+    });
+    pc.video.SetLineStyle(kSolid);
+    return done;
+}
+
+bool DrawRawPlot(platform::Pc& pc, const ViewerState& state, int plotNo) {
+    const PlotSettings& p = state.plots;
+    const PlotWindow& w = state.window;
+    const int type = p.PlotType(plotNo);
+    SetPen(pc, p.PlotColor(plotNo), pc.video.NumColors() == 2 && type == 1 ? 0x5555 : kSolid);
+    const float step = p.PlotStep(plotNo);
+    if (!WindowIsDrawable(w) || !(step > 0.0F)) {
+        return true;
+    }
+    // The four raw patterns live in the four pattern arrays, plot k in array k.
+    const std::array<const std::array<float, kMaxPatternPoints>*, kMaxRawPlots> arrays = {
+        &state.pattern.yObs, &state.pattern.yCalc, &state.pattern.yDiff, &state.pattern.yBack};
+    const std::array<float, kMaxPatternPoints>& y = *arrays[PlotSettings::PlotIndex(plotNo)];
+    const float scale = p.PlotScale(plotNo);
+    const float yOffset = p.PlotYOffset(plotNo);
+    const CurveStepping s = SteppingFor(w, p.PlotStart(plotNo) + p.PlotXOffset(plotNo), step);
+    const int last = std::clamp<int>(p.PlotLastPoint(plotNo), -1, kMaxPatternPoints - 1);
+    const bool done = DrawCurve(pc, state, type, last, s, [&](int i, float& err) {
+        err = y[static_cast<std::size_t>(i)];
+        return std::max(w.winYMin, scale * err + yOffset);
+    });
+    pc.video.SetLineStyle(kSolid);
+    return done;
+}
+
+bool DrawDifference(platform::Pc& pc, const ViewerState& state, int color) {
+    const PlotWindow& w = state.window;
+    const ScanInfo& scan = state.scan;
+    const DisplayOptions& d = state.display;
+    SetPen(pc, color);
+    if (!WindowIsDrawable(w) || !(scan.stepWidth > 0.0F)) {
+        return true;
+    }
+    const int u =
+        (w.pixBottom - w.pixUpperBottom) / (d.sigmaHeight + 2 == 0 ? 1 : d.sigmaHeight + 2);
+    const bool weighted = d.weightedDiff != 0;
+    const float countsScale =
+        static_cast<float>(w.pixUpperBottom - w.pixTop) / (w.winYMax - w.winYMin);
+    const CurveStepping s = SteppingFor(w, scan.twoThetaMin, scan.stepWidth);
+    bool done = true;
+    bool first = true;
+    for (int i = s.firstIndex; i <= scan.lastPoint; ++i) {
+        const int x = s.ColumnOfIndex(i);
+        if (x > w.pixRight) {
+            break;
+        }
+        if (i % 256 == 0 && EscPressed(pc)) {
+            done = false;
+            break;
+        }
+        const auto index = static_cast<std::size_t>(i);
+        const float diff = state.pattern.yDiff[index];
+        int y = w.pixZeroLine;
+        if (!weighted) {
+            y = w.pixZeroLine - fixedio::Nint32(static_cast<double>(diff * countsScale));
+        } else if (state.pattern.yObs[index] > 0.0F) {
+            // A point without counts has no standard deviation to weight by: it stays on the
+            // zero line.
+            y = w.pixZeroLine -
+                fixedio::Nint32(static_cast<double>(diff / std::sqrt(state.pattern.yObs[index]) *
+                                                    static_cast<float>(u)));
+        }
+        y = std::clamp<int>(y, w.pixTop, w.pixBottom);
+        if (first) {
+            pc.video.MoveTo(x, y);
+            first = false;
+        } else {
+            pc.video.LineTo(x, y);
+        }
+    }
+    if (!weighted) {
+        Text(pc, w.pixLeft - 20, w.pixZeroLine - 3, " 0", color);
+        return done;
+    }
+    const int plusOne = w.pixZeroLine - u;
+    Text(pc, w.pixLeft - 20, plusOne - 3, "+1", color);
+    SetPen(pc, color);
+    Line(pc, w.pixLeft, plusOne, w.pixRight, plusOne);
+    const int minusOne = w.pixZeroLine + u;
+    if (minusOne <= w.pixBottom) {
+        Text(pc, w.pixLeft - 20, minusOne - 3, "-1", color);
+        SetPen(pc, color);
+        Line(pc, w.pixLeft, minusOne, w.pixRight, minusOne);
+    }
+    return done;
+}
+
+void DrawBackgroundPoints(platform::Pc& pc, const ViewerState& state, int color, int count) {
+    const PlotWindow& w = state.window;
+    SetPen(pc, color);
+    if (!WindowIsDrawable(w)) {
+        return;
+    }
+    const int n = std::clamp(count, 0, kMaxBackgroundPoints);
+    for (int k = 1; k <= n; ++k) {
+        const float x = state.background.TwoTheta(k);
+        const float y = state.background.Intensity(k);
+        if (y < w.winYMin || y > w.winYMax) {
+            continue;
+        }
+        const int c = ColumnOf(w, x);
+        if (c < w.pixLeft || c > w.pixRight) {
+            continue;
+        }
+        const int r = RowOf(w, y);
+        for (int d = -3; d <= 3; ++d) {
+            pc.video.SetPixel(c + d, r + d);
+            pc.video.SetPixel(c - d, r + d);
+        }
+    }
+}
+
+void DrawExtraCurves(platform::Pc& pc,
+                     const ViewerState& state,
+                     int first,
+                     std::string_view plotFileName) {
+    const std::string name = DbwsCompanionName(plotFileName);
+    std::ifstream in(name, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DrawExtraCurvesFrom(pc, state, first, image);
+}
+
+void DrawExtraCurvesFrom(platform::Pc& pc,
+                         const ViewerState& state,
+                         int first,
+                         std::string_view image) {
+    const PlotWindow& w = state.window;
+    const ScanInfo& scan = state.scan;
+    if (!WindowIsDrawable(w) || !(scan.stepWidth > 0.0F)) {
+        return;
+    }
+    const int i0 = std::max(
+        0, fixedio::Nint32(static_cast<double>((w.winStart - scan.twoThetaMin) / scan.stepWidth)));
+    const int i1 = std::min<int>(
+        scan.lastPoint, fixedio::Nint32(static_cast<double>(
+                            (w.winStart + w.winSpan - scan.twoThetaMin) / scan.stepWidth)));
+    if (i1 < i0) {
+        return;
+    }
+    const long n = scan.lastPoint + 1;
+    const int firstCurve = first == 0 ? 0 : 1;
+    const int lastCurve =
+        first == 0 ? 0 : std::clamp<int>(state.reflections.phaseCount, 0, kMaxPhases);
+    const CurveStepping s = SteppingFor(w, scan.twoThetaMin, scan.stepWidth);
+    for (int k = firstCurve; k <= lastCurve; ++k) {
+        SetPen(pc, k == 0 ? state.phaseColors.Background() : state.phaseColors.Phase(k));
+        bool started = false;
+        for (int i = i0; i <= i1; ++i) {
+            const long record = k * n + i;  // 0-based record of point i of curve k
+            const auto offset = static_cast<std::size_t>(record) * 4;
+            if (offset + 4 > image.size()) {
+                return;  // a short file ends the drawing
+            }
+            std::uint32_t bits = 0;
+            for (std::size_t b = 0; b < 4; ++b) {
+                bits |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(image[offset + b]))
+                        << (8 * b);
+            }
+            float value = 0.0F;
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value)) {
+                value = 0.0F;
+            }
+            const int x = s.ColumnOfIndex(i);
+            if (x > w.pixRight) {
+                break;
+            }
+            if (i % 256 == 0 && EscPressed(pc)) {
+                break;
+            }
+            int y = RowOf(w, value);
+            y = k == 0 ? std::max<int>(w.pixTop, y + state.display.curveOffset)
+                       : std::max<int>(w.pixTop, y);
+            if (!started) {
+                pc.video.MoveTo(x, y);
+                started = true;
+            } else {
+                pc.video.LineTo(x, y);
+            }
+        }
+    }
+}
+
+void RedrawPlot(platform::Pc& pc, ViewerState& state) {
+    PlotWindow& w = state.window;
+    const ColorSettings& colors = state.colors;
+    pc.video.ClearScreen();
+    pc.video.SetBkColor(
+        platform::kEgaDefaultPalette[static_cast<std::size_t>(colors[ColorItem::Screen] & 15)]);
+    state.view.hklAction = 0;
+    state.view.intensityAction = 0;
+    DrawFrame(pc, state);
+    if (state.main.plotCount < 0) {
+        return;
+    }
+    const ScanInfo& scan = state.scan;
+    if (state.main.plotCount == 0 && scan.stepWidth > 0.0F) {
+        w.winStart = static_cast<float>(fixedio::Nint32(
+                         static_cast<double>((w.winStart - scan.twoThetaMin) / scan.stepWidth))) *
+                         scan.stepWidth +
+                     scan.twoThetaMin;
+        w.winSpan =
+            static_cast<float>(fixedio::Nint32(static_cast<double>(w.winSpan / scan.stepWidth))) *
+            scan.stepWidth;
+    }
+    const FullRange& full = state.full;
+    if (full.fullEnd - full.fullStart - 0.0001F <= w.winSpan) {
+        w.sliderHeight = 0;
+    }
+    if (full.fullEnd - w.winSpan - 0.0001F <= w.winStart) {
+        state.main.cursorX = std::min(state.main.cursorX, w.pixRight);
+    }
+    if (w.winStart <= full.fullStart) {
+        state.main.cursorX = std::max(state.main.cursorX, w.pixLeft);
+    }
+    Text(pc, w.pixLeft + 10, w.pixTop - 9, scan.plotTitle.View().substr(0, 61),
+         colors[ColorItem::Title]);
+    DrawIntensityAxis(pc, state);
+    DrawAngleAxis(pc, state, state.view.axisKind);
+    std::string status = "Esc to interrupt plotting";
+    status.resize(35, ' ');
+    Text(pc, 4, state.main.statusLineY, status, colors[ColorItem::Menu]);
+
+    if (state.main.plotCount >= 1) {
+        DrawPlotLegend(pc, state, state.main.statusLineY - 10);
+        const int plots = std::min<int>(state.main.plotCount, kMaxRawPlots);
+        for (int k = 1; k <= plots; ++k) {
+            if (k == 4 && state.main.backPointCount > 0) {
+                break;  // plot 4's array holds the background curve then
+            }
+            DrawRawPlot(pc, state, k);
+        }
+    } else {
+        const DisplayOptions& d = state.display;
+        const std::span<const float> obs(state.pattern.yObs);
+        const std::span<const float> calc(state.pattern.yCalc);
+        if (d.diffFraction > 0.0F) {
+            if (d.obsStyle != 0) {
+                DrawPattern(pc, state, d.obsStyle, colors[ColorItem::Observ], obs);
+                DrawPattern(pc, state, 5, colors[ColorItem::Calcul], calc);
+            } else {
+                DrawPattern(pc, state, 5, colors[ColorItem::Calcul], calc);
+                DrawPattern(pc, state, 0, colors[ColorItem::Observ], obs);
+            }
+        } else {
+            DrawPattern(pc, state, 5, colors[ColorItem::Calcul], calc);
+        }
+        const std::span<const float> back(state.pattern.yBack);
+        if (state.main.backPointCount > 0) {
+            if (state.view.backCurveReady == 1) {
+                DrawPattern(pc, state, 5, colors[ColorItem::Differ], back);
+            }
+            DrawBackgroundPoints(pc, state, 10, state.main.backPointCount);
+        }
+        if (state.main.hasRefinedBackground == 2) {
+            DrawPattern(pc, state, 5, colors[ColorItem::Differ], back);
+        }
+        if (d.diffFraction * static_cast<float>(state.main.diffWindowOn) > 0.0F) {
+            DrawDifference(pc, state, colors[ColorItem::Differ]);
+        }
+    }
+    // Bragg markers and labels are drawn here by their own operations once they exist.
+    DrawRadiationIndicator(pc, state, 592, state.main.statusLineY, colors[ColorItem::Slider]);
+}
+
+Next SwitchAxisLabels(platform::Pc& pc, ViewerState& state) {
+    state.view.axisKind = (state.view.axisKind + 1) % 2;
+    if (state.main.plotCount >= 0) {
+        DrawAngleAxis(pc, state, state.view.axisKind);
+    }
+    return Next::Wait;
+}
+
+}  // namespace viewer

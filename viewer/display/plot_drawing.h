@@ -1,0 +1,58 @@
+#pragma once
+// Drawing the plot: frame with banner and title, intensity and angle axes with the range
+// slider, observed, calculated and difference curves, refined background and single-phase
+// curves, background points and raw-data plots, in the order of a full redraw.
+
+#include <span>
+#include <string_view>
+
+#include "viewer/core/next.h"
+
+namespace platform {
+class Pc;
+}
+
+namespace viewer {
+
+struct ViewerState;
+
+// Curve types: 0 Dots, 1 Line, 2 Square, 3 ErrBar, 4 nothing, 5 polyline, 6 polyline shifted
+// down by curveOffset.
+enum class CurveType { Dots = 0, Line = 1, Square = 2, ErrBar = 3, None = 4, Poly = 5, Offset = 6 };
+
+// Clears the screen and draws everything from the state; returns early (after the frame) when no
+// data are loaded. Esc (polled every 256 points) ends the curve being drawn only.
+void RedrawPlot(platform::Pc& pc, ViewerState& state);
+
+// Ctrl+G: the angle axis changes between 2-theta and d-spacing labels in place, without a redraw.
+Next SwitchAxisLabels(platform::Pc& pc, ViewerState& state);
+
+void DrawFrame(platform::Pc& pc, const ViewerState& state);
+// Loads the user logo on its first call.
+void DrawIntensityAxis(platform::Pc& pc, ViewerState& state);
+// kind 0: 2-theta labels, 1: d-spacing labels.
+void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind);
+
+// One curve of the refinement pattern (grid twoThetaMin, stepWidth, points 0..lastPoint).
+// Returns false when Esc interrupted it.
+bool DrawPattern(
+    platform::Pc& pc, const ViewerState& state, int type, int color, std::span<const float> values);
+// Raw-data plot k (1..4) with its own grid, scale, offsets, type and colour.
+bool DrawRawPlot(platform::Pc& pc, const ViewerState& state, int plotNo);
+// The difference curve in the lower part (counts, or weighted by 1/sqrt(observed)).
+bool DrawDifference(platform::Pc& pc, const ViewerState& state, int color);
+// The user's background points 1..count as 7 x 7 crosses.
+void DrawBackgroundPoints(platform::Pc& pc, const ViewerState& state, int color, int count);
+// Curves of the ".bin" companion of `plotFileName`: first = 0 the refined background (with the
+// curve offset), first = 1 the single-phase curves. A missing or short file draws what it has.
+void DrawExtraCurves(platform::Pc& pc,
+                     const ViewerState& state,
+                     int first,
+                     std::string_view plotFileName);
+// The same from a companion image already in memory (4-byte little-endian reals).
+void DrawExtraCurvesFrom(platform::Pc& pc,
+                         const ViewerState& state,
+                         int first,
+                         std::string_view image);
+
+}  // namespace viewer

@@ -1,0 +1,118 @@
+#include "viewer/input/reflection_processing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "viewer/core/state.h"
+
+namespace viewer {
+
+namespace {
+
+// Degrees 2-theta per radian of theta as the refinement programs' plot files use it; slightly
+// off 360/pi (114.59156), and kept so that line pairs match those files.
+constexpr double kTwoThetaPerRadian = 114.59494;
+
+int ClampedPhaseCount(const ReflectionList& list) {
+    return std::clamp<int>(list.phaseCount, 0, kMaxPhases);
+}
+
+}  // namespace
+
+void PairKAlphaLines(ViewerState& state) {
+    ReflectionList& list = state.reflections;
+    list.refCode.fill(0);
+    const double lambda1 = state.scan.Wavelength(2);
+    const double lambda2 = state.scan.Wavelength(3);
+    if (!(lambda1 > 0.0) || !(lambda2 > 0.0)) {
+        return;
+    }
+    const double ratio = lambda2 / lambda1;
+    int blockStart = 1;
+    for (int p = 1; p <= ClampedPhaseCount(list); ++p) {
+        const int blockEnd = std::min(blockStart + list.PhaseRefCount(p), kMaxReflections + 1);
+        for (int i = blockStart; i < blockEnd; ++i) {
+            if (list.RefCode(i) != 0) {
+                continue;
+            }
+            const double s = std::sin(list.RefPos(i) / kTwoThetaPerRadian) * ratio;
+            if (!(std::fabs(s) <= 1.0)) {
+                continue;  // no K-alpha2 line below 180 degrees
+            }
+            const double target = kTwoThetaPerRadian * std::asin(s);
+            double best = kLineCodeTolerance;
+            int partner = 0;
+            for (int j = i + 1; j < blockEnd; ++j) {
+                if (list.RefCode(j) != 0) {
+                    continue;
+                }
+                const double d = list.RefPos(j) - target;
+                if (std::fabs(d) < best) {
+                    best = std::fabs(d);
+                    partner = j;
+                }
+                if (d > 0.0) {
+                    break;
+                }
+            }
+            if (partner != 0) {
+                list.RefCode(i) = 1;
+                list.RefCode(partner) = 2;
+            }
+        }
+        blockStart = blockEnd;
+    }
+}
+
+void SortReflections(ViewerState& state, std::int16_t& reflectionCount) {
+    ReflectionList& list = state.reflections;
+    int count = 0;
+    for (int p = 1; p <= ClampedPhaseCount(list); ++p) {
+        const int blockEnd = std::min(count + list.PhaseRefCount(p), kMaxReflections);
+        for (int i = count + 1; i <= blockEnd; ++i) {
+            list.RefCode(i) = static_cast<std::int16_t>(list.RefCode(i) + 16 * p);
+        }
+        count = blockEnd;
+    }
+    reflectionCount = static_cast<std::int16_t>(count);
+    if (count <= 1) {
+        return;
+    }
+    struct Entry {
+        float pos;
+        std::int16_t code, h, k, l;
+        float raw;
+        std::int32_t normalized;
+    };
+    const auto n = static_cast<std::size_t>(count);
+    std::vector<Entry> entries(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        entries[i] = {list.refPos[i],
+                      list.refCode[i],
+                      list.refH[i],
+                      list.refK[i],
+                      list.refL[i],
+                      state.refIntensity.raw[i],
+                      state.refIntensity.normalized[i]};
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.pos < b.pos; });
+    for (std::size_t i = 0; i < n; ++i) {
+        const Entry& e = entries[i];
+        list.refPos[i] = e.pos;
+        list.refCode[i] = e.code;
+        list.refH[i] = e.h;
+        list.refK[i] = e.k;
+        list.refL[i] = e.l;
+        state.refIntensity.raw[i] = e.raw;
+        state.refIntensity.normalized[i] = e.normalized;
+    }
+}
+
+void NormalizeIntensities(ViewerState& state) {
+    NormalizeRefIntensities(state.refIntensity, state.reflections.TotalCount());
+}
+
+}  // namespace viewer
