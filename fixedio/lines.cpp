@@ -46,7 +46,7 @@ std::string_view Columns(std::string_view line, int first, int last) {
     if (begin >= line.size()) {
         return {};
     }
-    return line.substr(begin, static_cast<std::size_t>(last - first + 1));
+    return line.substr(begin, static_cast<std::size_t>(last) - begin);
 }
 
 }  // namespace fixedio

@@ -25,6 +25,8 @@ namespace fixedio {
 //   as a bare sign ("1.0+05", "1.0-05"). Without a decimal point the last
 //   `decimals` digits of the mantissa are decimals (F8.3 "   12345" is 12.345);
 //   a written point always wins. The value is rounded once, to the target type.
+//   A field without any digit (".", "-", "E5") is a BadCharacter, not 0. With
+//   Blanks::AsZero a blank between the exponent letter and its sign is no digit.
 // - Integer fields: optional sign and digits only.
 // - `text` is the field's own characters; only the first field.width of them
 //   are looked at (A without width: all). The field is not padded: columns past

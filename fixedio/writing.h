@@ -75,8 +75,11 @@ public:
                std::string_view lineEnd = "\r\n",
                Overflow overflow = Overflow::Asterisks);
 
-    // A value whose kind does not match the next data descriptor is written with
-    // a descriptor of the right kind and the same width (F w.0 / I w / A w).
+    // A value whose kind does not match the next data descriptor still takes its
+    // place and width: a real in an I field is written as its NINT, an integer in
+    // an F, E or G field as that real, text in a numeric field as A w, a number
+    // in an A field as I w or G w.(w-8). A format without data descriptors
+    // writes reals as G15.7, integers as I12 and text as it is.
     void WriteReal(double value);
     void WriteReal(float value);
     void WriteInt(long long value);
