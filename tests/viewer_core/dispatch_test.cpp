@@ -1,0 +1,196 @@
+#include "viewer/core/dispatch.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/pc.h"
+#include "tests/support/golden.h"
+#include "tests/viewer_core/headless_pc.h"
+#include "viewer/core/input_services.h"
+#include "viewer/core/menu.h"
+#include "viewer/core/text_services.h"
+
+namespace viewer {
+namespace {
+
+using viewertest::HeadlessPc;
+
+class DispatchTest : public ::testing::Test {
+protected:
+    void Start(const std::string& script) {
+        h = std::make_unique<HeadlessPc>(script);
+        ASSERT_TRUE(h->pc->SetVideoMode(platform::VideoMode::Graphics));
+        viewertest::SetVgaGeometry(*state);
+        MouseReset(*h->pc, state->devices);
+        SetButtonCodes(state->devices, key::kLeftButton, key::kRightButton);
+        state->main.plotCount = 0;
+    }
+    Next Run(KeyCode code) {
+        state->main.commandCode = code;
+        return Dispatch(*h->pc, *state);
+    }
+    // True when rows y0..y1 of the screen equal those of `reference`.
+    bool RowsEqual(const platform::Pc& reference, int y0, int y1) const {
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                if (h->pc->video.GetPixel(x, y) != reference.video.GetPixel(x, y)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    std::unique_ptr<HeadlessPc> h;
+    std::unique_ptr<ViewerState> state = std::make_unique<ViewerState>();
+};
+
+TEST_F(DispatchTest, UnknownCodeBeepsAndWaits) {
+    Start("");
+    EXPECT_EQ(Run('q'), Next::Wait);
+    EXPECT_EQ(Run(999), Next::Wait);
+    EXPECT_EQ(h->Beeps(), "beep 2800 5\nbeep 2800 5\n");
+}
+
+TEST_F(DispatchTest, CodeZeroDoesNothing) {
+    Start("");
+    EXPECT_EQ(Run(0), Next::Wait);
+    EXPECT_EQ(h->Beeps(), "");
+}
+
+TEST_F(DispatchTest, EnterAndButtonsBecomeTheCommandOfTheCursorPosition) {
+    struct Case {
+        const char* what;
+        KeyCode code;
+        int shift;
+        int x;
+        int y;
+        KeyCode expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Enter on the menu line under Zoom", 13, 0, 9 * 56 + 10, 471, -68},
+        {"Enter left of the frame",           13, 0, 20,          200, -81},
+        {"Enter right of the frame",          13, 0, 637,         200, -73},
+        {"left button under Print",           12, 0, 7 * 56 + 3,  471, 80},
+        {"Ctrl+left button zooms",            12, 4, 200,         200, -68},
+        {"Alt+left button replots",           12, 8, 200,         200, -70},
+        {"Shift+left button does nothing",    12, 1, 200,         200, 0},
+        {"right button below the frame",      26, 0, 200,         460, 27},
+        {"right button inside the frame",     26, 0, 200,         200, -71},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start("");
+        state->main.cursorX = static_cast<std::int16_t>(c.x);
+        state->main.cursorY = static_cast<std::int16_t>(c.y);
+        state->main.shiftState = c.shift;
+        EXPECT_EQ(Run(c.code), Next::Dispatch);
+        EXPECT_EQ(state->main.commandCode, c.expected);
+    }
+}
+
+TEST_F(DispatchTest, TabMovesTheCursorToTheMenuLineAndBack) {
+    Start("");
+    state->main.cursorY = 200;
+    EXPECT_EQ(Run(key::kTab), Next::Wait);
+    EXPECT_EQ(state->main.cursorY, 434);
+    EXPECT_EQ(Run(key::kTab), Next::Wait);
+    EXPECT_EQ(state->main.cursorY, 433 / 3);
+}
+
+TEST_F(DispatchTest, EscInBackgroundModeNeverAsks) {
+    Start("");  // an exit question would wait for input and end the test with status 3
+    state->main.menuMode = 1;
+    state->main.previousMenuMode = 2;
+    EXPECT_EQ(Run(key::kEsc), Next::Wait);
+    EXPECT_EQ(state->main.menuMode, 2);
+}
+
+TEST_F(DispatchTest, ExitQuestionRemembersNoAndOffersYesAfterACancel) {
+    Start("key n\nkey Enter\nkey Esc\nkey Enter\n");
+    EXPECT_EQ(Run(key::kEsc), Next::Wait);  // "n"
+    HeadlessPc reference("");
+    ASSERT_TRUE(reference.pc->SetVideoMode(platform::VideoMode::Graphics));
+    auto referenceState = std::make_unique<ViewerState>();
+    viewertest::SetVgaGeometry(*referenceState);
+    WriteMenuLine(*reference.pc, *referenceState, " Exit:  Yes     No    ");
+    EXPECT_TRUE(RowsEqual(*reference.pc, 470, 480));
+    EXPECT_EQ(Run(key::kEsc), Next::Wait);  // Enter on the remembered "No"
+    EXPECT_EQ(Run(key::kEsc), Next::Wait);  // Esc cancels
+    EXPECT_EQ(Run(key::kEsc), Next::End);   // Enter on "Yes" again
+}
+
+TEST_F(DispatchTest, FileMenuLinesAndExit) {
+    Start("key E\n");
+    EXPECT_EQ(Run('f'), Next::End);
+    HeadlessPc reference("");
+    ASSERT_TRUE(reference.pc->SetVideoMode(platform::VideoMode::Graphics));
+    auto referenceState = std::make_unique<ViewerState>();
+    viewertest::SetVgaGeometry(*referenceState);
+    WriteStatusLine(*reference.pc, *referenceState, "FILE:");
+    WriteMenuLine(*reference.pc, *referenceState, " Exit   reaD  reRead Config ");
+    EXPECT_TRUE(RowsEqual(*reference.pc, 455, 479));
+    // The status line at y = 461 and the menu line at y = 471 in the Menu colour (9).
+    EXPECT_EQ(reference.pc->video.GetPixel(4 + 8 * 0 + 1, 461 + 1), 9);  // "F"
+}
+
+TEST_F(DispatchTest, FileMenuCancelReopensOnlyWithoutData) {
+    Start("key Esc\nkey Esc\n");
+    state->main.plotCount = -1;
+    EXPECT_EQ(Run(70), Next::Dispatch);
+    EXPECT_EQ(state->main.commandCode, 70);
+    state->main.plotCount = 0;
+    EXPECT_EQ(Run(70), Next::Wait);
+}
+
+TEST_F(DispatchTest, PrintMenuLabelItemHandsOverToLabels) {
+    Start("key l\nkey Esc\n");
+    EXPECT_EQ(Run('P'), Next::Dispatch);
+    EXPECT_EQ(state->main.commandCode, 76);
+    EXPECT_EQ(state->main.printChoice, 8);
+    EXPECT_EQ(Run('p'), Next::Wait);
+}
+
+TEST_F(DispatchTest, HelpScreenMatchesItsGoldenAndReturnsToGraphics) {
+    const std::filesystem::path snapshot =
+        std::filesystem::temp_directory_path() / "viewer_core_help_screen.txt";
+    std::filesystem::remove(snapshot);
+    Start("text " + snapshot.string() + "\nkey Esc\n");
+    EXPECT_EQ(Run(key::kF1), Next::Redraw);
+    EXPECT_TRUE(h->pc->video.IsGraphics());
+    EXPECT_EQ(state->main.commandCode, 0);
+    testsupport::ExpectMatchesGolden("viewer_core/golden/help_screen.txt",
+                                     testsupport::ReadFileBytes(snapshot));
+    std::filesystem::remove(snapshot);
+}
+
+TEST_F(DispatchTest, HelpScreenColoursKeyNamesGreenOnCyan) {
+    Start("click left\n");  // a button ends the help screen too
+    EXPECT_EQ(Run(key::kF1), Next::Redraw);
+    // The text screen keeps what the help screen wrote after the switch back to graphics.
+    const platform::TextScreen& text = h->pc->text;
+    EXPECT_FALSE(text.IsCursorVisible());
+    for (int row = 1; row <= 16; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(text.Cell(12, row).attr, kAttrBlackOnCyan);
+        for (int col = 13; col < 17; ++col) {
+            EXPECT_EQ(text.Cell(col, row).attr, kAttrGreenOnCyan);
+        }
+        if (row != 7 && row != 10 && row != 11) {  // longer key names there
+            EXPECT_EQ(text.Cell(17, row).attr, kAttrBlackOnCyan);
+        }
+    }
+    EXPECT_EQ(text.Cell(11, 0).attr, kAttrBlackOnCyan);
+    EXPECT_EQ(text.Cell(69, 21).attr, kAttrBlackOnCyan);
+    EXPECT_EQ(text.Cell(70, 5).attr, kAttrGreyOnBlack);
+    // "left_button" on row 13 is a key word too.
+    EXPECT_EQ(text.Cell(13 + 37, 13).attr, kAttrGreenOnCyan);
+}
+
+}  // namespace
+}  // namespace viewer

@@ -1,0 +1,118 @@
+#include "viewer/core/main_loop.h"
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/pc.h"
+#include "tests/viewer_core/headless_pc.h"
+
+namespace viewer {
+namespace {
+
+using viewertest::HeadlessPc;
+
+class LoadStatisticsTest : public ::testing::Test {
+protected:
+    LoadStatisticsTest() : h("") {
+        state->main.plotCount = 0;
+        state->main.diffWindowOn = 1;
+        state->scan.lastPoint = 4;
+        state->full.fullStart = 10.0F;
+        state->full.fullEnd = 10.08F;
+    }
+    void Set(const std::array<float, 5>& obs, const std::array<float, 5>& calc) {
+        for (std::size_t i = 0; i < 5; ++i) {
+            state->pattern.yObs[i] = obs[i];
+            state->pattern.yCalc[i] = calc[i];
+            state->pattern.yDiff[i] = obs[i] - calc[i];
+        }
+    }
+    std::string TextRow(int row) const {
+        std::string s;
+        for (int c = 0; c < 80; ++c) {
+            s += static_cast<char>(h.pc->text.Cell(c, row).ch);
+        }
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    }
+
+    HeadlessPc h;
+    std::unique_ptr<ViewerState> state = std::make_unique<ViewerState>();
+};
+
+TEST_F(LoadStatisticsTest, DifferenceWindowShareAndZeroLevel) {
+    Set({100, 400, 1000, 300, 100}, {110, 380, 700, 320, 100});
+    LoadStatistics(*h.pc, *state);
+    EXPECT_FLOAT_EQ(state->scan.yMaxAll, 1000.0F);
+    // max yDiff 300, min -20: 320 / (1000 + 320)
+    EXPECT_FLOAT_EQ(state->display.diffFraction, 320.0F / 1320.0F);
+    EXPECT_FLOAT_EQ(state->display.diffZeroFraction, 20.0F / 320.0F);
+    EXPECT_EQ(state->main.diffWindowOn, 1);
+    EXPECT_FLOAT_EQ(state->window.winStart, 10.0F);
+    EXPECT_FLOAT_EQ(state->window.winSpan, 10.08F - 10.0F);
+    EXPECT_FLOAT_EQ(state->full.fullYMax, 1000.0F);
+    EXPECT_FLOAT_EQ(state->window.winYMax, 1000.0F);
+}
+
+TEST_F(LoadStatisticsTest, TinyDifferenceStillGetsEightPercent) {
+    Set({100, 400, 1000, 300, 100}, {100, 400, 999, 300, 100});
+    LoadStatistics(*h.pc, *state);
+    EXPECT_FLOAT_EQ(state->display.diffFraction, 0.08F);
+    EXPECT_FLOAT_EQ(state->display.diffZeroFraction, 0.0F);
+}
+
+TEST_F(LoadStatisticsTest, AllZeroCalculationGivesNoDifferenceWindow) {
+    Set({100, 400, 1000, 300, 100}, {0, 0, 0, 0, 0});
+    LoadStatistics(*h.pc, *state);
+    EXPECT_EQ(state->main.diffWindowOn, 0);
+    EXPECT_FLOAT_EQ(state->display.diffZeroFraction, 0.0F);
+}
+
+TEST_F(LoadStatisticsTest, SmallDataStillScaleToTen) {
+    Set({1, 2, 3, 2, 1}, {1, 2, 3, 2, 1});
+    LoadStatistics(*h.pc, *state);
+    EXPECT_FLOAT_EQ(state->scan.yMaxAll, 10.0F);
+    EXPECT_EQ(state->main.diffWindowOn, 0);  // no difference at all
+}
+
+TEST_F(LoadStatisticsTest, NegativeIntensitiesAreReportedAndRaised) {
+    Set({-5, 400, 1000, 300, 100}, {110, 380, -2, 320, 100});
+    LoadStatistics(*h.pc, *state);
+    EXPECT_EQ(TextRow(0), "WARNING: negative intensity in  input file !!!");
+    EXPECT_EQ(TextRow(1), "WARNING: negative intensity in  input file !!!");
+    EXPECT_EQ(TextRow(2), "");
+    EXPECT_FLOAT_EQ(state->pattern.yObs[0], 0.0F);
+    EXPECT_FLOAT_EQ(state->pattern.yObs[2], 1000.0F);
+    EXPECT_FLOAT_EQ(state->pattern.yCalc[2], -2.0F);
+}
+
+TEST_F(LoadStatisticsTest, RawPlotsAllCountForTheMaximum) {
+    state->main.plotCount = 3;
+    state->plots.PlotLastPoint(1) = 2;
+    state->plots.PlotLastPoint(2) = 2;
+    state->plots.PlotLastPoint(3) = 1;
+    state->pattern.yObs = {};
+    state->pattern.yObs[1] = 50.0F;
+    state->pattern.yObs[3] = 9000.0F;  // beyond plot 1's last point
+    state->pattern.yCalc[2] = 70.0F;
+    state->pattern.yDiff[1] = 500.0F;
+    state->display.diffFraction = 0.3F;
+    LoadStatistics(*h.pc, *state);
+    EXPECT_FLOAT_EQ(state->scan.yMaxAll, 500.0F);
+    EXPECT_FLOAT_EQ(state->display.diffFraction, 0.0F);
+    EXPECT_FLOAT_EQ(state->display.diffZeroFraction, 0.0F);
+}
+
+TEST_F(LoadStatisticsTest, FullPatternOf9600Points) {
+    state->scan.lastPoint = kMaxPatternPoints - 1;
+    state->pattern.yObs.fill(5.0F);
+    state->pattern.yCalc.fill(5.0F);
+    state->pattern.yDiff.fill(0.0F);
+    state->pattern.yObs[kMaxPatternPoints - 1] = 77.0F;
+    LoadStatistics(*h.pc, *state);
+    EXPECT_FLOAT_EQ(state->scan.yMaxAll, 77.0F);
+}
+
+}  // namespace
+}  // namespace viewer

@@ -1,0 +1,227 @@
+#include "viewer/core/main_loop.h"
+
+#include <algorithm>
+#include <string>
+
+#include "fixedio/writing.h"
+#include "platform/pc.h"
+#include "viewer/core/dispatch.h"
+#include "viewer/core/input_services.h"
+#include "viewer/core/menu.h"
+#include "viewer/core/text_services.h"
+#include "viewer/display/cursor.h"
+#include "viewer/display/layout.h"
+#include "viewer/display/plot_drawing.h"
+#include "viewer/display/radiation.h"
+#include "viewer/input/config_file.h"
+#include "viewer/input/input_selection.h"
+
+namespace viewer {
+namespace {
+
+constexpr std::uint32_t kTitleTicks = 50;
+constexpr std::string_view kHerculesMessage = " For Hercules video adatper you must run MSHERC.  ";
+constexpr std::string_view kGraphicsMessage = " Error: Cannot load graphics mode.";
+constexpr std::string_view kFarewell = " Goodbye from TORVIK... ";
+constexpr std::string_view kNegativeWarning = "WARNING: negative intensity in  input file !!!";
+
+void StoreVideoInfo(platform::Pc& pc, ViewerState& state) {
+    const platform::VideoInfo info = pc.video.GetVideoConfig();
+    VideoInfo& video = state.video;
+    video.numXPixels = static_cast<std::int16_t>(info.numXPixels);
+    video.numYPixels = static_cast<std::int16_t>(info.numYPixels);
+    video.numTextCols = static_cast<std::int16_t>(info.numTextCols);
+    video.numTextRows = static_cast<std::int16_t>(info.numTextRows);
+    video.numColors = static_cast<std::int16_t>(info.numColors);
+    video.bitsPerPixel = static_cast<std::int16_t>(info.bitsPerPixel);
+    video.numVideoPages = static_cast<std::int16_t>(info.numVideoPages);
+    video.mode = static_cast<std::int16_t>(info.mode);
+    video.adapter = static_cast<std::int16_t>(info.adapter);
+    video.monitor = static_cast<std::int16_t>(info.monitor);
+    video.memoryKb = static_cast<std::int16_t>(info.memoryKb);
+}
+
+// A line on the text screen through the BIOS teletype, as the start-up reports are written.
+void TextLine(platform::Pc& pc, std::string_view text) {
+    pc.text.TeletypeString(text);
+    pc.text.TeletypeString("\r\n");
+}
+
+int Fatal(platform::Pc& pc, std::string_view message) {
+    TextLine(pc, message);
+    platform::Pc::FatalMessage(message);
+    return 1;
+}
+
+// The title panel stays at least 50 ticks from the start, unless a key or button ends it.
+void WaitForTitle(platform::Pc& pc, ViewerState& state) {
+    const std::uint32_t until = state.main.startTicks + kTitleTicks;
+    while (ClockTicks(pc) - state.main.startTicks < kTitleTicks) {
+        if (ReadKeyOrButton(pc, state.devices, false) != key::kNone) {
+            return;
+        }
+        pc.WaitForInputUntil(until % platform::kTicksPerDay);
+    }
+}
+
+// Start-up steps from reading the input files up to the first layout; also the reload.
+// Returns 0, or the exit status after a fatal failure.
+int LoadAndShow(platform::Pc& pc, ViewerState& state) {
+    ReadDataFile(pc, state);
+    if (!state.main.hasStarted) {
+        WaitForTitle(pc, state);
+    }
+    state.window.rootScale = 0;
+    state.main.diffWindowOn = 1;
+    state.display.sigmaHeight = 6;
+    LoadStatistics(pc, state);
+    state.main.menuMode = static_cast<std::int16_t>(state.main.plotCount >= 1 ? 2 : 0);
+    if (!pc.SetVideoMode(platform::VideoMode::Graphics)) {
+        return Fatal(pc, kGraphicsMessage);
+    }
+    StoreVideoInfo(pc, state);
+    LayoutWindows(pc, state);
+    state.main.hasStarted = true;
+    return 0;
+}
+
+void EndProgram(platform::Pc& pc, ViewerState& state) {
+    pc.SetVideoMode(platform::VideoMode::Text);
+    WriteConfiguration(pc, state);
+    pc.text.SetCursor(0, 0);
+    TextLine(pc, kFarewell);
+}
+
+}  // namespace
+
+void LoadStatistics(platform::Pc& pc, ViewerState& state) {
+    ScanInfo& scan = state.scan;
+    PatternArrays& pattern = state.pattern;
+    DisplayOptions& display = state.display;
+    const int plotCount = state.main.plotCount;
+    scan.yMaxAll = 10.0F;
+    if (plotCount == 0) {
+        const int last = std::clamp<int>(scan.lastPoint, -1, kMaxPatternPoints - 1);
+        float maxObs = 0.0F;
+        float maxCalc = 0.0F;
+        float maxDiff = 0.0F;
+        float minDiff = 0.0F;
+        for (int i = 0; i <= last; ++i) {
+            const auto p = static_cast<std::size_t>(i);
+            if (pattern.yObs[p] < 0.0F || pattern.yCalc[p] < 0.0F) {
+                TextLine(pc, kNegativeWarning);
+                pattern.yObs[p] = std::max(pattern.yObs[p], 0.0F);
+            }
+            maxObs = std::max(maxObs, pattern.yObs[p]);
+            maxCalc = std::max(maxCalc, pattern.yCalc[p]);
+            maxDiff = std::max(maxDiff, pattern.yDiff[p]);
+            minDiff = std::min(minDiff, pattern.yDiff[p]);
+        }
+        scan.yMaxAll = std::max({10.0F, maxCalc, maxObs});
+        const float range = maxDiff - minDiff;
+        display.diffFraction = range / (scan.yMaxAll + range);
+        if (display.diffFraction > 0.0F && maxObs > 0.0F && maxCalc > 0.0F) {
+            display.diffFraction = std::max(display.diffFraction, 0.08F);
+            display.diffZeroFraction = std::max(-minDiff / range, 0.0F);
+        } else {
+            display.diffZeroFraction = 0.0F;
+            state.main.diffWindowOn = 0;
+        }
+    } else if (plotCount >= 1) {
+        // Every loaded raw plot counts, so that none starts clipped at the top of the frame.
+        const std::array<const std::array<float, kMaxPatternPoints>*, kMaxRawPlots> arrays = {
+            &pattern.yObs, &pattern.yCalc, &pattern.yDiff, &pattern.yBack};
+        const int plots = std::min(plotCount, kMaxRawPlots);
+        for (int k = 1; k <= plots; ++k) {
+            const int last =
+                std::clamp<int>(state.plots.PlotLastPoint(k), -1, kMaxPatternPoints - 1);
+            const auto& values = *arrays[static_cast<std::size_t>(k - 1)];
+            for (int i = 0; i <= last; ++i) {
+                scan.yMaxAll = std::max(scan.yMaxAll, values[static_cast<std::size_t>(i)]);
+            }
+        }
+        display.diffFraction = 0.0F;
+        display.diffZeroFraction = 0.0F;
+    }
+    state.window.winStart = state.full.fullStart;
+    state.window.winSpan = state.full.fullEnd - state.full.fullStart;
+    state.full.fullYMax = scan.yMaxAll;
+    state.window.winYMax = scan.yMaxAll;
+}
+
+void DrawMainStatusLine(platform::Pc& pc, const ViewerState& state) {
+    std::string text;
+    if (state.main.menuMode == 1) {
+        text = "Background setting mode      N=";
+        text += fixedio::FormatInt(fixedio::I(3), state.main.backPointCount);
+    } else {
+        text = "F1-Help";
+    }
+    WriteStatusLine(pc, state, text);
+}
+
+int RunViewer(platform::Pc& pc, ViewerState& state) {
+    MainState& main = state.main;
+    MouseReset(pc, state.devices);
+    SetButtonCodes(state.devices, key::kLeftButton, key::kRightButton);
+    main.startTicks = ClockTicks(pc);
+    TitlePanel(pc);
+    StoreVideoInfo(pc, state);
+    if (state.video.adapter == platform::kAdapterMda) {
+        return Fatal(pc, kHerculesMessage);
+    }
+    ReadConfiguration(pc, state);
+    SettleWavelengths(state);
+    main.plotCount = -1;
+    if (const int status = LoadAndShow(pc, state); status != 0) {
+        return status;
+    }
+
+    Next next = Next::Redraw;
+    for (;;) {
+        switch (next) {
+            case Next::Wait: {
+                DrawMenuBar(pc, state);
+                DrawMainStatusLine(pc, state);
+                const CursorInput input = WaitWithCursor(pc, state);
+                main.commandCode = input.code;
+                main.shiftState = input.shiftState;
+                next = Next::Dispatch;
+                break;
+            }
+            case Next::Dispatch:
+                next = Dispatch(pc, state);
+                break;
+            case Next::Redraw:
+                RedrawPlot(pc, state);
+                if (main.plotCount == -1) {
+                    // Without usable data the user lands in the File menu.
+                    main.commandCode = 70;
+                    next = Next::Dispatch;
+                } else if (main.commandCode == 80) {
+                    // The Print menu asked for the redraw and shows itself again over it.
+                    next = Next::Dispatch;
+                } else {
+                    next = Next::Wait;
+                }
+                break;
+            case Next::Layout:
+                LayoutBorders(state);
+                next = Next::Redraw;
+                break;
+            case Next::Reload:
+                pc.SetVideoMode(platform::VideoMode::Text);
+                if (const int status = LoadAndShow(pc, state); status != 0) {
+                    return status;
+                }
+                main.commandCode = 0;
+                next = Next::Redraw;
+                break;
+            case Next::End:
+                EndProgram(pc, state);
+                return 0;
+        }
+    }
+}
+
+}  // namespace viewer

@@ -1,0 +1,28 @@
+#pragma once
+// The main program of the viewer: start-up, the load statistics, the main loop with its
+// re-entry points, and the end of the program.
+
+#include "viewer/core/next.h"
+#include "viewer/core/state.h"
+
+namespace platform {
+class Pc;
+}
+
+namespace viewer {
+
+// Runs the viewer on `pc` with the command line in state.reading.args; returns the exit
+// status (0 after a normal end). Fatal start-up failures return 1 after their message.
+int RunViewer(platform::Pc& pc, ViewerState& state);
+
+// After every load: the intensity maximum, the share of the frame given to the difference
+// window and its zero level, and the window reset to the whole data set. Negative observed or
+// calculated intensities are reported on the text screen, one line per point, and the observed
+// value is raised to 0.
+void LoadStatistics(platform::Pc& pc, ViewerState& state);
+
+// The status line of the main loop: the background-setting mode with the number of points, or
+// the help hint.
+void DrawMainStatusLine(platform::Pc& pc, const ViewerState& state);
+
+}  // namespace viewer
