@@ -181,9 +181,8 @@ int RunMeridos(Console& console,
 
     float actualTotal = 0.0F;
     if (!AllocateTimes(params, blocks, actualTotal)) {
-        errors << "meridos: an expected block intensity is zero - no counting times can be "
-                  "shared out (see the block table in "
-               << kReportName << ")\n";
+        errors << "meridos: the expected block intensities in " << kReportName
+               << " are zero or out of range - no counting times can be shared out\n";
         return 1;
     }
     if (!report.Write(StepTimeTable(blocks, actualTotal)) || !report.Close()) {

@@ -140,7 +140,8 @@ TEST_F(MeridosRun, CommandFileThatCannotBeCreatedEndsTheRun) {
 TEST_F(MeridosRun, ZeroIntensityEndsTheRunWithTheBlockTableWritten) {
     // A temperature factor this large leaves no intensity at all.
     EXPECT_EQ(Run(std::string(8, '\n') + "1e9\n" + std::string(3, '\n') + "y\n\n"), 1);
-    EXPECT_NE(errors_.find("expected block intensity is zero"), std::string::npos);
+    EXPECT_NE(errors_.find("expected block intensities in MERIDOS.OUT are zero or out of range"),
+              std::string::npos);
     EXPECT_NE(File("MERIDOS.OUT").find(" 150  159.000  160.000"), std::string::npos);
     EXPECT_FALSE(Exists("COMMAND.LIS"));
 }
