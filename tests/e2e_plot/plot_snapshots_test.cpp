@@ -1,0 +1,187 @@
+// torvik run headless on the bundled example, driven by scripts: the plot in every video mode,
+// the angle axis switched to d-spacing, the cursor lines, the exit question; and the same plot
+// in a real SDL window under Xvfb.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/render.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TorvikRun {
+    int status = -1;
+    std::string out;
+    fs::path dir;
+};
+
+fs::path MakeWorkDir(const std::string& name) {
+    const fs::path dir = fs::path(TEST_BINARY_DIR) / "e2e_plot" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo", dir / "plotinfo");
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo.bin", dir / "plotinfo.bin");
+    return dir;
+}
+
+// Runs torvik on the example with `script`; the script's snaps are written into the work dir.
+TorvikRun RunTorvik(const std::string& name,
+                    const std::string& script,
+                    const std::string& video = "vga") {
+    TorvikRun run;
+    run.dir = MakeWorkDir(name);
+    {
+        std::ofstream s(run.dir / "script");
+        s << script;
+    }
+    const std::string command = "cd '" + run.dir.string() +
+                                "' && VPC_BACKEND=headless VPC_VIDEO=" + video +
+                                " VPC_SCRIPT=script VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN
+                                "' plotinfo >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    run.status = raw >= 0 ? (raw >> 8) & 0xFF : -1;
+    run.out = testsupport::ReadFileBytes(run.dir / "stdout.txt");
+    return run;
+}
+
+// The title panel's timed wait takes the first `wait`; the plot is up at the first snap.
+constexpr const char* kStart = "wait 60\n";
+constexpr const char* kEnd = "key Esc\nkey y\n";
+
+void ExpectSnap(const TorvikRun& run, const std::string& snap, const std::string& golden) {
+    ASSERT_EQ(run.status, 0) << testsupport::ReadFileBytes(run.dir / "stderr.txt");
+    ASSERT_TRUE(fs::exists(run.dir / snap)) << snap;
+    testsupport::ExpectMatchesGolden("e2e_plot/golden/" + golden,
+                                     testsupport::ReadFileBytes(run.dir / snap));
+}
+
+TEST(PlotSnapshots, ExamplePlot) {
+    const TorvikRun run = RunTorvik("full", std::string(kStart) + "snap full.png\n" + kEnd);
+    ExpectSnap(run, "full.png", "example_vga.png");
+    EXPECT_NE(run.out.find(" Goodbye from TORVIK..."), std::string::npos);
+}
+
+TEST(PlotSnapshots, CtrlGSwitchesTheAngleAxisToDSpacing) {
+    const TorvikRun run =
+        RunTorvik("ctrlg", std::string(kStart) +
+                               "key Ctrl+G\nsnap d.png\nkey Ctrl+G\nsnap back.png\n" + kEnd);
+    ExpectSnap(run, "d.png", "example_d_spacing.png");
+    // Twice back to 2-theta labels, in place: the same screen as the first plot.
+    ExpectSnap(run, "back.png", "example_vga.png");
+}
+
+TEST(PlotSnapshots, CursorLines) {
+    const TorvikRun run =
+        RunTorvik("lines", std::string(kStart) +
+                               "key H\nkey V\nkey Left\nkey Left\nkey Up\nsnap lines.png\n" + kEnd);
+    ExpectSnap(run, "lines.png", "example_cursor_lines.png");
+}
+
+TEST(PlotSnapshots, HerculesAndEga) {
+    const TorvikRun herc =
+        RunTorvik("herc", std::string(kStart) + "snap herc.png\n" + kEnd, "herc");
+    ExpectSnap(herc, "herc.png", "example_herc.png");
+    const TorvikRun ega = RunTorvik("ega", std::string(kStart) + "snap ega.png\n" + kEnd, "ega");
+    ExpectSnap(ega, "ega.png", "example_ega.png");
+}
+
+// "No" is remembered, a cancelled question pre-selects "Yes" again; a snap after each answer
+// shows the program was still running then.
+TEST(PlotSnapshots, ExitQuestionRemembersNoAndForgetsItOnCancel) {
+    const TorvikRun run = RunTorvik("exit", std::string(kStart) +
+                                                "key Esc\nkey n\nsnap 1.png\n"
+                                                "key Esc\nkey Enter\nsnap 2.png\n"
+                                                "key Esc\nkey Esc\nsnap 3.png\n"
+                                                "key Esc\nkey Enter\n");
+    EXPECT_EQ(run.status, 0);
+    for (const char* snap : {"1.png", "2.png", "3.png"}) {
+        EXPECT_TRUE(fs::exists(run.dir / snap)) << snap;
+    }
+    EXPECT_NE(run.out.find(" Goodbye from TORVIK..."), std::string::npos);
+}
+
+bool HaveTool(const std::string& tool) {
+    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The plot in a real window: the screenshot, scaled back down by the window's whole factor,
+// equals the headless snapshot.
+TEST(PlotWindow, SdlWindowShowsTheHeadlessPicture) {
+    if (!HaveTool("Xvfb") || !HaveTool("xdotool") || !HaveTool("import")) {
+        GTEST_SKIP() << "Xvfb, xdotool or imagemagick missing";
+    }
+    const fs::path dir = MakeWorkDir("sdl");
+    // A display number no other test of this run is likely to take.
+    std::random_device random;
+    const std::string disp = ":" + std::to_string(150 + static_cast<int>(random() % 400U));
+    const std::string xvfb = "Xvfb " + disp +
+                             " -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 & echo $! > '" +
+                             (dir / "xvfb.pid").string() + "'";
+    ASSERT_EQ(std::system(xvfb.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const std::string start = "cd '" + dir.string() + "' && DISPLAY=" + disp +
+                              " VPC_BACKEND=sdl VPC_SCALE=2 '" TORVIK_BIN
+                              "' plotinfo >stdout.txt 2>stderr.txt & echo $! > torvik.pid";
+    ASSERT_EQ(std::system(start.c_str()), 0);
+    const std::string env = "DISPLAY=" + disp + " ";
+    const bool found =
+        std::system((env + "timeout 15 xdotool search --sync --name TORVIK >/dev/null").c_str()) ==
+        0;
+    int shot = -1;
+    if (found) {
+        // Past the title panel (a key ends its wait), then let the plot settle.
+        std::system(
+            (env + "xdotool search --name TORVIK windowactivate --sync key space >/dev/null 2>&1")
+                .c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        shot = std::system(
+            (env + "import -window root '" + (dir / "root.png").string() + "'").c_str());
+    }
+    std::system(("kill $(cat '" + (dir / "torvik.pid").string() + "') 2>/dev/null").c_str());
+    std::system(("kill $(cat '" + (dir / "xvfb.pid").string() + "') 2>/dev/null").c_str());
+    ASSERT_TRUE(found) << testsupport::ReadFileBytes(dir / "stderr.txt");
+    ASSERT_EQ(shot, 0);
+
+    platform::RgbImage root;
+    platform::RgbImage golden;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng((dir / "root.png").string(), root, error)) << error;
+    ASSERT_TRUE(platform::ReadPng(std::string(TEST_SOURCE_DIR) + "/e2e_plot/golden/example_vga.png",
+                                  golden, error))
+        << error;
+    // Find the window: the first screen pixel of the golden (its top-left corner) at scale 2,
+    // anywhere on the root window; then compare every second pixel.
+    const int scale = 2;
+    bool matched = false;
+    for (int oy = 0; oy + golden.height * scale <= root.height && !matched; ++oy) {
+        for (int ox = 0; ox + golden.width * scale <= root.width && !matched; ++ox) {
+            bool same = true;
+            for (int y = 0; y < golden.height && same; ++y) {
+                for (int x = 0; x < golden.width; ++x) {
+                    const auto g = static_cast<std::size_t>((y * golden.width + x) * 3);
+                    const auto r = static_cast<std::size_t>(
+                        ((oy + y * scale) * root.width + ox + x * scale) * 3);
+                    if (golden.rgb[g] != root.rgb[r] || golden.rgb[g + 1] != root.rgb[r + 1] ||
+                        golden.rgb[g + 2] != root.rgb[r + 2]) {
+                        same = false;
+                        break;
+                    }
+                }
+            }
+            matched = same;
+        }
+    }
+    EXPECT_TRUE(matched) << "the window does not show the headless picture at scale 2";
+}
+
+}  // namespace
