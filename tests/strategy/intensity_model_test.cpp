@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "strategy/allocation.h"
+
 namespace strategy {
 namespace {
 
@@ -223,6 +225,25 @@ TEST(IntensityModel, BlockIntensityIsTheProductOfTheAverages) {
     EXPECT_EQ(b1.avgScat, 3.0F);
     EXPECT_FLOAT_EQ(b1.expectedIntensity, 2.0F * 0.001F * 3.0F * 0.5F * 2.0F);  // not 0.007
     EXPECT_FLOAT_EQ(BlockAt(table, 2).expectedIntensity, 5.0F * 0.001F * 10.0F * 0.5F * 2.0F);
+}
+
+TEST(IntensityModel, CubicBlockBelow2DegreesHasNegativeIntensityAndTheFloorTime) {
+    RunParameters p = Scan(1.0F, 5.0F, 0.02F, 1.0F);
+    p.crystalSystem = CrystalSystem::Cubic;
+    p.totalTime = 2000.0F;
+    p.minStepTime = 0.5F;
+    BlockTable table;
+    ASSERT_TRUE(DivideIntoBlocks(p, table));
+    auto factors = std::make_unique<PointFactors>();
+    ComputeFactors(p, *factors);
+    AverageBlocks(p, *factors, table);
+    EXPECT_LT(BlockAt(table, 1).avgMult, 0.0F);
+    EXPECT_LT(BlockAt(table, 1).expectedIntensity, 0.0F);
+    EXPECT_GT(BlockAt(table, 2).expectedIntensity, 0.0F);
+    float actual = 0.0F;
+    ASSERT_TRUE(AllocateTimes(p, table, actual));
+    EXPECT_EQ(BlockAt(table, 1).stepTime, 0.05F);
+    EXPECT_GT(BlockAt(table, 2).stepTime, 0.5F);
 }
 
 TEST(IntensityModel, FactorsOfTheDefaultScan) {
