@@ -166,7 +166,7 @@ float LorentzPolarisation(float twoTheta, int monochromator) {
     const float cos2Theta = std::cos(twoTheta * kDegToRadLp);
     const float sinTheta = std::sin(theta * kDegToRadLp);
     const float cosTheta = std::cos(theta * kDegToRadLp);
-    return (1.0F + c * cos2Theta * cos2Theta) / (2.0F * sinTheta * sinTheta * cosTheta);
+    return (1.0F + c * (cos2Theta * cos2Theta)) / (2.0F * (sinTheta * sinTheta) * cosTheta);
 }
 
 float TemperatureFactor(float twoTheta, const RunParameters& params) {
@@ -188,7 +188,8 @@ float Transmission(float twoTheta, float muR) {
     if (muR < 1.0F) {
         const float sinTheta = std::sin(thetaDeg * kDegToRad);
         const float sin2 = sinTheta * sinTheta;
-        return std::exp(-(1.7133F - 0.0368F * sin2) * muR + (0.0927F + 0.375F * sin2) * muR * muR);
+        return std::exp(-(1.7133F - 0.0368F * sin2) * muR +
+                        (0.0927F + 0.375F * sin2) * (muR * muR));
     }
     // Bilinear interpolation in A*. The dialogue keeps muR below 9.9, so row m + 2 exists; the
     // column is held inside the table for points past 2-theta 180, which only absurd steps reach.
