@@ -114,6 +114,32 @@ bool HaveTool(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// True when `root` holds `picture` scaled by `scale` somewhere: every pixel of the picture
+// equals the top-left pixel of its scale x scale block.
+bool ShowsScaled(const platform::RgbImage& root, const platform::RgbImage& picture, int scale) {
+    const auto same = [&](int ox, int oy, int x, int y) {
+        const auto p = static_cast<std::size_t>((y * picture.width + x) * 3);
+        const auto r =
+            static_cast<std::size_t>(((oy + y * scale) * root.width + ox + x * scale) * 3);
+        return picture.rgb[p] == root.rgb[r] && picture.rgb[p + 1] == root.rgb[r + 1] &&
+               picture.rgb[p + 2] == root.rgb[r + 2];
+    };
+    for (int oy = 0; oy + picture.height * scale <= root.height; ++oy) {
+        for (int ox = 0; ox + picture.width * scale <= root.width; ++ox) {
+            bool all = true;
+            for (int y = 0; y < picture.height && all; ++y) {
+                for (int x = 0; x < picture.width && all; ++x) {
+                    all = same(ox, oy, x, y);
+                }
+            }
+            if (all) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The plot in a real window: the screenshot, scaled back down by the window's whole factor,
 // equals the headless snapshot.
 TEST(PlotWindow, SdlWindowShowsTheHeadlessPicture) {
@@ -137,50 +163,27 @@ TEST(PlotWindow, SdlWindowShowsTheHeadlessPicture) {
     const bool found =
         std::system((env + "timeout 15 xdotool search --sync --name TORVIK >/dev/null").c_str()) ==
         0;
-    int shot = -1;
-    if (found) {
-        // Past the title panel (a key ends its wait), then let the plot settle.
-        std::system(
-            (env + "xdotool search --name TORVIK windowactivate --sync key space >/dev/null 2>&1")
-                .c_str());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        shot = std::system(
-            (env + "import -window root '" + (dir / "root.png").string() + "'").c_str());
+    platform::RgbImage golden;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng(std::string(TEST_SOURCE_DIR) + "/e2e_plot/golden/example_vga.png",
+                                  golden, error))
+        << error;
+    // The title panel stays about 2.7 seconds; then the plot appears. Look for it for a while.
+    bool matched = false;
+    for (int attempt = 0; found && attempt < 12 && !matched; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const fs::path shot = dir / "root.png";
+        if (std::system((env + "import -window root '" + shot.string() + "'").c_str()) != 0) {
+            continue;
+        }
+        platform::RgbImage root;
+        if (platform::ReadPng(shot.string(), root, error)) {
+            matched = ShowsScaled(root, golden, 2);
+        }
     }
     std::system(("kill $(cat '" + (dir / "torvik.pid").string() + "') 2>/dev/null").c_str());
     std::system(("kill $(cat '" + (dir / "xvfb.pid").string() + "') 2>/dev/null").c_str());
     ASSERT_TRUE(found) << testsupport::ReadFileBytes(dir / "stderr.txt");
-    ASSERT_EQ(shot, 0);
-
-    platform::RgbImage root;
-    platform::RgbImage golden;
-    std::string error;
-    ASSERT_TRUE(platform::ReadPng((dir / "root.png").string(), root, error)) << error;
-    ASSERT_TRUE(platform::ReadPng(std::string(TEST_SOURCE_DIR) + "/e2e_plot/golden/example_vga.png",
-                                  golden, error))
-        << error;
-    // Find the window: the first screen pixel of the golden (its top-left corner) at scale 2,
-    // anywhere on the root window; then compare every second pixel.
-    const int scale = 2;
-    bool matched = false;
-    for (int oy = 0; oy + golden.height * scale <= root.height && !matched; ++oy) {
-        for (int ox = 0; ox + golden.width * scale <= root.width && !matched; ++ox) {
-            bool same = true;
-            for (int y = 0; y < golden.height && same; ++y) {
-                for (int x = 0; x < golden.width; ++x) {
-                    const auto g = static_cast<std::size_t>((y * golden.width + x) * 3);
-                    const auto r = static_cast<std::size_t>(
-                        ((oy + y * scale) * root.width + ox + x * scale) * 3);
-                    if (golden.rgb[g] != root.rgb[r] || golden.rgb[g + 1] != root.rgb[r + 1] ||
-                        golden.rgb[g + 2] != root.rgb[r + 2]) {
-                        same = false;
-                        break;
-                    }
-                }
-            }
-            matched = same;
-        }
-    }
     EXPECT_TRUE(matched) << "the window does not show the headless picture at scale 2";
 }
 
