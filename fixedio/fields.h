@@ -142,11 +142,14 @@ public:
 
     std::span<const Field> Items() const { return std::span<const Field>(items_).first(count_); }
     int Size() const { return static_cast<int>(count_); }
-    int ReuseIndex() const { return reuseFrom_ < static_cast<int>(count_) ? reuseFrom_ : 0; }
+    // Where reuse starts: ReuseFrom(), or 0 when that part holds no data
+    // descriptor (reusing it could never take a value and would loop).
+    int ReuseIndex() const { return HasDataFieldFrom(reuseFrom_) ? reuseFrom_ : 0; }
     bool IsValid() const { return !overflowed_; }
-    bool HasDataField() const {
-        for (const Field& f : Items()) {
-            if (f.IsData()) {
+    bool HasDataField() const { return HasDataFieldFrom(0); }
+    bool HasDataFieldFrom(int index) const {
+        for (int i = index < 0 ? 0 : index; i < static_cast<int>(count_); ++i) {
+            if (items_[static_cast<std::size_t>(i)].IsData()) {
                 return true;
             }
         }

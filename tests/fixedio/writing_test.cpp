@@ -195,6 +195,15 @@ TEST(ListWriter, SlashEndsLinesAndTrailingSkipsWriteNothing) {
     EXPECT_EQ(w.OverflowCount(), 0);
 }
 
+TEST(ListWriter, ReusePartWithoutDataFallsBackToTheWholeFormat) {
+    std::string out;
+    ListWriter w(out, Format{I(2), X(1)}.ReuseFrom(1), "\n");
+    w.WriteInt(1);
+    w.WriteInt(2);
+    w.Finish();
+    EXPECT_EQ(out, " 1\n 2\n");
+}
+
 TEST(ListWriter, CountsOverflowsAndCopesWithMismatchedKinds) {
     std::string out;
     ListWriter w(out, Format{I(3), F(6, 1)}, "\n");
