@@ -135,7 +135,19 @@ bool DosFiles::FindNext(FindState& state, DirEntry& out) const {
 std::string DosFiles::ProgramPath() const {
     std::error_code ec;
     const fs::path p = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : p.string();
+    if (!ec) {
+        return p.string();
+    }
+    return programPathHint_;
+}
+
+void DosFiles::SetProgramPathHint(const std::string& argv0) {
+    if (argv0.empty() || argv0.find('/') == std::string::npos) {
+        return;  // found through PATH: no directory to go by
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(argv0, ec);
+    programPathHint_ = ec ? std::string() : absolute.lexically_normal().string();
 }
 
 std::string DosFiles::ProgramDirectory() const {

@@ -50,14 +50,19 @@ public:
                    DirEntry& out) const;
     bool FindNext(FindState& state, DirEntry& out) const;
 
-    // Full path of the running program (its executable), "" when unknown.
+    // Full path of the running program (its executable), "" when unknown. The host's own answer
+    // (/proc/self/exe) wins; otherwise the path given here (argv[0]) made absolute.
     std::string ProgramPath() const;
+    void SetProgramPathHint(const std::string& argv0);
     // Directory holding the program.
     std::string ProgramDirectory() const;
     bool FileExists(const std::string& path) const;
     bool DirectoryExists(const std::string& path) const;
     // The host's path separator ('/').
     static char Separator() { return '/'; }
+
+private:
+    std::string programPathHint_;
 };
 
 }  // namespace platform

@@ -121,6 +121,7 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
         hasMouse = false;
     }
     pc->mouse.knownPresent_ = hasMouse;
+    pc->dos.SetProgramPathHint(options.programPath);
     pc->SetVideoMode(VideoMode::Text);
     exitStatus = 0;
     return pc;
@@ -144,6 +145,8 @@ bool Pc::SetVideoMode(VideoMode mode) {
     if (mode == VideoMode::Text) {
         text.Reset();
     }
+    // The driver's coordinate range follows the mode.
+    mouse.SetPosition(mouse.x_, mouse.y_);
     Present();
     return true;
 }

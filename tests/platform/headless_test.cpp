@@ -1,7 +1,9 @@
 // The headless backend: script parsing and the four kinds of waiting on the virtual clock.
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,50 @@ TEST(Headless, TypeSendsEveryCharacterOfTheRestOfTheLine) {
         got.push_back(static_cast<char>(pc->keyboard.ReadKey().ascii));
     }
     EXPECT_EQ(got, " a#b \x82");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PcStartDeathTest, WindowWithoutDisplayEndsWithAClearMessage) {
+    auto run = [] {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        platform::PcOptions options;
+        options.backend = "sdl";
+        Pc::Start(options);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "no display for the window");
+}
+
+TEST(PcStart, UnknownBackendOrVideoIsRefused) {
+    for (const auto& [backend, video] :
+         {std::pair{"curses", "vga"}, std::pair{"headless", "cga"}}) {
+        platform::PcOptions options;
+        options.backend = backend;
+        options.video = video;
+        options.scriptText = "";
+        std::string error;
+        int status = 0;
+        EXPECT_EQ(Pc::Create(options, error, status), nullptr);
+        EXPECT_EQ(status, platform::kExitStartFailure);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(PcStart, DefaultIsHeadlessWithoutADisplayAndMdaHasNoGraphics) {
+    unsetenv("VPC_BACKEND");
+    platform::PcOptions options;
+    options.preferred = platform::DefaultBackend::Terminal;  // not linked into this program
+    options.video = "mda";
+    options.scriptText = "";
+    std::string error;
+    int status = 0;
+    auto pc = Pc::Create(options, error, status);
+    ASSERT_TRUE(pc) << error;
+    EXPECT_FALSE(pc->SetVideoMode(platform::VideoMode::Graphics));
+    EXPECT_EQ(pc->video.GetVideoConfig().adapter, platform::kAdapterMda);
 }
 
 }  // namespace
