@@ -92,7 +92,8 @@ void ReadText(std::string_view text, Field field, std::span<char> target);
 // status carries the line, the field's first column and, in `detail`, the
 // column of the offending character); later reads still advance and assign,
 // so positions stay right, but cannot replace that first error. A failing
-// field leaves its target unchanged.
+// field leaves its target unchanged. The line is viewed, not copied: it must
+// outlive the cursor.
 class FieldCursor {
 public:
     explicit FieldCursor(std::string_view line, int lineNo = 0, Blanks blanks = Blanks::Ignore)
@@ -108,7 +109,8 @@ public:
     void Read(Field field, FixedText<N>& text) {
         Read(field, std::span<char>(text.chars));
     }
-    // A w as the raw columns, possibly shorter than w (or empty) at the line's end.
+    // A w as the raw columns, possibly shorter than w (or empty) at the line's
+    // end; A without width takes the rest of the line.
     void Read(Field field, std::string_view& columns);
 
     // Passes over field.width columns (X(n), or any descriptor) without reading.
