@@ -316,9 +316,11 @@ bool PlainRealField(std::string_view text, Field field, Blanks blanks, T& value)
         return false;
     }
     text = FieldText(text, field);
-    const std::size_t lead = text.find_first_not_of(' ');
-    return lead != std::string_view::npos &&
-           TryPlainDecimal(text.substr(lead), field.decimals, blanks, value);
+    std::size_t lead = 0;
+    while (lead < text.size() && text[lead] == ' ') {
+        ++lead;
+    }
+    return lead < text.size() && TryPlainDecimal(text.substr(lead), field.decimals, blanks, value);
 }
 
 template <typename T>
