@@ -276,11 +276,27 @@ void DrawIntensityAxis(platform::Pc& pc, ViewerState& state) {
     const int border = state.colors[ColorItem::Border];
     SetPen(pc, border);
     const int logoHeight = logo.loaded ? 40 : 0;
+    const IntensityAxisLayout axis = ComputeIntensityAxis(w, logoHeight);
+    if (axis.exponent > 0) {
+        Text(pc, 1, logoHeight + 5, "*", border);
+        Text(pc, 8, logoHeight + 5, "10", border);
+        Text(pc, 24, logoHeight + 2, fixedio::FormatInt(fixedio::I(1), axis.exponent), border);
+    }
+    for (const AxisTick& tick : axis.ticks) {
+        Line(pc, w.pixLeft - 5, tick.pos, w.pixLeft, tick.pos);
+        Text(pc, 3, tick.pos - 3, tick.label, border);
+    }
+}
+
+IntensityAxisLayout ComputeIntensityAxis(const PlotWindow& w, int logoHeight) {
+    IntensityAxisLayout axis;
+    if (!WindowIsDrawable(w)) {
+        return axis;
+    }
     float t = w.winYMax;
-    int e = 0;
-    while (t >= 1000.0F && e < 30) {
+    while (t >= 1000.0F && axis.exponent < 30) {
         t /= 10.0F;
-        ++e;
+        ++axis.exponent;
     }
     const float s = t / static_cast<float>(w.pixBottom - w.pixTop) * 50.0F;
     float d = 1.0F;
@@ -290,13 +306,9 @@ void DrawIntensityAxis(platform::Pc& pc, ViewerState& state) {
             break;
         }
     }
-    const float scale = std::pow(10.0F, static_cast<float>(e));
+    const float scale = std::pow(10.0F, static_cast<float>(axis.exponent));
     d *= scale;
-    if (e > 0) {
-        Text(pc, 1, logoHeight + 5, "*", border);
-        Text(pc, 8, logoHeight + 5, "10", border);
-        Text(pc, 24, logoHeight + 2, fixedio::FormatInt(fixedio::I(1), e), border);
-    }
+    axis.step = d;
     const float first =
         static_cast<float>(fixedio::Int32(static_cast<double>(w.winYMin / d + 0.999999F))) * d;
     const int ticks = fixedio::Int32(static_cast<double>((w.winYMax - first + d) / d));
@@ -311,31 +323,14 @@ void DrawIntensityAxis(platform::Pc& pc, ViewerState& state) {
         if (y < logoHeight + 20) {
             continue;
         }
-        Line(pc, w.pixLeft - 5, y, w.pixLeft, y);
-        Text(pc, 3, y - 3,
-             fixedio::FormatInt(fixedio::I(3), fixedio::Int32(static_cast<double>(v / scale))),
-             border);
+        axis.ticks.push_back(
+            {v, y, true,
+             fixedio::FormatInt(fixedio::I(3), fixedio::Int32(static_cast<double>(v / scale)))});
     }
+    return axis;
 }
 
 namespace {
-
-// Columns of the ticks t0, t0 + step, ... over the window (the same for both label kinds).
-template <typename Each>
-void ForEachTick(const PlotWindow& w, float step, Each each) {
-    const float t0 = std::max(
-        static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / step))) * step, step);
-    const int count =
-        fixedio::Int32(static_cast<double>((w.winStart + w.winSpan - t0 + step) / step));
-    for (int k = 0; k < count; ++k) {
-        const float t = t0 + static_cast<float>(k) * step;
-        const int c = ColumnOf(w, t);
-        if (c < w.pixLeft || c > w.pixRight) {
-            continue;
-        }
-        each(t, c);
-    }
-}
 
 std::string AngleLabel(const ViewerState& state, int kind, float t) {
     if (kind == 0) {
@@ -347,6 +342,54 @@ std::string AngleLabel(const ViewerState& state, int kind, float t) {
 
 }  // namespace
 
+float AngleMajorStep(float winSpan) {
+    if (winSpan > 80.0F) {
+        return 20.0F;
+    }
+    if (winSpan > 40.0F) {
+        return 10.0F;
+    }
+    if (winSpan > 20.0F) {
+        return 5.0F;
+    }
+    if (winSpan > 8.0F) {
+        return 2.0F;
+    }
+    if (winSpan > 4.0F) {
+        return 1.0F;
+    }
+    return winSpan > 2.0F ? 0.5F : 0.2F;
+}
+
+std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
+                                        int kind,
+                                        float step,
+                                        bool withLabels) {
+    const PlotWindow& w = state.window;
+    std::vector<AxisTick> ticks;
+    if (!(w.winSpan > 0.0F) || !std::isfinite(w.winSpan) || !std::isfinite(w.winStart) ||
+        !(step > 0.0F)) {
+        return ticks;
+    }
+    const float t0 = std::max(
+        static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / step))) * step, step);
+    const int count =
+        fixedio::Int32(static_cast<double>((w.winStart + w.winSpan - t0 + step) / step));
+    for (int k = 0; k < count; ++k) {
+        const float t = t0 + static_cast<float>(k) * step;
+        const int c = ColumnOf(w, t);
+        if (c < w.pixLeft || c > w.pixRight) {
+            continue;
+        }
+        AxisTick tick{t, c, withLabels && c <= w.pixRight - 45, {}};
+        if (tick.hasLabel) {
+            tick.label = AngleLabel(state, kind, t);
+        }
+        ticks.push_back(std::move(tick));
+    }
+    return ticks;
+}
+
 void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind) {
     const PlotWindow& w = state.window;
     if (!(w.winSpan > 0.0F) || !std::isfinite(w.winSpan) || !std::isfinite(w.winStart)) {
@@ -354,29 +397,17 @@ void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind) {
     }
     const int border = state.colors[ColorItem::Border];
     SetPen(pc, border);
-    float step = 0.2F;
-    if (w.winSpan > 80.0F) {
-        step = 20.0F;
-    } else if (w.winSpan > 40.0F) {
-        step = 10.0F;
-    } else if (w.winSpan > 20.0F) {
-        step = 5.0F;
-    } else if (w.winSpan > 8.0F) {
-        step = 2.0F;
-    } else if (w.winSpan > 4.0F) {
-        step = 1.0F;
-    } else if (w.winSpan > 2.0F) {
-        step = 0.5F;
-    }
-    ForEachTick(w, step, [&](float t, int c) {
-        Line(pc, c, w.pixBottom + 2, c, w.pixBottom + 7);
-        if (c <= w.pixRight - 45) {
-            Text(pc, c - 16, w.pixBottom + 9, AngleLabel(state, kind, t), border);
+    const float step = AngleMajorStep(w.winSpan);
+    for (const AxisTick& tick : ComputeAngleTicks(state, kind, step, true)) {
+        Line(pc, tick.pos, w.pixBottom + 2, tick.pos, w.pixBottom + 7);
+        if (tick.hasLabel) {
+            Text(pc, tick.pos - 16, w.pixBottom + 9, tick.label, border);
         }
-    });
+    }
     Text(pc, pc.video.Width() - 16, w.pixBottom + 9, kind == 0 ? "2\xE9" : " d", border);
-    ForEachTick(w, step / 10.0F,
-                [&](float, int c) { Line(pc, c, w.pixBottom + 2, c, w.pixBottom + 5); });
+    for (const AxisTick& tick : ComputeAngleTicks(state, kind, step / 10.0F, false)) {
+        Line(pc, tick.pos, w.pixBottom + 2, tick.pos, w.pixBottom + 5);
+    }
     Line(pc, w.pixLeft, w.pixBottom + 2, w.pixRight, w.pixBottom + 2);
     const FullRange& full = state.full;
     const float fullSpan = full.fullEnd - full.fullStart;

@@ -4,7 +4,9 @@
 // curves, background points and raw-data plots, in the order of a full redraw.
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "viewer/core/next.h"
 
@@ -26,6 +28,34 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state);
 
 // Ctrl+G: the angle axis changes between 2-theta and d-spacing labels in place, without a redraw.
 Next SwitchAxisLabels(platform::Pc& pc, ViewerState& state);
+
+struct PlotWindow;
+
+// One tick of an axis: its pixel position (row or column), and the label written beside it.
+struct AxisTick {
+    float value = 0.0F;  // counts or 2-theta
+    int pos = 0;
+    bool hasLabel = false;
+    std::string label;
+};
+
+// The intensity axis for a window: the decimal exponent of the labels (labels are
+// INT(value / 10^exponent)), the tick step in counts, and the ticks at or below the logo area.
+struct IntensityAxisLayout {
+    int exponent = 0;
+    float step = 1.0F;
+    std::vector<AxisTick> ticks;
+};
+IntensityAxisLayout ComputeIntensityAxis(const PlotWindow& w, int logoHeight);
+
+// Major tick step of the angle axis for a window width in degrees 2-theta.
+float AngleMajorStep(float winSpan);
+// The ticks of `step` inside the frame, labelled (kind 0 2-theta, 1 d-spacing) unless they lie
+// within 45 pixels of the right frame edge or `withLabels` is false.
+std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
+                                        int kind,
+                                        float step,
+                                        bool withLabels);
 
 void DrawFrame(platform::Pc& pc, const ViewerState& state);
 // Loads the user logo on its first call.

@@ -1,0 +1,153 @@
+#include "viewer/display/cursor.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/viewer_display/display_fixture.h"
+#include "viewer/display/plot_drawing.h"
+
+namespace viewer {
+namespace {
+
+using testing::MakePc;
+using testing::MakeState;
+
+TEST(CursorBallistics, HeldRightAcceleratesToTwentyEight) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    const std::vector<int> want = {1, 1, 1, 1, 2, 3, 3, 4, 5, 7, 9, 11, 14, 18, 22, 28, 28, 28};
+    std::vector<int> got;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        got.push_back(BallisticStep(*state, key::kRight, 1000U + static_cast<std::uint32_t>(i)));
+    }
+    EXPECT_EQ(got, want);
+}
+
+TEST(CursorBallistics, OtherKeyOrPauseStartsAgain) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    for (std::uint32_t t = 0; t < 8; ++t) {
+        (void)BallisticStep(*state, key::kRight, 100 + t);
+    }
+    EXPECT_EQ(BallisticStep(*state, key::kLeft, 108), 1);  // within the delay, other key
+    EXPECT_EQ(BallisticStep(*state, key::kLeft, 115), 1);  // 7 ticks: still held
+    EXPECT_GT(state->view.cursor.speed, 1.0F);
+    EXPECT_EQ(BallisticStep(*state, key::kLeft, 123), 1);  // 8 ticks: a pause
+    EXPECT_EQ(state->view.cursor.speed, 1.0F);
+}
+
+TEST(CursorDisplay, SameMenuCellKeepsTheHighlight) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    RedrawPlot(*pc, *state);
+    const int y = state->window.pixMenuLine;
+    ASSERT_EQ(CursorDisplay(*pc, *state, kCursorToggle, 120, y), 1);
+    const std::vector<std::uint8_t> shown(pc->video.Pixels().begin(), pc->video.Pixels().end());
+    CursorDisplay(*pc, *state, kCursorMoved, 130, y + 3);  // same 56-pixel cell
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), pc->video.Pixels().begin()));
+    CursorDisplay(*pc, *state, kCursorMoved, 170, y);  // next cell
+    EXPECT_FALSE(std::equal(shown.begin(), shown.end(), pc->video.Pixels().begin()));
+    // Hiding restores the plot exactly.
+    RedrawPlot(*pc, *state);
+    const std::vector<std::uint8_t> plain(pc->video.Pixels().begin(), pc->video.Pixels().end());
+    state->view.cursor.visible = 0;
+    for (const int code : {kCursorLinesBoth, kCursorToggle}) {
+        CursorDisplay(*pc, *state, code, 300, 200);
+    }
+    CursorDisplay(*pc, *state, kCursorMoved, 20, 100);
+    CursorDisplay(*pc, *state, kCursorMoved, 400, 440);
+    CursorDisplay(*pc, *state, 'H', 400, 440);
+    CursorDisplay(*pc, *state, kCursorToggle, 400, 440);
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), pc->video.Pixels().begin()));
+    EXPECT_EQ(CursorDisplay(*pc, *state, 'x', 0, 0), 0);
+}
+
+TEST(CursorReadout, TwoThetaDAndIntensityInThePlot) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    float twoTheta = 0.0F;
+    float intensity = 0.0F;
+    const PlotWindow& w = state->window;
+    const std::string line =
+        CursorReadoutText(*state, (w.pixLeft + w.pixRight) / 2, w.pixTop, twoTheta, intensity);
+    EXPECT_EQ(line, "2\xE9= 60.000 d= 1.5418 I=   1000");
+    EXPECT_EQ(twoTheta, 60.0F);
+}
+
+TEST(CursorReadout, DLeftBlankAtTinyAnglesAndLargeSpacings) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    PlotWindow& w = state->window;
+    w.winStart = 0.0F;
+    w.winSpan = 6.04F;  // 0.01 degree per pixel
+    float t = 0.0F;
+    float i = 0.0F;
+    // clang-format off
+    const struct { int column; const char* d; } cases[] = {
+        {0, "          "},    // 2-theta 0
+        {1, "          "},    // 0.01: not above 0.01
+        {50, "          "},   // 0.5 degrees: d = 176.7
+        {100, " d=88.3422"},  // 1 degree
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const std::string line = CursorReadoutText(*state, w.pixLeft + c.column, 100, t, i);
+        EXPECT_EQ(line.substr(10, 10), c.d);
+    }
+}
+
+TEST(CursorReadout, LowerPartCountsFromTheZeroLineAndSliderAndMenu) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    PlotWindow& w = state->window;
+    w.winYMax = 377.0F;  // one count per pixel of the upper window
+    float t = 0.0F;
+    float i = 0.0F;
+    EXPECT_EQ(CursorReadoutText(*state, 100, w.pixZeroLine - 10, t, i).substr(20), " I=     10");
+    EXPECT_EQ(CursorReadoutText(*state, 100, w.pixZeroLine + 5, t, i).substr(20), " I=     -5");
+    w.winStart = 35.0F;
+    w.winSpan = 50.0F;
+    w.sliderHeight = 32;
+    EXPECT_EQ(CursorReadoutText(*state, w.pixLeft + 151, w.pixBottom + 10, t, i),
+              "Plot range:  35.000 - 85.000  ");
+    EXPECT_EQ(CursorReadoutText(*state, w.pixRight, w.pixBottom + 10, t, i),
+              "Plot range:  60.000 -110.000  ");
+    EXPECT_EQ(CursorReadoutText(*state, 100, w.pixBottom + 40, t, i), std::string(30, ' '));
+}
+
+TEST(MoveCursor, KeysStepAndStopAtTheLimits) {
+    auto pc = MakePc(
+        "key Right\nkey Home\nkey Up\nkey Up\nkey Up\nkey PgUp\nkey a\nkey Down\nkey Down\n");
+    auto state = MakeState(*pc);
+    const PlotWindow& w = state->window;
+    int x = 300;
+    int y = 200;
+    int shift = 0;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(x, 301);
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(x, w.pixLeft);  // the window starts at the data: no margin to the left
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(y, 199);
+    x = 300;
+    y = w.pixTop;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(y, w.pixTop);  // the whole intensity range is shown: not above the frame
+    x = w.pixLeft;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(y, w.pixTop - 1);  // except at the left margin
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kPgUp);
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), 'a');
+    y = w.pixBottom + 1;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(y, w.pixBottom + w.sliderHeight + 1);  // to the menu line
+    x = 100;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(y, w.pixBottom + w.sliderHeight + 1);
+}
+
+}  // namespace
+}  // namespace viewer

@@ -1,0 +1,63 @@
+#pragma once
+// A headless virtual PC in graphics mode and a viewer state laid out on it, with a small
+// refinement pattern loaded, for the drawing and cursor tests.
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/pc.h"
+#include "viewer/core/state.h"
+#include "viewer/display/layout.h"
+
+namespace viewer::testing {
+
+inline std::unique_ptr<platform::Pc> MakePc(const std::string& script = "",
+                                            const std::string& video = "vga") {
+    platform::PcOptions options;
+    options.backend = "headless";
+    options.video = video;
+    options.scriptText = script;
+    options.hasMouse = true;
+    std::string error;
+    int status = 0;
+    auto pc = platform::Pc::Create(options, error, status);
+    if (pc) {
+        pc->SetVideoMode(platform::VideoMode::Graphics);
+    }
+    return pc;
+}
+
+// 1001 points from 10 to 110 degrees: a flat 100 counts with one peak, calculated a bit off.
+inline std::unique_ptr<ViewerState> MakeState(platform::Pc& pc) {
+    auto state = std::make_unique<ViewerState>();
+    state->scan.Wavelength(1) = 1.54180F;
+    state->scan.Wavelength(2) = 1.54056F;
+    state->scan.Wavelength(3) = 1.54439F;
+    state->scan.Wavelength(4) = 1.39222F;
+    state->scan.twoThetaMin = 10.0F;
+    state->scan.stepWidth = 0.1F;
+    state->scan.lastPoint = 1000;
+    for (int i = 0; i <= 1000; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        state->pattern.yObs[k] = i == 500 ? 900.0F : 100.0F;
+        state->pattern.yCalc[k] = i == 500 ? 880.0F : 100.0F;
+        state->pattern.yDiff[k] = state->pattern.yObs[k] - state->pattern.yCalc[k];
+    }
+    state->full = {10.0F, 110.0F, 1000.0F};
+    state->window.winStart = 10.0F;
+    state->window.winSpan = 100.0F;
+    state->window.winYMin = 0.0F;
+    state->window.winYMax = 1000.0F;
+    state->display.diffFraction = 0.1F;
+    state->display.diffZeroFraction = 0.5F;
+    state->display.sigmaHeight = 6;
+    state->main.plotCount = 0;
+    state->main.diffWindowOn = 1;
+    LayoutWindows(pc, *state);
+    return state;
+}
+
+}  // namespace viewer::testing

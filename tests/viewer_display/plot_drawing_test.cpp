@@ -1,0 +1,243 @@
+#include "viewer/display/plot_drawing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/viewer_display/display_fixture.h"
+#include "viewer/display/layout.h"
+#include "viewer/display/plot_geometry.h"
+
+namespace viewer {
+namespace {
+
+using testing::MakePc;
+using testing::MakeState;
+
+int CountColor(const platform::Pc& pc, int x1, int y1, int x2, int y2, int color) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            n += pc.video.GetPixel(x, y) == color ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST(PlotLayout, GeometryAndBordersForEachMarkerPosition) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    const PlotWindow& w = state->window;
+    EXPECT_EQ(w.pixLeft, 32);
+    EXPECT_EQ(w.pixRight, 636);
+    EXPECT_EQ(w.pixTop, 14);
+    EXPECT_EQ(w.pixBottom, 433);
+    EXPECT_EQ(w.pixMenuLine, 471);
+    EXPECT_EQ(state->main.statusLineY, 461);
+    EXPECT_EQ(state->main.cursorX, 334);
+    EXPECT_EQ(state->main.cursorY, 144);
+    EXPECT_EQ(state->colors[ColorItem::Cursor], 15);
+    // 419 rows x 0.1 = 41.9 -> 42; zero line half way down the 42 rows.
+    EXPECT_EQ(w.pixUpperBottom, 391);
+    EXPECT_EQ(w.pixZeroLine, 412);
+    state->reflections.phaseCount = 3;
+    // clang-format off
+    const struct { int position, upper, zero; } cases[] = {
+        {0, 391, 412}, {1, 361, 412}, {2, 361, 382},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        state->display.markerPosition = static_cast<std::int16_t>(c.position);
+        LayoutBorders(*state);
+        EXPECT_EQ(w.pixUpperBottom, c.upper);
+        EXPECT_EQ(w.pixZeroLine, c.zero);
+    }
+    state->main.diffWindowOn = 0;
+    state->display.markerPosition = 0;
+    LayoutBorders(*state);
+    EXPECT_EQ(w.pixUpperBottom, w.pixBottom);
+}
+
+TEST(IntensityAxis, FifteenHundredGetsExponentOneAndItsMultiplier) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    state->window.winYMax = 1500.0F;
+    const IntensityAxisLayout axis = ComputeIntensityAxis(state->window, 0);
+    EXPECT_EQ(axis.exponent, 1);
+    EXPECT_EQ(axis.step, 100.0F);  // 150 counts / 419 rows * 50 = 17.9 -> 10, times 10
+    // 0 .. 1500 every 100; 1500 lies at the top of the frame, above row 20, so it is left out.
+    ASSERT_EQ(axis.ticks.size(), 15U);
+    EXPECT_EQ(axis.ticks.front().label, "  0");
+    EXPECT_EQ(axis.ticks[1].label, " 10");
+    EXPECT_EQ(axis.ticks.back().label, "140");
+
+    RedrawPlot(*pc, *state);
+    const int border = state->colors[ColorItem::Border];
+    EXPECT_GT(CountColor(*pc, 1, 5, 8, 12, border), 0);   // "*"
+    EXPECT_GT(CountColor(*pc, 8, 5, 23, 12, border), 0);  // "10"
+    EXPECT_GT(CountColor(*pc, 24, 2, 31, 9, border), 0);  // "1"
+
+    state->window.winYMax = 999.0F;
+    EXPECT_EQ(ComputeIntensityAxis(state->window, 0).exponent, 0);
+    RedrawPlot(*pc, *state);
+    EXPECT_EQ(CountColor(*pc, 24, 2, 31, 9, border), 0);
+}
+
+TEST(IntensityAxis, TicksUnderTheLogoAreaAreSkipped) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    for (const AxisTick& tick : ComputeIntensityAxis(state->window, 40).ticks) {
+        EXPECT_GE(tick.pos, 60);
+    }
+}
+
+TEST(AngleAxis, MajorStepsChangeOnlyAboveEachLimit) {
+    // clang-format off
+    const struct { float span, step; } cases[] = {
+        {1.0F, 0.2F}, {2.0F, 0.2F}, {2.01F, 0.5F}, {4.0F, 0.5F}, {4.01F, 1.0F}, {8.0F, 1.0F},
+        {8.5F, 2.0F}, {20.0F, 2.0F}, {21.0F, 5.0F}, {40.0F, 5.0F}, {41.0F, 10.0F}, {80.0F, 10.0F},
+        {80.5F, 20.0F},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.span);
+        EXPECT_EQ(AngleMajorStep(c.span), c.step);
+    }
+}
+
+TEST(AngleAxis, LabelNearTheRightEdgeIsLeftOutButItsTickDrawn) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    PlotWindow& w = state->window;
+    w.winSpan = 96.0F;  // ticks every 20; 100 lies at 32 + 90/96 * 604 = 598, within 45 pixels
+    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, 0, 20.0F, true);
+    ASSERT_EQ(ticks.size(), 5U);
+    EXPECT_EQ(ticks.back().value, 100.0F);
+    EXPECT_EQ(ticks.back().pos, 598);
+    EXPECT_FALSE(ticks.back().hasLabel);
+    EXPECT_TRUE(ticks[3].hasLabel);
+    EXPECT_EQ(ticks[3].label, "80.00");
+    RedrawPlot(*pc, *state);
+    const int border = state->colors[ColorItem::Border];
+    EXPECT_EQ(pc->video.GetPixel(598, w.pixBottom + 6), border);
+    // No label glyph under the tick: the label would start 16 pixels to its left.
+    EXPECT_EQ(CountColor(*pc, 582, w.pixBottom + 9, 621, w.pixBottom + 16, border), 0);
+}
+
+TEST(AngleAxis, DSpacingLabelsAndTheirFormats) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, 1, 20.0F, true);
+    ASSERT_GE(ticks.size(), 3U);
+    EXPECT_EQ(ticks[0].label, "4.440");  // 20 degrees: 1.5418 / 2 / sin(20 * 0.0087264)
+    EXPECT_EQ(ticks[3].label, "1.199");  // 80 degrees
+    state->window.winStart = 1.0F;
+    state->window.winSpan = 20.0F;
+    EXPECT_EQ(ComputeAngleTicks(*state, 1, 2.0F, true)[0].label, "44.17");  // d >= 10
+    EXPECT_EQ(ComputeAngleTicks(*state, 0, 20.0F, true).size(), 1U);
+}
+
+TEST(AngleAxis, SliderOnlyWhenPartOfTheDataIsShown) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    const PlotWindow& w = state->window;
+    const int slider = state->colors[ColorItem::Slider];
+    RedrawPlot(*pc, *state);
+    EXPECT_EQ(CountColor(*pc, w.pixLeft, w.pixBottom, w.pixRight, w.pixBottom + 2, slider), 0);
+    state->window.winStart = 35.0F;
+    state->window.winSpan = 50.0F;
+    RedrawPlot(*pc, *state);
+    // 25..75 % of 604 pixels: columns 183..485 on three rows.
+    EXPECT_EQ(CountColor(*pc, w.pixLeft, w.pixBottom, w.pixRight, w.pixBottom + 2, slider),
+              3 * (485 - 183 + 1));
+}
+
+TEST(DrawPattern, TwoColourModeDotsTheLineType) {
+    auto pc = MakePc("", "herc");
+    auto state = MakeState(*pc);
+    // Ten long segments, so that the line style shows within each.
+    state->scan.stepWidth = 10.0F;
+    state->scan.lastPoint = 10;
+    const PlotWindow& w = state->window;
+    const int row = RowOf(w, 100.0F);
+    RedrawPlot(*pc, *state);
+    pc->video.ClearScreen();
+    DrawPattern(*pc, *state, 1, 12, state->pattern.yObs);
+    const int dotted = CountColor(*pc, 100, row, 300, row, 1);
+    pc->video.ClearScreen();
+    DrawPattern(*pc, *state, 5, 12, state->pattern.yObs);
+    const int solid = CountColor(*pc, 100, row, 300, row, 1);
+    EXPECT_EQ(solid, 201);
+    EXPECT_NEAR(dotted, 100, 6);
+}
+
+TEST(DrawPattern, ErrorBarsOnlyForPositiveCounts) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    std::vector<float> values(1001, 400.0F);
+    values[500] = -50.0F;
+    pc->video.ClearScreen();
+    DrawPattern(*pc, *state, 3, 12, values);
+    const PlotWindow& w = state->window;
+    // sqrt(400) * 377 / 1000 = 7.5 -> bars of 7 pixels above and below.
+    const int x = ColumnOf(w, 60.0F);
+    const int y400 = RowOf(w, 400.0F);
+    const int y0 = RowOf(w, -50.0F);
+    EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 30.0F), y400 - 7), 12);
+    EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 30.0F), y400 - 8), 0);
+    EXPECT_EQ(pc->video.GetPixel(x, y0), 12);
+    EXPECT_EQ(pc->video.GetPixel(x, y0 - 1), 0);
+}
+
+TEST(DrawDifference, WeightedLevelsAndPointsWithoutCountsOnTheZeroLine) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    state->display.weightedDiff = 1;
+    state->pattern.yObs[500] = 0.0F;  // no counts: not divided by zero
+    state->pattern.yDiff[500] = -880.0F;
+    pc->video.ClearScreen();
+    DrawDifference(*pc, *state, 10);
+    const PlotWindow& w = state->window;
+    const int u = (w.pixBottom - w.pixUpperBottom) / 8;
+    EXPECT_EQ(CountColor(*pc, w.pixLeft, w.pixZeroLine - u, w.pixRight, w.pixZeroLine - u, 10),
+              w.pixRight - w.pixLeft + 1);
+    EXPECT_EQ(CountColor(*pc, w.pixLeft, w.pixZeroLine + u, w.pixRight, w.pixZeroLine + u, 10),
+              w.pixRight - w.pixLeft + 1);
+    EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 60.0F), w.pixZeroLine), 10);
+    EXPECT_EQ(CountColor(*pc, w.pixLeft, w.pixZeroLine + u + 1, w.pixRight, w.pixBottom, 10), 0);
+}
+
+TEST(DrawBackgroundPoints, CrossesInsideTheWindowOnly) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    state->background.TwoTheta(1) = 60.0F;
+    state->background.Intensity(1) = 500.0F;
+    state->background.TwoTheta(2) = 60.0F;
+    state->background.Intensity(2) = 5000.0F;  // above the window
+    pc->video.ClearScreen();
+    DrawBackgroundPoints(*pc, *state, 10, 2);
+    const PlotWindow& w = state->window;
+    EXPECT_EQ(CountColor(*pc, 0, 0, 639, 479, 10), 13);
+    EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 60.0F) + 3, RowOf(w, 500.0F) - 3), 10);
+}
+
+TEST(DrawExtraCurves, ShortCompanionDrawsWhatItHas) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    std::string image;
+    for (int i = 0; i < 300; ++i) {           // 300 of the 1001 background values only
+        image.append("\x00\x00\x48\x43", 4);  // 200.0 as a little-endian real
+    }
+    pc->video.ClearScreen();
+    DrawExtraCurvesFrom(*pc, *state, 0, image);
+    const PlotWindow& w = state->window;
+    const int row = RowOf(w, 200.0F);
+    const int color = state->phaseColors.Background();
+    EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 20.0F), row), color);
+    EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 60.0F), row), 0);
+}
+
+}  // namespace
+}  // namespace viewer
