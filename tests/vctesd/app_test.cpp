@@ -1,0 +1,230 @@
+// The vctesd program: default extensions, the command line, and the full-screen form run
+// headless from a key script (the real executable, as a user starts it).
+
+#include "vctesd/app.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "tests/support/golden.h"
+
+namespace {
+
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+const char* const kVct =
+    "h1\nh2\nh3\nh4\n"
+    "  10.000   0.020  10.120     Quartz, 2 blocks\n"
+    "  2.00       400  2.00       100  2.00        81  2.00        64  2.00        49\n"
+    "  3.00       900  3.00       300\n";
+
+const char* const kEsd =
+    "                                  Quartz, 2 blocks                              \n"
+    "BANK    1          7         2 CONST       1000.00      2.00     0     0     ESD\n"
+    "  200.00   10.00   50.00    5.00   40.50    4.50   32.00    4.00   24.50    3.50\n"
+    "  300.00   10.00  100.00    5.77                                                ";
+
+class TempDir {
+public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::temp_directory_path() /
+                (std::string("vctesd_") + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    const std::filesystem::path& Path() const { return path_; }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(std::vector<std::string> args) {
+    std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = vctesd::RunCommandLine(views, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(DefaultExtension, AddedOnlyToANameWithoutOne) {
+    EXPECT_EQ(vctesd::WithDefaultExtension("DATA", ".VCT"), "DATA.VCT");
+    EXPECT_EQ(vctesd::WithDefaultExtension("DATA.XY", ".VCT"), "DATA.XY");
+    EXPECT_EQ(vctesd::WithDefaultExtension("runs.2024/DATA", ".ESD"), "runs.2024/DATA.ESD");
+    EXPECT_EQ(vctesd::WithDefaultExtension("DATA.", ".ESD"), "DATA.");
+}
+
+TEST(CommandLine, ConvertsBothWaysWithDefaultNames) {
+    TempDir dir;
+    WriteFileBytes(dir / "DATA.VCT", kVct);
+    const CliRun toEsd = RunCli({"--to-esd", (dir / "DATA").string()});
+    ASSERT_EQ(toEsd.status, 0) << toEsd.err;
+    EXPECT_EQ(ReadFileBytes(dir / "DATA.ESD"), kEsd);
+    EXPECT_NE(toEsd.out.find("DATA.ESD: 7 points"), std::string::npos) << toEsd.out;
+
+    const CliRun toVct = RunCli({"--to-vct", (dir / "DATA.ESD").string(), (dir / "BACK").string()});
+    ASSERT_EQ(toVct.status, 0) << toVct.err;
+    EXPECT_EQ(ReadFileBytes(dir / "BACK.VCT"),
+              "                                  Quartz, 2 blocks\n\n\n\n"
+              "   10.00   0.020   10.12                                       Quartz, 2 blocks\n"
+              "  2.00       400  2.00       100  2.00        81  2.00        64  2.00        49\n"
+              "  3.00       900  3.00       300");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"BACK.VCT", "DATA.ESD", "DATA.VCT"}));
+}
+
+TEST(CommandLine, FailuresGiveAnErrorNumberAndWriteNothing) {
+    TempDir dir;
+    WriteFileBytes(dir / "DATA.VCT", kVct);
+    std::string damaged = kVct;
+    damaged[damaged.size() - 5] = 'x';
+    WriteFileBytes(dir / "BAD.VCT", damaged);
+    WriteFileBytes(dir / "OLD.ESD", "keep me");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--to-esd", (dir / "BAD").string(), (dir / "OLD").string()},
+         1,
+         "error 106: " + (dir / "BAD.VCT").string() + ": line 7, column 23: the count"},
+        {{"--to-esd", (dir / "NONE").string()}, 1, "error 2: "},
+        {{"--to-esd", (dir / "DATA.VCT").string(), (dir / "DATA.VCT").string()},
+         1,
+         "would replace the input file"},
+        {{"--to-esd", (dir / "DATA").string(), (dir / "nodir" / "X").string()}, 1, "error 3: "},
+        {{"--to-esd"}, 2, "Usage: vctesd"},
+        {{"--sideways", "a"}, 2, "Usage: vctesd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "OLD.ESD"), "keep me");
+    EXPECT_EQ(ReadFileBytes(dir / "DATA.VCT"), kVct);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"BAD.VCT", "DATA.VCT", "OLD.ESD"}));
+    EXPECT_EQ(RunCli({"--help"}).status, 0);
+}
+
+TEST(CommandLine, PointsWithoutRateAreReportedAfterTheConversion) {
+    TempDir dir;
+    WriteFileBytes(dir / "Z.VCT",
+                   "1\n2\n3\n4\n   5.000   0.010   5.020     t\n"
+                   "  0.00       100  1.00         4  1.00        -3\n");
+    const CliRun run = RunCli({"--to-esd", (dir / "Z").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("2 point(s) of " + (dir / "Z.VCT").string() +
+                           " (the first is point 1) have a counting time of 0 or negative "
+                           "counts: written with rate 0.00 and ESD 0.00"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(ReadFileBytes(dir / "Z.ESD").find("    0.00    0.00    4.00    2.00    0.00    0.00"),
+              std::string::npos);
+}
+
+// The executable, headless, with a key script.
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun RunProgram(const TempDir& dir, const std::string& script) {
+    WriteFileBytes(dir / "keys.script", script);
+    const std::string command = "cd '" + dir.Path().string() +
+                                "' && VPC_BACKEND=headless VPC_SCRIPT=keys.script '" +
+                                VCTESD_BINARY + "' > stdout.txt 2> stderr.txt";
+    const int raw = std::system(command.c_str());
+    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir / "stdout.txt"),
+                   ReadFileBytes(dir / "stderr.txt")};
+    std::filesystem::remove(dir / "keys.script");
+    std::filesystem::remove(dir / "stdout.txt");
+    std::filesystem::remove(dir / "stderr.txt");
+    return run;
+}
+
+TEST(FormProgram, F2ConvertsAndTheFormIsShownAsItShould) {
+    TempDir dir;
+    WriteFileBytes(dir / "DATA.VCT", kVct);
+    const ProgramRun run =
+        RunProgram(dir,
+                   "type DATA\nkey Enter\ntype OUT\nkey Enter\nkey Enter\nwait 1\n"
+                   "text pick.txt\nkey Esc\ntext form.txt\nkey F2\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(dir / "OUT.ESD"), kEsd);
+    testsupport::ExpectMatchesGolden("vctesd/golden/pick_list.txt",
+                                     ReadFileBytes(dir / "pick.txt"));
+    testsupport::ExpectMatchesGolden("vctesd/golden/form.txt", ReadFileBytes(dir / "form.txt"));
+    // What stays on the screen is also written out as the program ends.
+    EXPECT_NE(run.out.find("Output file : OUT"), std::string::npos) << run.out;
+}
+
+TEST(FormProgram, EscWritesNothing) {
+    TempDir dir;
+    WriteFileBytes(dir / "DATA.VCT", kVct);
+    const ProgramRun run = RunProgram(dir, "type DATA\nkey Enter\ntype OUT\nkey Esc\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"DATA.VCT"}));
+    // The form is gone; the title window stays.
+    EXPECT_EQ(run.out.find("Output file"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("VCT/ESD File Conversion Programme"), std::string::npos);
+}
+
+TEST(FormProgram, NameWithExtensionIsUsedAsTypedAndAMissingFileKeepsTheForm) {
+    TempDir dir;
+    WriteFileBytes(dir / "DATA.XY", kVct);
+    WriteFileBytes(dir / "DATA.VCT", "not this one");
+    // A missing file keeps the user in the form (the script runs out there: status 3).
+    const ProgramRun missing = RunProgram(dir, "type NOSUCH\nkey Enter\ntype OUT\nkey F2\n");
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_FALSE(std::filesystem::exists(dir / "OUT.ESD"));
+
+    const ProgramRun run = RunProgram(dir, "type DATA.XY\nkey Enter\ntype OUT\nkey F2\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(dir / "OUT.ESD"), kEsd);
+}
+
+TEST(FormProgram, DamagedInputEndsWithTheErrorNumber) {
+    TempDir dir;
+    WriteFileBytes(dir / "DATA.VCT", std::string(kVct).substr(0, 139));
+    const ProgramRun run = RunProgram(dir, "type DATA\nkey Enter\ntype OUT\nkey F2\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("vctesd: Error 100: DATA.VCT: the file ends after 5 of 7 points"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "OUT.ESD"));
+}
+
+}  // namespace
