@@ -155,70 +155,111 @@ void Video::SetLineStyle(std::uint16_t mask) {
     stylePhase_ = 0;
 }
 
-inline void Video::PlotStyled(int x, int y) {
-    const bool on = ((lineStyle_ >> (15U - (stylePhase_ & 15U))) & 1U) != 0;
-    ++stylePhase_;
-    if (on && x >= 0 && y >= 0 && x < width_ && y < height_) {
-        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                static_cast<std::size_t>(x)] = color_;
+namespace {
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {  // b > 0
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+std::int64_t FloorDivPos(std::int64_t a, std::int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Steps k in [lo, hi] for which start + step * k lies in [0, limit).
+void ClipMajor(
+    std::int64_t start, int step, std::int64_t limit, std::int64_t& lo, std::int64_t& hi) {
+    if (step > 0) {
+        lo = std::max(lo, -start);
+        hi = std::min(hi, limit - 1 - start);
+    } else {
+        lo = std::max(lo, start - (limit - 1));
+        hi = std::min(hi, start);
     }
 }
 
+}  // namespace
+
 void Video::LineTo(int x, int y) {
-    int x0 = curX_;
-    int y0 = curY_;
+    // Bresenham along the major axis: at step k the minor offset is k * minor / major rounded
+    // half up. The visible steps are found once per segment, so long lines that run far off the
+    // screen (zoomed plots) cost only their visible pixels; the style mask still turns for the
+    // hidden ones.
+    const std::int64_t x0 = curX_;
+    const std::int64_t y0 = curY_;
     curX_ = x;
     curY_ = y;
-    const int dx = std::abs(x - x0);
-    const int dy = -std::abs(y - y0);
-    const int sx = x0 < x ? 1 : -1;
-    const int sy = y0 < y ? 1 : -1;
-    const bool inside = x0 >= 0 && x >= 0 && y0 >= 0 && y >= 0 && x0 < width_ && x < width_ &&
-                        y0 < height_ && y < height_;
-    const bool solid = lineStyle_ == 0xFFFF;
-    int err = dx + dy;
-    if (inside && solid) {
-        // The common case (curves inside the plot): no clipping or mask test per pixel.
-        std::uint8_t* base = pixels_.data();
-        const std::ptrdiff_t stride = width_;
-        while (true) {
-            base[y0 * stride + x0] = color_;
-            if (x0 == x && y0 == y) {
-                break;
-            }
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
+    const std::int64_t adx = x >= x0 ? x - x0 : x0 - x;
+    const std::int64_t ady = y >= y0 ? y - y0 : y0 - y;
+    const int sx = x >= x0 ? 1 : -1;
+    const int sy = y >= y0 ? 1 : -1;
+    const bool xMajor = adx >= ady;
+    const std::int64_t major = xMajor ? adx : ady;
+    const std::int64_t minor = xMajor ? ady : adx;
+    const std::int64_t majorStart = xMajor ? x0 : y0;
+    const std::int64_t minorStart = xMajor ? y0 : x0;
+    const int majorStep = xMajor ? sx : sy;
+    const int minorStep = xMajor ? sy : sx;
+    const std::int64_t majorLimit = xMajor ? width_ : height_;
+    const std::int64_t minorLimit = xMajor ? height_ : width_;
+    const unsigned phaseBase = stylePhase_;
+    stylePhase_ += static_cast<unsigned>(major + 1);
+
+    std::int64_t lo = 0;
+    std::int64_t hi = major;
+    ClipMajor(majorStart, majorStep, majorLimit, lo, hi);
+    // Minor offset q(k) = floor((2 k minor + major) / (2 major)) must keep the minor coordinate
+    // on the screen: q in [qLo, qHi].
+    const std::int64_t qLo = minorStep > 0 ? -minorStart : minorStart - (minorLimit - 1);
+    const std::int64_t qHi = minorStep > 0 ? minorLimit - 1 - minorStart : minorStart;
+    if (major == 0 || minor == 0) {
+        if (qLo > 0 || qHi < 0) {
+            return;
         }
-        stylePhase_ += static_cast<unsigned>(std::max(dx, -dy) + 1);
+    } else {
+        const std::int64_t twoMajor = 2 * major;
+        const std::int64_t twoMinor = 2 * minor;
+        if (qLo > 0) {
+            lo = std::max(lo, CeilDiv(twoMajor * qLo - major, twoMinor));
+        }
+        hi = std::min(hi, CeilDiv((2 * qHi + 1) * major, twoMinor) - 1);
+    }
+    if (lo > hi) {
         return;
     }
-    // Lines wholly off one side of the screen draw nothing, but the mask still turns.
-    const bool offScreen = (x0 < 0 && x < 0) || (y0 < 0 && y < 0) ||
-                           (x0 >= width_ && x >= width_) || (y0 >= height_ && y >= height_);
-    if (offScreen) {
-        stylePhase_ += static_cast<unsigned>(std::max(dx, -dy) + 1);
+
+    const std::ptrdiff_t stride = width_;
+    const std::ptrdiff_t majorDelta = xMajor ? majorStep : majorStep * stride;
+    const std::ptrdiff_t minorDelta = xMajor ? minorStep * stride : minorStep;
+    const std::int64_t twoMajor = 2 * std::max<std::int64_t>(major, 1);
+    const std::int64_t twoMinor = 2 * minor;
+    std::int64_t q = FloorDivPos(twoMinor * lo + major, twoMajor);
+    std::int64_t rem = twoMinor * lo + major - q * twoMajor;
+    const std::int64_t px = xMajor ? majorStart + majorStep * lo : minorStart + minorStep * q;
+    const std::int64_t py = xMajor ? minorStart + minorStep * q : majorStart + majorStep * lo;
+    std::uint8_t* p = pixels_.data() + py * stride + px;
+    const std::uint8_t color = color_;
+    if (lineStyle_ == 0xFFFF) {
+        for (std::int64_t k = lo; k <= hi; ++k) {
+            *p = color;
+            p += majorDelta;
+            rem += twoMinor;
+            if (rem >= twoMajor) {
+                rem -= twoMajor;
+                p += minorDelta;
+            }
+        }
         return;
     }
-    while (true) {
-        PlotStyled(x0, y0);
-        if (x0 == x && y0 == y) {
-            break;
+    for (std::int64_t k = lo; k <= hi; ++k) {
+        const unsigned phase = phaseBase + static_cast<unsigned>(k);
+        if (((lineStyle_ >> (15U - (phase & 15U))) & 1U) != 0) {
+            *p = color;
         }
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
+        p += majorDelta;
+        rem += twoMinor;
+        if (rem >= twoMajor) {
+            rem -= twoMajor;
+            p += minorDelta;
         }
     }
 }

@@ -182,7 +182,6 @@ public:
 
 private:
     void ApplyMode();
-    void PlotStyled(int x, int y);
 
     Adapter adapter_;
     VideoMode mode_ = VideoMode::Text;

@@ -4,6 +4,7 @@
 #include "platform/video.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,30 @@ TEST(Video, SolidDiagonalLineAndClipping) {
     video.LineTo(700, 360);  // leaves the 640x350 screen without harm
     EXPECT_EQ(video.GetPixel(600, 340), 9);
     EXPECT_EQ(video.GetPixel(-1, 0), -1);
+}
+
+TEST(Video, LongLinesAreClippedToTheirVisiblePixels) {
+    Video video = GraphicsVideo();
+    video.SetColor(7);
+    video.MoveTo(-32000, -24000);  // slope 3/4 through the origin
+    video.LineTo(32000, 24000);
+    int count = 0;
+    for (int y = 0; y < video.Height(); ++y) {
+        for (int x = 0; x < video.Width(); ++x) {
+            count += video.GetPixel(x, y) == 7 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(count, 640);  // one pixel per column, the line being x-major
+    for (const auto& [x, y] : {std::pair{0, 0}, {4, 3}, {320, 240}, {636, 477}}) {
+        EXPECT_EQ(video.GetPixel(x, y), 7) << x << "," << y;
+    }
+    // The style mask counts the hidden pixels too: 16 off screen, then bit 15 again at x = 0.
+    video.SetColor(9);
+    video.SetLineStyle(0x8000);
+    video.MoveTo(-16, 300);
+    video.LineTo(100, 300);
+    EXPECT_EQ(Row(video, 300, 0, 17),
+              (std::vector<int>{9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0}));
 }
 
 TEST(Video, PutActionsCombinePlanarImageWithScreen) {
