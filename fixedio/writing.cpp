@@ -22,20 +22,29 @@ struct Decimal {
     int pointPos = 0;
 };
 
-Decimal ExactDecimal(double x) {
-    Decimal d;
+// Number of fractional decimal digits of the exact value of x (>= 0): the
+// number of fractional binary digits, x = m * 2**k with m odd.
+int FractionDigits(double x) {
     if (x == 0.0) {
-        return d;
+        return 0;
     }
-    // Number of fractional decimal digits of the exact value = number of
-    // fractional binary digits: x = m * 2**k with m odd.
     int exp2 = 0;
     const double frac = std::frexp(x, &exp2);
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(frac, 64));
     const int k = exp2 - 64 + std::countr_zero(mantissa);
-    const int precision = k < 0 ? -k : 0;
-    // At most 309 integer digits plus 1074 fractional ones.
-    std::array<char, 1500> buf{};
+    return k < 0 ? -k : 0;
+}
+
+// x (finite, >= 0) with `precision` decimals, correctly rounded by
+// std::to_chars -- exact when precision >= FractionDigits(x).
+Decimal DecimalOf(double x, int precision) {
+    Decimal d;
+    if (x == 0.0) {
+        return d;
+    }
+    // At most 309 integer digits plus 1074 fractional ones (precision is at
+    // most kMaxFieldWidth + 1 or the exact 1074).
+    std::array<char, 1500> buf;  // NOLINT(cppcoreguidelines-pro-type-member-init): written first
     const auto res =
         std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, precision);
     if (res.ec != std::errc()) {
@@ -65,7 +74,14 @@ Decimal ExactDecimal(double x) {
     while (!d.digits.empty() && d.digits.back() == '0') {
         d.digits.pop_back();
     }
+    if (d.digits.empty()) {
+        d.pointPos = 0;  // rounded to zero
+    }
     return d;
+}
+
+Decimal ExactDecimal(double x) {
+    return DecimalOf(x, FractionDigits(x));
 }
 
 // Keeps `keep` significant digits, rounding half away from zero (the digits
@@ -151,8 +167,18 @@ std::string FixedBody(const Decimal& rounded, bool negative, int d, int width) {
 }
 
 bool WriteFixed(std::string& out, Field f, double x, Overflow overflow) {
-    Decimal dec = ExactDecimal(std::fabs(x));
-    RoundTo(dec, dec.pointPos + f.decimals);
+    const double ax = std::fabs(x);
+    const int exactDigits = FractionDigits(ax);
+    Decimal dec;
+    if (exactDigits == f.decimals + 1) {
+        // The exact value ends in a 5 just behind the last decimal: a tie, which
+        // goes away from zero (std::to_chars would take the even neighbour).
+        dec = DecimalOf(ax, exactDigits);
+        RoundTo(dec, dec.pointPos + f.decimals);
+    } else {
+        // Exact already, or more digits follow: no tie, to_chars rounds right.
+        dec = DecimalOf(ax, exactDigits < f.decimals ? exactDigits : f.decimals);
+    }
     // A value that rounds to zero carries no sign.
     const bool negative = std::signbit(x) && !dec.digits.empty();
     const std::string body = FixedBody(dec, negative, f.decimals, f.width);
