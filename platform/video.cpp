@@ -1,7 +1,9 @@
 #include "platform/video.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -357,6 +359,43 @@ void Video::GetImage(int x1, int y1, int x2, int y2, Image& out) const {
     }
 }
 
+namespace {
+
+// Groups of 8 pixels are handled as one 64-bit word, pixel i in byte i.
+static_assert(std::endian::native == std::endian::little);
+
+// Byte i of kSpread[b] is bit (7 - i) of b: one plane byte spread to 8 pixels, leftmost first.
+constexpr std::array<std::uint64_t, 256> MakeSpread() {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        std::uint64_t v = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            v |= static_cast<std::uint64_t>((b >> (7U - i)) & 1U) << (8U * i);
+        }
+        table[b] = v;
+    }
+    return table;
+}
+constexpr std::array<std::uint64_t, 256> kSpread = MakeSpread();
+
+std::uint64_t Combine(std::uint64_t s, std::uint64_t v, std::uint64_t mask, PutAction action) {
+    switch (action) {
+        case PutAction::PSet:
+            return v;
+        case PutAction::PReset:
+            return ~v & mask;
+        case PutAction::Or:
+            return s | v;
+        case PutAction::And:
+            return s & v;
+        case PutAction::Xor:
+            return s ^ v;
+    }
+    return v;
+}
+
+}  // namespace
+
 void Video::PutImage(int x, int y, const ImageView& image, PutAction action) {
     if (image.width <= 0 || image.height <= 0 || image.planes <= 0) {
         return;
@@ -368,7 +407,8 @@ void Video::PutImage(int x, int y, const ImageView& image, PutAction action) {
         return;
     }
     const int planes = std::min(image.planes, planes_);
-    const auto mask = static_cast<std::uint8_t>(numColors_ - 1);
+    // Every pixel byte of a group of 8 holds the colour mask.
+    const std::uint64_t mask = 0x0101010101010101ULL * static_cast<std::uint64_t>(numColors_ - 1);
     const int colStart = std::max(0, -x);
     const int colEnd = std::min(image.width, width_ - x);
     const int rowStart = std::max(0, -y);
@@ -380,31 +420,26 @@ void Video::PutImage(int x, int y, const ImageView& image, PutAction action) {
     for (int row = rowStart; row < rowEnd; ++row) {
         const std::uint8_t* rowBytes = src + static_cast<std::ptrdiff_t>(row) * image.planes * bpr;
         std::uint8_t* dst = pixels_.data() + static_cast<std::ptrdiff_t>(y + row) * width_ + x;
-        for (int col = colStart; col < colEnd; ++col) {
-            const int byteIndex = col >> 3;
-            const unsigned shift = 7U - static_cast<unsigned>(col & 7);
-            unsigned v = 0;
+        // Eight pixels at a time: the planes' bytes spread and shifted into place.
+        for (int group = colStart / 8; group * 8 < colEnd; ++group) {
+            std::uint64_t v = 0;
             for (int p = 0; p < planes; ++p) {
-                v |= ((static_cast<unsigned>(rowBytes[p * bpr + byteIndex]) >> shift) & 1U)
-                     << static_cast<unsigned>(p);
+                v |= kSpread[rowBytes[p * bpr + group]] << static_cast<unsigned>(p);
             }
-            std::uint8_t& s = dst[col];
-            switch (action) {
-                case PutAction::PSet:
-                    s = static_cast<std::uint8_t>(v);
-                    break;
-                case PutAction::PReset:
-                    s = static_cast<std::uint8_t>(~v & mask);
-                    break;
-                case PutAction::Or:
-                    s = static_cast<std::uint8_t>(s | v);
-                    break;
-                case PutAction::And:
-                    s = static_cast<std::uint8_t>(s & v);
-                    break;
-                case PutAction::Xor:
-                    s = static_cast<std::uint8_t>(s ^ v);
-                    break;
+            const int first = std::max(group * 8, colStart);
+            const int last = std::min(group * 8 + 8, colEnd);
+            if (first == group * 8 && last == group * 8 + 8) {
+                std::uint64_t s = 0;
+                std::memcpy(&s, dst + first, 8);
+                s = Combine(s, v, mask, action);
+                std::memcpy(dst + first, &s, 8);
+                continue;
+            }
+            for (int col = first; col < last; ++col) {
+                const unsigned shift = 8U * static_cast<unsigned>(col - group * 8);
+                const std::uint64_t pv = (v >> shift) & 0xFFU;
+                const std::uint64_t ps = dst[col];
+                dst[col] = static_cast<std::uint8_t>(Combine(ps, pv, mask & 0xFFU, action));
             }
         }
     }
