@@ -1,0 +1,86 @@
+#!/bin/sh
+# torvik end to end in the headless backend: title panel, File menu without data, Esc,
+# "e", the help screen and an unknown key with data, bad scripts, no display.
+#   headless_test.sh TORVIK PNG_PROBE TEST_DIR EXAMPLES_DIR
+set -u
+torvik=$1
+probe=$2
+here=$3
+examples=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# 1. An empty folder: title panel, then the File menu; Esc opens it again; "e" ends at once.
+mkdir "$work/empty"
+cat > "$work/empty/script" <<'SCRIPT'
+text title.txt
+wait 60
+snap file_menu.png
+key Esc
+snap file_menu_again.png
+key e
+SCRIPT
+(cd "$work/empty" && VPC_BACKEND=headless VPC_SCRIPT=script VPC_LOG=beeps.log \
+    "$torvik" > stdout.txt 2> stderr.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "empty folder: exit status $status"
+cmp -s "$work/empty/title.txt" "$here/golden/title_panel.txt" ||
+    fail "title panel differs from golden/title_panel.txt"
+"$probe" rows "$work/empty/file_menu.png" 459 479 > "$work/empty/file_menu_rows.txt"
+cmp -s "$work/empty/file_menu_rows.txt" "$here/golden/file_menu_rows.txt" ||
+    fail "status and menu lines of the File menu differ from golden/file_menu_rows.txt"
+cmp -s "$work/empty/file_menu.png" "$work/empty/file_menu_again.png" ||
+    fail "the File menu after Esc is not the File menu"
+grep -qx ' Goodbye from TORVIK\.\.\.' "$work/empty/stdout.txt" || fail "no farewell on stdout"
+[ ! -s "$work/empty/beeps.log" ] || fail "unexpected beeps: $(cat "$work/empty/beeps.log")"
+
+# 2. With data: F1 shows the help screen; an unknown key beeps 2800 Hz for 5 hundredths.
+mkdir "$work/data"
+cp "$examples/plotinfo" "$work/data/"
+[ -f "$examples/plotinfo.bin" ] && cp "$examples/plotinfo.bin" "$work/data/"
+cat > "$work/data/script" <<'SCRIPT'
+wait 60
+key F1
+text help.txt
+key Esc
+key q
+key Esc
+key y
+SCRIPT
+(cd "$work/data" && VPC_BACKEND=headless VPC_SCRIPT=script VPC_LOG=beeps.log \
+    "$torvik" plotinfo > stdout.txt 2> stderr.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "with data: exit status $status"
+cmp -s "$work/data/help.txt" "$here/../viewer_core/golden/help_screen.txt" ||
+    fail "help screen differs from viewer_core/golden/help_screen.txt"
+grep -qx 'beep 2800 5' "$work/data/beeps.log" || fail "no 'beep 2800 5' for an unknown key"
+
+# 3. A malformed script line is reported with its number before the program runs.
+printf 'wait 60\nfrobnicate 3\n' > "$work/bad_script"
+(cd "$work" && VPC_BACKEND=headless VPC_SCRIPT=bad_script "$torvik" > bad_out.txt 2> bad_err.txt)
+status=$?
+[ "$status" -eq 2 ] || fail "malformed script: exit status $status, not 2"
+grep -q 'line 2' "$work/bad_err.txt" || fail "malformed script: line number not reported"
+[ ! -s "$work/bad_out.txt" ] || fail "malformed script: the program ran"
+
+# 4. The window backend without a display ends with a message, not a crash.
+(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY VPC_BACKEND=sdl "$torvik" \
+    > nodisplay_out.txt 2> nodisplay_err.txt)
+status=$?
+[ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "no display: exit status $status"
+[ -s "$work/nodisplay_err.txt" ] || fail "no display: no message"
+
+# 5. The script running out while torvik waits ends it with status 3.
+printf 'wait 60\n' > "$work/short_script"
+(cd "$work/empty" && VPC_BACKEND=headless VPC_SCRIPT=../short_script "$torvik" \
+    > /dev/null 2> "$work/short_err.txt")
+status=$?
+[ "$status" -eq 3 ] || fail "script ran out: exit status $status, not 3"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "all end-to-end checks passed"

@@ -1,0 +1,155 @@
+// Looks into PNG screenshots for the end-to-end tests of torvik.
+//
+//   png_probe rows FILE Y0 Y1   prints the size, then rows Y0..Y1 as runs of RGB colours
+//   png_probe help-frame FILE [SCALE]
+//                               finds the help screen's box (cyan) in a window screenshot,
+//                               checks it is the 59 x 22 cell box scaled by a whole factor,
+//                               with double lines at top and bottom and a single separator;
+//                               prints the scale (which must be SCALE when given); exit
+//                               status 1 when not found
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+namespace {
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(x)) *
+                              3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+bool ReadPng(const char* path, Picture& out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path) == 0) {
+        std::fprintf(stderr, "cannot read %s: %s\n", path, image.message);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) == 0) {
+        std::fprintf(stderr, "cannot decode %s: %s\n", path, image.message);
+        return false;
+    }
+    return true;
+}
+
+int Rows(const Picture& p, int y0, int y1) {
+    std::printf("size %dx%d\n", p.width, p.height);
+    for (int y = y0; y <= y1 && y < p.height; ++y) {
+        std::printf("y=%d:", y);
+        int x = 0;
+        while (x < p.width) {
+            const Rgb c = p.At(x, y);
+            int n = 1;
+            while (x + n < p.width && p.At(x + n, y) == c) {
+                ++n;
+            }
+            std::printf(" %dx%02X%02X%02X", n, c.r, c.g, c.b);
+            x += n;
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+// Runs of non-cyan pixels down column x between y0 and y1 (exclusive).
+int RunsDown(const Picture& p, const Rgb& cyan, int x, int y0, int y1) {
+    int runs = 0;
+    bool inRun = false;
+    for (int y = y0; y < y1; ++y) {
+        const bool isLine = !(p.At(x, y) == cyan);
+        if (isLine && !inRun) {
+            ++runs;
+        }
+        inRun = isLine;
+    }
+    return runs;
+}
+
+int HelpFrame(const Picture& p, int wantedScale) {
+    const Rgb cyan{0x00, 0xAA, 0xAA};
+    int minX = p.width;
+    int maxX = -1;
+    int minY = p.height;
+    int maxY = -1;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.At(x, y) == cyan) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+    }
+    if (maxX < 0) {
+        std::printf("no cyan box on the screen\n");
+        return 1;
+    }
+    const int width = maxX - minX + 1;
+    const int height = maxY - minY + 1;
+    constexpr int kBoxWidth = 59 * 8;    // columns 11..69 of the text screen
+    constexpr int kBoxHeight = 22 * 16;  // rows 0..21
+    if (width % kBoxWidth != 0 || height % kBoxHeight != 0 ||
+        width / kBoxWidth != height / kBoxHeight) {
+        std::printf("cyan box %dx%d at (%d,%d) is not the help box scaled by a whole factor\n",
+                    width, height, minX, minY);
+        return 1;
+    }
+    const int scale = width / kBoxWidth;
+    const int cell = 16 * scale;
+    const int middle = minX + width / 2;
+    const int top = RunsDown(p, cyan, middle, minY, minY + cell);
+    const int bottom = RunsDown(p, cyan, middle, maxY + 1 - cell, maxY + 1);
+    const int separator = RunsDown(p, cyan, middle, minY + 17 * cell, minY + 18 * cell);
+    std::printf("help box %dx%d at (%d,%d), scale %d; lines top %d, bottom %d, separator %d\n",
+                width, height, minX, minY, scale, top, bottom, separator);
+    if (wantedScale > 0 && scale != wantedScale) {
+        return 1;
+    }
+    return top == 2 && bottom == 2 && separator == 1 ? 0 : 1;
+}
+
+int ToInt(const std::string& text) {
+    int value = -1;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
+    Picture picture;
+    if (args.size() == 5 && args[1] == "rows" && ReadPng(argv[2], picture)) {
+        return Rows(picture, ToInt(args[3]), ToInt(args[4]));
+    }
+    if ((args.size() == 3 || args.size() == 4) && args[1] == "help-frame" &&
+        ReadPng(argv[2], picture)) {
+        return HelpFrame(picture, args.size() == 4 ? ToInt(args[3]) : 0);
+    }
+    std::fprintf(stderr, "usage: png_probe rows FILE Y0 Y1 | png_probe help-frame FILE [SCALE]\n");
+    return 2;
+}

@@ -1,0 +1,107 @@
+#!/bin/sh
+# torvik in a real window: start Xvfb, run torvik with the SDL backend, press F1 with xdotool,
+# take a screenshot and find the help screen's double-line frame, scaled by the whole factor
+# asked for (VPC_SCALE=2).
+# Skips (status 77) when Xvfb, xdotool or ImageMagick's import is missing.
+#   xvfb_help_test.sh TORVIK PNG_PROBE EXAMPLES_DIR
+set -u
+torvik=$1
+probe=$2
+examples=$3
+for tool in Xvfb xdotool import; do
+    if ! command -v "$tool" > /dev/null 2>&1; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+torvik_pid=
+cleanup() {
+    [ -n "$torvik_pid" ] && kill "$torvik_pid" 2> /dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
+    wait 2> /dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number of our own: from the process id, moved on while one is taken.
+display=$(( ($$ % 400) + 100 ))
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+tries=0
+until xdotool getdisplaygeometry --display ":$display" > /dev/null 2>&1 ||
+      DISPLAY=":$display" xdotool getdisplaygeometry > /dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 50 ] || ! kill -0 "$xvfb_pid" 2> /dev/null; then
+        echo "SKIP: Xvfb did not start"
+        cat "$work/xvfb.log"
+        exit 77
+    fi
+    sleep 0.1
+done
+export DISPLAY=":$display"
+
+# The folder holds only the example data, so torvik starts with a plot and F1 is a command.
+cp "$examples/plotinfo" "$work/"
+[ -f "$examples/plotinfo.bin" ] && cp "$examples/plotinfo.bin" "$work/"
+# Libraries the window system loads and unloads at run time (GL drivers) keep allocations the
+# leak checker of the sanitizer build cannot attribute; our own code is leak-checked headless.
+(cd "$work" && exec env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" VPC_BACKEND=sdl VPC_SCALE=2 VPC_LOG="$work/beeps.log" "$torvik" plotinfo \
+    > "$work/torvik_out.txt" 2> "$work/torvik_err.txt") &
+torvik_pid=$!
+
+window=$(timeout 20 xdotool search --sync --name TORVIK | head -n 1)
+if [ -z "$window" ]; then
+    echo "FAIL: no torvik window"
+    cat "$work/torvik_err.txt"
+    exit 1
+fi
+xdotool windowfocus --sync "$window" 2> /dev/null || true
+# The title panel stays about 2.7 seconds; a key ends it, so wait it out first.
+sleep 4
+xdotool key F1
+found=1
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.5
+    import -window root "$work/screen.png"
+    if "$probe" help-frame "$work/screen.png" 2; then
+        found=0
+        break
+    fi
+done
+if [ "$found" -ne 0 ]; then
+    echo "FAIL: the help screen's frame is not on the screen"
+    cp "$work/screen.png" "${TMPDIR:-/tmp}/torvik_xvfb_help_failure.png" 2> /dev/null &&
+        echo "screenshot kept as ${TMPDIR:-/tmp}/torvik_xvfb_help_failure.png"
+    exit 1
+fi
+
+# Leave the help screen and end through the exit question.
+xdotool key Escape
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+xdotool key y
+tries=0
+while kill -0 "$torvik_pid" 2> /dev/null && [ "$tries" -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+if kill -0 "$torvik_pid" 2> /dev/null; then
+    echo "FAIL: torvik did not end through Esc and y"
+    exit 1
+fi
+wait "$torvik_pid"
+status=$?
+torvik_pid=
+if [ "$status" -ne 0 ]; then
+    echo "FAIL: torvik ended with status $status"
+    cat "$work/torvik_err.txt"
+    exit 1
+fi
+echo "help screen found in the window; torvik ended normally"
