@@ -36,6 +36,7 @@ TEST(HeadlessScript, BadLineIsReportedWithItsNumberAndStatus2) {
         {"mouse 10\n", "script line 1:"},
         {"key a\n\nclick sideways\n", "script line 3:"},
         {"wait -4\n", "script line 1:"},
+        {"key Esc\nwait 99999999999\n", "script line 2:"},
         {"hold Meta\n", "script line 1:"},
         {"ahead wait 3\n", "script line 1:"},
         {"snap\n", "script line 1:"},

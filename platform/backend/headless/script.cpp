@@ -201,8 +201,10 @@ bool ParseScript(std::string_view text,
             }
         } else if (EqualsNoCase(word, "wait") && !cmd.isAhead) {
             cmd.kind = ScriptKind::Wait;
-            if (!ParseInt(NextWord(rest), cmd.ticks) || cmd.ticks < 0 || !Trim(rest).empty()) {
-                return fail("expected wait TICKS");
+            // At most a week of ticks, which keeps the clock arithmetic exact.
+            if (!ParseInt(NextWord(rest), cmd.ticks) || cmd.ticks < 0 ||
+                cmd.ticks > 7L * 0x1800B0L || !Trim(rest).empty()) {
+                return fail("expected wait TICKS (0 to a week's 11011280)");
             }
         } else if ((EqualsNoCase(word, "snap") || EqualsNoCase(word, "text")) && !cmd.isAhead) {
             cmd.kind = EqualsNoCase(word, "snap") ? ScriptKind::Snap : ScriptKind::Text;
