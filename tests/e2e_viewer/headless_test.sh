@@ -1,6 +1,6 @@
 #!/bin/sh
 # torvik end to end in the headless backend: title panel, File menu without data, Esc,
-# "e", the help screen and an unknown key with data, bad scripts, no display.
+# "e", the help screen and an unknown key with data, bad scripts, no display, no graphics.
 #   headless_test.sh TORVIK PNG_PROBE TEST_DIR EXAMPLES_DIR
 set -u
 torvik=$1
@@ -81,6 +81,14 @@ printf 'wait 60\n' > "$work/short_script"
     > /dev/null 2> "$work/short_err.txt")
 status=$?
 [ "$status" -eq 3 ] || fail "script ran out: exit status $status, not 3"
+
+# 6. A monochrome adapter without graphics stops before any file is read.
+(cd "$work/empty" && VPC_VIDEO=mda VPC_BACKEND=headless VPC_SCRIPT=script "$torvik" \
+    > /dev/null 2> "$work/mda_err.txt")
+status=$?
+[ "$status" -eq 1 ] || fail "monochrome adapter: exit status $status, not 1"
+grep -qx ' For Hercules video adatper you must run MSHERC\.  ' "$work/mda_err.txt" ||
+    fail "monochrome adapter: no message"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"
