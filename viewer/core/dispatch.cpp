@@ -217,7 +217,8 @@ void DrawHelpBox(platform::Pc& pc) {
 }
 
 // Operations of the Print menu items 0..8 that exist; null for the empty cells and for outputs
-// this program does not have yet.
+// this program does not have yet. The printer set-up (item 2) sets commandCode to 80 before it
+// asks for the redraw, so that the Print menu shows itself again.
 constexpr std::array<Operation, 9> kPrintItems = {nullptr, nullptr, nullptr, nullptr, nullptr,
                                                   nullptr, nullptr, nullptr, nullptr};
 constexpr int kPrintLabelItem = 8;
@@ -309,6 +310,9 @@ Next PrintMenu(platform::Pc& pc, ViewerState& state) {
     }
     const Operation operation = kPrintItems[static_cast<std::size_t>(item)];
     if (operation != nullptr) {
+        // A redraw after an output shows the plot alone; only the printer set-up puts the
+        // Print menu's code back so that the menu reappears over the fresh plot.
+        state.main.commandCode = 0;
         return operation(pc, state);
     }
     if (item == 0 || item == 1 || item == 2 || item == 4 || item == 6) {
