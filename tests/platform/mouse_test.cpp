@@ -22,7 +22,9 @@ TEST(Mouse, HeldButtonIsCountedOnceByThePressCounter) {
     EXPECT_EQ(first.y, 50);
     EXPECT_EQ(pc->mouse.Presses(MouseButton::Left).count, 0);
     EXPECT_EQ(pc->mouse.Presses(MouseButton::Right).count, 0);
-    // The release comes at a later look.
+    // The release comes with the next wait.
+    EXPECT_EQ(pc->mouse.Status().buttons, platform::kButtonLeftBit);
+    pc->WaitForInput();
     EXPECT_EQ(pc->mouse.Status().buttons, 0);
     EXPECT_EQ(pc->mouse.Releases(MouseButton::Left).count, 1);
     EXPECT_EQ(pc->mouse.Presses(MouseButton::Left).count, 0);

@@ -91,7 +91,6 @@ private:
     int y_ = 0;
     Screen screen_{};
     bool hasScreen_ = false;
-    bool releaseArmed_ = false;
 };
 
 PcEvent HeadlessBackend::TakeInput() {
@@ -142,7 +141,6 @@ PcEvent HeadlessBackend::TakeInput() {
             up.y = y_;
             up.buttons = 0;
             deferred_.push_back(up);
-            releaseArmed_ = false;
             break;
         }
         case ScriptKind::Hold:
@@ -200,9 +198,9 @@ void HeadlessBackend::CarryOut(const ScriptCommand& c) {
 }
 
 std::optional<PcEvent> HeadlessBackend::NextEvent(const Wait& wait) {
-    // The release of a click comes at a later look than its press (never in the same drain of
-    // a poll), so the program sees the button down once.
-    if (!deferred_.empty() && (wait.kind != WaitKind::Poll || releaseArmed_)) {
+    // The release of a click comes with the program's next wait, not with a poll, so every look
+    // at the mouse before it waits again sees the button down and pressed once.
+    if (!deferred_.empty() && wait.kind != WaitKind::Poll) {
         PcEvent e = deferred_.front();
         deferred_.pop_front();
         return e;
@@ -211,7 +209,6 @@ std::optional<PcEvent> HeadlessBackend::NextEvent(const Wait& wait) {
         if (!script_.empty() && script_.front().isAhead) {
             return TakeInput();
         }
-        releaseArmed_ = true;
         return std::nullopt;
     }
     while (true) {

@@ -11,6 +11,8 @@
 //   snap FILE.png     write the screen as a PNG
 //   text FILE         write the text screen as 25 lines of UTF-8
 //
+// A click's press is one input event; its release arrives with the program's next blocking or
+// timed wait, so until the program waits again the button reads as down (and pressed once).
 // `ahead` before an input command (key, type, mouse, click) marks input typed while the
 // program is busy: only such events are seen by a poll that does not wait. A line whose first
 // non-blank character is '#' is a comment; so is the rest of a line from " #" on, except for
