@@ -18,6 +18,7 @@ until xdotool getmouselocation >/dev/null 2>&1; do
     i=$((i + 1)); [ $i -gt 50 ] && { echo "Xvfb did not start"; exit 1; }; sleep 0.1
 done
 unset VPC_BACKEND VPC_SCALE
+export VPC_LOG="$work/beeps.log"
 SDL_AUDIODRIVER=dummy "$prog" >"$work/out.txt" 2>"$work/err.txt" &
 ppid=$!
 i=0
@@ -55,5 +56,6 @@ key 43 78
 key 27 1
 bye"
 [ "$(cat "$work/out.txt")" = "$expected" ] || { echo "FAIL: keys differ from"; echo "$expected"; status=1; }
+[ "$(cat "$work/beeps.log" 2>/dev/null)" = "beep 880 5" ] || { echo "FAIL: beep not logged"; status=1; }
 [ $rc -eq 0 ] || { echo "FAIL: exit status $rc"; cat "$work/err.txt"; status=1; }
 exit $status

@@ -19,6 +19,7 @@ int main(int, char** argv) {
     pc->video.SetColor(14);
     pc->video.MoveTo(100, 50);
     pc->video.LineTo(100, 149);  // a 1-pixel yellow line, 100 pixels long
+    pc->speaker.Beep(880, 5);    // through the audio device if there is one; logged always
     while (true) {
         const platform::BiosKey key = pc->keyboard.ReadKey();
         std::printf("key %d %d\n", key.ascii, key.scan);
