@@ -325,10 +325,22 @@ int Video::GetPixel(int x, int y) const {
                    static_cast<std::size_t>(x)];
 }
 
+namespace {
+
+// Image sides are limited so that sizes stay far inside int and nothing absurd is allocated.
+constexpr std::int64_t kMaxImageSide = 4096;
+
+std::int64_t ImageSide(int a, int b) {
+    const std::int64_t side = std::abs(static_cast<std::int64_t>(b) - a) + 1;
+    return std::min(side, kMaxImageSide);
+}
+
+}  // namespace
+
 int Video::ImageSize(int x1, int y1, int x2, int y2) const {
-    const int w = std::abs(x2 - x1) + 1;
-    const int h = std::abs(y2 - y1) + 1;
-    return h * planes_ * ((w + 7) / 8);
+    const std::int64_t w = ImageSide(x1, x2);
+    const std::int64_t h = ImageSide(y1, y2);
+    return static_cast<int>(h * planes_ * ((w + 7) / 8));
 }
 
 void Video::GetImage(int x1, int y1, int x2, int y2, Image& out) const {
@@ -338,8 +350,8 @@ void Video::GetImage(int x1, int y1, int x2, int y2, Image& out) const {
     if (y1 > y2) {
         std::swap(y1, y2);
     }
-    out.width = x2 - x1 + 1;
-    out.height = y2 - y1 + 1;
+    out.width = static_cast<int>(ImageSide(x1, x2));
+    out.height = static_cast<int>(ImageSide(y1, y2));
     out.planes = planes_;
     const int bpr = (out.width + 7) / 8;
     out.bytes.assign(static_cast<std::size_t>(out.height * planes_ * bpr), 0);
@@ -397,7 +409,8 @@ std::uint64_t Combine(std::uint64_t s, std::uint64_t v, std::uint64_t mask, PutA
 }  // namespace
 
 void Video::PutImage(int x, int y, const ImageView& image, PutAction action) {
-    if (image.width <= 0 || image.height <= 0 || image.planes <= 0) {
+    if (image.width <= 0 || image.height <= 0 || image.planes <= 0 || image.width > kMaxImageSide ||
+        image.height > kMaxImageSide || image.planes > 8) {
         return;
     }
     const int bpr = image.BytesPerPlaneRow();

@@ -166,7 +166,8 @@ public:
     // Colour of the pixel, -1 off screen.
     int GetPixel(int x, int y) const;
 
-    // Bytes GetImage needs for the rectangle (x1, y1)..(x2, y2) inclusive.
+    // Bytes GetImage needs for the rectangle (x1, y1)..(x2, y2) inclusive. Images are at most
+    // 4096 pixels on a side (a larger rectangle is cut at its right or bottom).
     int ImageSize(int x1, int y1, int x2, int y2) const;
     // Copies the rectangle (x1, y1)..(x2, y2) inclusive into `out` (planar, planes = bits per
     // pixel). Pixels off screen read as 0.
@@ -174,7 +175,8 @@ public:
     // Puts `image` with its top-left corner at (x, y), combining each image pixel value v with
     // the screen pixel s: PSet v, PReset ~v, Or s|v, And s&v, Xor s^v (all within the mode's
     // bits). Pixels off screen are skipped. An image with fewer planes than the mode leaves the
-    // missing planes' bits 0 in v.
+    // missing planes' bits 0 in v. Images larger than 4096 on a side or with too few bytes are
+    // not drawn.
     void PutImage(int x, int y, const ImageView& image, PutAction action);
 
     // The framebuffer: Width() * Height() colour indices, row by row.

@@ -180,6 +180,19 @@ TEST(Video, GetImageAndPutImageRoundTripAndClip) {
     EXPECT_EQ(video.GetPixel(2, 2), 5);
 }
 
+TEST(Video, AbsurdImageSizesAreRefusedNotAllocated) {
+    Video video = GraphicsVideo();
+    platform::Image image;
+    video.GetImage(-2000000000, -2000000000, 2000000000, 2000000000, image);
+    EXPECT_EQ(image.width, 4096);
+    EXPECT_EQ(image.height, 4096);
+    EXPECT_EQ(video.ImageSize(0, 0, 2000000000, 0), 4 * 512);
+    const std::vector<std::uint8_t> bytes(64, 0xFF);
+    video.PutImage(0, 0, {2000000000, 1, 4, bytes}, PutAction::PSet);  // far too few bytes
+    video.PutImage(0, 0, {8, 100, 4, bytes}, PutAction::PSet);
+    EXPECT_EQ(video.GetPixel(0, 0), 0);
+}
+
 TEST(Video, TwoColourModeUsesOnePlaneAndReducesColours) {
     Video video = GraphicsVideo(Adapter::Hercules);
     video.SetColor(15);
