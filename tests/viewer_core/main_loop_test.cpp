@@ -1,5 +1,6 @@
 #include "viewer/core/main_loop.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "platform/pc.h"
 #include "tests/viewer_core/headless_pc.h"
+#include "viewer/core/text_services.h"
 
 namespace viewer {
 namespace {
@@ -112,6 +114,47 @@ TEST_F(LoadStatisticsTest, FullPatternOf9600Points) {
     state->pattern.yObs[kMaxPatternPoints - 1] = 77.0F;
     LoadStatistics(*h.pc, *state);
     EXPECT_FLOAT_EQ(state->scan.yMaxAll, 77.0F);
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+TEST(DrawMainStatusLine, ShowsTheHelpHintOrTheBackgroundPointCount) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        viewertest::HeadlessPc h("");
+        ASSERT_TRUE(h.pc->SetVideoMode(platform::VideoMode::Graphics));
+        auto state = std::make_unique<ViewerState>();
+        viewertest::SetVgaGeometry(*state);
+        state->main.menuMode = static_cast<std::int16_t>(mode);
+        state->main.backPointCount = 7;
+        DrawMainStatusLine(*h.pc, *state);
+        viewertest::HeadlessPc reference("");
+        ASSERT_TRUE(reference.pc->SetVideoMode(platform::VideoMode::Graphics));
+        const std::string expected = mode == 1 ? "Background setting mode      N=  7    "
+                                               : "F1-Help                            ";
+        GraphText(*reference.pc, 4, 461, expected.substr(0, 35), platform::PutAction::PSet, 9);
+        const auto a = h.pc->video.Pixels();
+        const auto b = reference.pc->video.Pixels();
+        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
+    }
+}
+
+TEST(DrawPlotLegend, NamesEachLoadedPlotInItsColour) {
+    viewertest::HeadlessPc h("");
+    ASSERT_TRUE(h.pc->SetVideoMode(platform::VideoMode::Graphics));
+    auto state = std::make_unique<ViewerState>();
+    state->main.plotCount = 2;
+    state->plots.PlotFileName(1).Assign("\xDB");
+    state->plots.PlotFileName(2).Assign("\xDB");
+    state->plots.PlotFileName(3).Assign("\xDB");
+    DrawPlotLegend(*h.pc, *state, 451);
+    EXPECT_EQ(h.pc->video.GetPixel(4, 451), 12);    // plot 1 at x = 4
+    EXPECT_EQ(h.pc->video.GetPixel(108, 458), 15);  // plot 2 at x = 108
+    EXPECT_EQ(h.pc->video.GetPixel(212, 451), 0);   // plot 3 is not loaded
 }
 
 }  // namespace
