@@ -110,6 +110,48 @@ TEST(PlotSnapshots, ExitQuestionRemembersNoAndForgetsItOnCancel) {
     EXPECT_NE(run.out.find(" Goodbye from TORVIK..."), std::string::npos);
 }
 
+// A file the viewer cannot use is reported on the text screen under "Reading...", the report
+// waits for a key, and the viewer then opens the File menu with no data.
+TEST(InputReports, UnknownAndDamagedFilesAreReportedAndWaitForAKey) {
+    // clang-format off
+    const struct { const char* name; const char* content; const char* report; } cases[] = {
+        {"unknown", "title\nnot a plot file\n", " Unknown file format"},
+        {"damaged", "title\n NO. OF PHASESZ     0\n\n\n\n NPTSZ  100\n", " File reading error: plotinfo"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = MakeWorkDir(std::string("report_") + c.name);
+        fs::remove(dir / "plotinfo.bin");
+        {
+            std::ofstream(dir / "plotinfo", std::ios::binary | std::ios::trunc) << c.content;
+            std::ofstream(dir / "script")
+                << "text report.txt\nkey Space\nwait 60\nsnap menu.png\nkey e\n";
+        }
+        const std::string command = "cd '" + dir.string() +
+                                    "' && VPC_BACKEND=headless VPC_SCRIPT=script '" TORVIK_BIN
+                                    "' >stdout.txt 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ((raw >> 8) & 0xFF, 0) << testsupport::ReadFileBytes(dir / "stderr.txt");
+        const std::string screen = testsupport::ReadFileBytes(dir / "report.txt");
+        EXPECT_NE(screen.find("Reading...  plotinfo"), std::string::npos) << screen;
+        EXPECT_NE(screen.find(c.report), std::string::npos) << screen;
+        EXPECT_TRUE(fs::exists(dir / "menu.png"));
+    }
+}
+
+TEST(InputReports, UsageTextForTheHelpSwitch) {
+    const fs::path dir = MakeWorkDir("usage");
+    const std::string command = "cd '" + dir.string() +
+                                "' && VPC_BACKEND=headless VPC_SCRIPT=/dev/null '" TORVIK_BIN
+                                "' -h >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ((raw >> 8) & 0xFF, 0);
+    const std::string out = testsupport::ReadFileBytes(dir / "stdout.txt");
+    EXPECT_NE(out.find("Usage: torvik [plotinfo]"), std::string::npos) << out;
+    EXPECT_NE(out.find("                -p - FullProf file: *.prf"), std::string::npos);
+}
+
 bool HaveTool(const std::string& tool) {
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }

@@ -241,3 +241,24 @@ TEST(DrawExtraCurves, ShortCompanionDrawsWhatItHas) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+TEST(DrawPattern, EscTypedAheadEndsTheCurveOnly) {
+    auto pc = testing::MakePc("ahead key Esc\n");
+    auto state = testing::MakeState(*pc);
+    pc->video.ClearScreen();
+    EXPECT_FALSE(DrawPattern(*pc, *state, 0, 12, state->pattern.yObs));
+    // The key is looked at on the first point: nothing further of this curve is drawn; the next
+    // curve draws whole.
+    int drawn = 0;
+    for (const std::uint8_t p : pc->video.Pixels()) {
+        drawn += p == 12 ? 1 : 0;
+    }
+    EXPECT_LE(drawn, 1);
+    EXPECT_TRUE(DrawPattern(*pc, *state, 0, 12, state->pattern.yObs));
+}
+
+}  // namespace
+}  // namespace viewer
