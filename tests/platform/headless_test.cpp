@@ -176,6 +176,18 @@ TEST(PcStartDeathTest, WindowWithoutDisplayEndsWithAClearMessage) {
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "no display for the window");
 }
 
+TEST(PcStartDeathTest, WindowOnAnUnreachableDisplayEndsWithAClearMessage) {
+    auto run = [] {
+        setenv("DISPLAY", ":987", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        platform::PcOptions options;
+        options.backend = "sdl";
+        Pc::Start(options);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "cannot open a window on the display");
+}
+
 TEST(PcStart, UnknownBackendOrVideoIsRefused) {
     for (const auto& [backend, video] :
          {std::pair{"curses", "vga"}, std::pair{"headless", "cga"}}) {

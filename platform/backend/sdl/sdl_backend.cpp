@@ -250,8 +250,22 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
     }
     const IgnoreLibraryLeaks ignore;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Only the display the environment names: without it SDL would fall back to drivers that
+    // show nothing (offscreen, framebuffer) and the program would wait for keys no one can type.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen == nullptr || *chosen == '\0') {
+        std::string drivers;
+        if (x != nullptr && *x != '\0') {
+            drivers = "x11";
+        }
+        if (wayland != nullptr && *wayland != '\0') {
+            drivers += drivers.empty() ? "wayland" : ",wayland";
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window on the display: ") + SDL_GetError() +
+                "; set VPC_BACKEND=headless to run without one";
         return false;
     }
     isOpen_ = true;
@@ -520,7 +534,9 @@ void SdlBackend::Tone(int frequencyHz, int hundredths) {
     if (!audioTried_) {
         audioTried_ = true;
         const IgnoreLibraryLeaks ignore;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        // Without an output device the speaker stays silent (and the audio library is not asked
+        // to open a default device it would complain about).
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && SDL_GetNumAudioDevices(0) > 0) {
             SDL_AudioSpec want{};
             want.freq = 44100;
             want.format = AUDIO_S16SYS;
