@@ -5,7 +5,7 @@
 //
 //     auto pc = platform::Pc::Start({.preferred = platform::DefaultBackend::Sdl,
 //                                    .programPath = argv[0], .title = "TORVIK"});
-//     pc->video.SetVideoMode(platform::VideoMode::Graphics);
+//     pc->SetVideoMode(platform::VideoMode::Graphics);  // (not video.SetVideoMode: see below)
 //     ...
 //     pc->EchoTextScreen();  // at the end: what the text screen shows goes to stdout
 //
@@ -15,6 +15,13 @@
 //
 // Waiting for input never spins: a program that polls (KeyAvailable, Mouse::Presses, ...)
 // calls WaitForInput() when it finds nothing and would wait, and the backend blocks there.
+// Delays go through clock.DelayHundredths / speaker.Beep, never a loop on the clock (the
+// headless clock only moves when the program waits or delays).
+//
+// Tests drive a program headless with VPC_SCRIPT (script.h in backend/headless lists the
+// commands). In a window under Xvfb, xdotool reaches it with
+// `xdotool windowfocus --sync WID; xdotool key --window WID F1` (there is no window manager to
+// activate it).
 
 #include <cstdint>
 #include <memory>
@@ -104,7 +111,8 @@ public:
 
     // Writes what the text screen shows to standard output as UTF-8: rows 0 to the last row that
     // holds a non-blank character, trailing blanks cut. Nothing in graphics mode. Programs call
-    // it as they end, so that the farewell or usage text stays visible after the window closes.
+    // it last, as they end, so that the farewell or usage text stays visible: it first shuts the
+    // backend down (the window closes, the terminal is restored), then writes.
     void EchoTextScreen();
     // Writes a fatal message to standard error (with a newline).
     static void FatalMessage(std::string_view message);
