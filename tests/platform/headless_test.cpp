@@ -54,6 +54,26 @@ TEST(HeadlessScript, BadLineIsReportedWithItsNumberAndStatus2) {
     }
 }
 
+TEST(HeadlessScript, IsReadFromTheFileVpcScriptNames) {
+    const auto dir = TempDir("script_file");
+    testsupport::WriteFileBytes(dir / "run.script", "# comment\r\nkey F1\r\ntype ok\n");
+    platform::PcOptions options;
+    options.backend = "headless";
+    options.scriptPath = (dir / "run.script").string();
+    std::string error;
+    int status = 0;
+    auto pc = Pc::Create(options, error, status);
+    ASSERT_TRUE(pc) << error;
+    EXPECT_EQ(pc->keyboard.ReadKey(), (BiosKey{0, 59}));
+    EXPECT_EQ(pc->keyboard.ReadKey().ascii, 'o');
+    EXPECT_EQ(pc->keyboard.ReadKey().ascii, 'k');
+
+    options.scriptPath = (dir / "missing.script").string();
+    EXPECT_EQ(Pc::Create(options, error, status), nullptr);
+    EXPECT_EQ(status, platform::kExitBadScript);
+    EXPECT_NE(error.find("cannot read the script"), std::string::npos);
+}
+
 TEST(HeadlessScriptDeathTest, BadScriptEndsBeforeTheProgramRuns) {
     platform::PcOptions options;
     options.backend = "headless";
