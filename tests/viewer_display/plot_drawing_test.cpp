@@ -1,6 +1,8 @@
 #include "viewer/display/plot_drawing.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,14 +85,6 @@ TEST(IntensityAxis, FifteenHundredGetsExponentOneAndItsMultiplier) {
     EXPECT_EQ(ComputeIntensityAxis(state->window, 0).exponent, 0);
     RedrawPlot(*pc, *state);
     EXPECT_EQ(CountColor(*pc, 24, 2, 31, 9, border), 0);
-}
-
-TEST(IntensityAxis, TicksUnderTheLogoAreaAreSkipped) {
-    auto pc = MakePc();
-    auto state = MakeState(*pc);
-    for (const AxisTick& tick : ComputeIntensityAxis(state->window, 40).ticks) {
-        EXPECT_GE(tick.pos, 60);
-    }
 }
 
 TEST(AngleAxis, MajorStepsChangeOnlyAboveEachLimit) {
@@ -258,6 +252,39 @@ TEST(DrawPattern, EscTypedAheadEndsTheCurveOnly) {
     }
     EXPECT_LE(drawn, 1);
     EXPECT_TRUE(DrawPattern(*pc, *state, 0, 12, state->pattern.yObs));
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+TEST(UserLogo, IconRowsBottomFirstAndTheExponentMovesBelowIt) {
+    std::string icon(kUserLogoFileBytes, '\0');
+    icon[126] = '\xF1';                 // bottom row: pixels 15 and 1
+    icon[126 + 31 * 16 + 15] = '\x0C';  // top row, last two pixels: 0 and 12
+    auto logoHolder = std::make_unique<UserLogo>();
+    UserLogo& logo = *logoHolder;
+    EXPECT_FALSE(ReadUserLogo(icon.substr(0, icon.size() - 1), logo));
+    ASSERT_TRUE(ReadUserLogo(icon, logo));
+    auto pc = testing::MakePc();
+    auto state = testing::MakeState(*pc);
+    state->view.logo = logo;
+    state->view.logo.tried = true;
+    state->view.logo.loaded = true;
+    state->window.winYMax = 1500.0F;
+    pc->video.ClearScreen();
+    DrawIntensityAxis(*pc, *state);
+    EXPECT_EQ(pc->video.GetPixel(0, 31), 15);
+    EXPECT_EQ(pc->video.GetPixel(1, 31), 1);
+    EXPECT_EQ(pc->video.GetPixel(30, 0), 0);
+    EXPECT_EQ(pc->video.GetPixel(31, 0), 12);
+    const int border = state->colors[ColorItem::Border];
+    EXPECT_GT(CountColor(*pc, 1, 45, 8, 52, border), 0);  // "*" at the logo height + 5
+    for (const AxisTick& tick : ComputeIntensityAxis(state->window, 40).ticks) {
+        EXPECT_GE(tick.pos, 60);
+    }
 }
 
 }  // namespace

@@ -210,13 +210,20 @@ void LoadUserLogo(platform::Pc& pc, UserLogo& logo) {
     if (!in) {
         return;
     }
+    std::string bytes(kUserLogoFileBytes, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    logo.loaded = ReadUserLogo(bytes, logo);
+}
+
+}  // namespace
+
+bool ReadUserLogo(std::string_view bytes, UserLogo& logo) {
     constexpr std::size_t kHeader = 126;
     constexpr std::size_t kRows = 32;
     constexpr std::size_t kRowBytes = 16;
-    std::string bytes(kHeader + kRows * kRowBytes, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != bytes.size()) {
-        return;
+    if (bytes.size() < kUserLogoFileBytes) {
+        return false;
     }
     logo.image.fill(0);
     for (std::size_t fileRow = 0; fileRow < kRows; ++fileRow) {
@@ -233,10 +240,8 @@ void LoadUserLogo(platform::Pc& pc, UserLogo& logo) {
             }
         }
     }
-    logo.loaded = true;
+    return true;
 }
-
-}  // namespace
 
 void DrawFrame(platform::Pc& pc, const ViewerState& state) {
     const PlotWindow& w = state.window;

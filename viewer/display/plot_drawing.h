@@ -3,6 +3,7 @@
 // slider, observed, calculated and difference curves, refined background and single-phase
 // curves, background points and raw-data plots, in the order of a full redraw.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,14 @@ std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
                                         int kind,
                                         float step,
                                         bool withLabels);
+
+struct UserLogo;
+
+// "user.ico": 126 header bytes, then 32 rows of 16 bytes (two pixels per byte, high nibble
+// first), bottom row first.
+constexpr std::size_t kUserLogoFileBytes = 126 + 32 * 16;
+// Turns the icon file into the logo's 4-plane 32 x 32 image; false when the file is short.
+bool ReadUserLogo(std::string_view bytes, UserLogo& logo);
 
 void DrawFrame(platform::Pc& pc, const ViewerState& state);
 // Loads the user logo on its first call.
