@@ -17,8 +17,6 @@
 namespace viewer {
 namespace {
 
-constexpr KeyCode kFileCode = 70;
-constexpr KeyCode kPrintCode = 80;
 constexpr KeyCode kLabelCode = 76;
 constexpr KeyCode kZoomCode = key::kF10;
 
@@ -287,7 +285,7 @@ Next FileMenu(platform::Pc& pc, ViewerState& state) {
     }
     if (state.main.plotCount == -1) {
         // Without data there is nothing to go back to: the File menu opens again.
-        state.main.commandCode = kFileCode;
+        state.main.commandCode = kFileCommand;
         return Next::Dispatch;
     }
     return Next::Wait;

@@ -15,6 +15,10 @@ namespace viewer {
 
 using Operation = Next (*)(platform::Pc& pc, ViewerState& state);
 
+// Commands the main loop itself hands to the dispatcher.
+constexpr KeyCode kFileCommand = 70;   // the File menu (also when nothing is loaded)
+constexpr KeyCode kPrintCommand = 80;  // the Print menu (again after the printer set-up)
+
 // The operation of a command code, or null when the code has none (yet).
 Operation FindOperation(KeyCode code);
 

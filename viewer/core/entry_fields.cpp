@@ -16,10 +16,11 @@ void Blank(std::span<char> text) {
 
 // Removes the character at p of the first `width` cells; a blank enters at the end.
 void RemoveAt(std::span<char> text, int width, int p) {
-    for (int i = p; i < width - 1; ++i) {
-        text[static_cast<std::size_t>(i)] = text[static_cast<std::size_t>(i + 1)];
+    const auto last = static_cast<std::size_t>(width) - 1;
+    for (auto i = static_cast<std::size_t>(p); i < last; ++i) {
+        text[i] = text[i + 1];
     }
-    text[static_cast<std::size_t>(width - 1)] = ' ';
+    text[last] = ' ';
 }
 
 }  // namespace

@@ -196,9 +196,9 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
                 RedrawPlot(pc, state);
                 if (main.plotCount == -1) {
                     // Without usable data the user lands in the File menu.
-                    main.commandCode = 70;
+                    main.commandCode = kFileCommand;
                     next = Next::Dispatch;
-                } else if (main.commandCode == 80) {
+                } else if (main.commandCode == kPrintCommand) {
                     // The Print menu asked for the redraw and shows itself again over it.
                     next = Next::Dispatch;
                 } else {

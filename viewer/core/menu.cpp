@@ -33,7 +33,7 @@ int ClampMenuMode(int menuMode) {
 void DimItem(platform::Pc& pc, int item, int y) {
     constexpr int kBytesPerPlaneRow = kMenuCellWidth / 8;
     const int planes = std::clamp(pc.video.BitsPerPixel(), 1, 4);
-    std::array<std::uint8_t, 8 * 4 * kBytesPerPlaneRow> image{};
+    std::array<std::uint8_t, std::size_t{8} * 4 * kBytesPerPlaneRow> image{};
     std::size_t at = 0;
     for (int row = 0; row < 8; ++row) {
         const std::uint8_t pattern = (row % 2 == 0) ? 0xAA : 0x55;
@@ -58,7 +58,7 @@ void ToggleHighlight(platform::Pc& pc, const ViewerState& state, int item) {
     if (color == 0) {
         color = pc.video.NumColors() - 1;
     }
-    std::array<std::uint8_t, kRows * 4 * kBytesPerPlaneRow> image{};
+    std::array<std::uint8_t, std::size_t{kRows} * 4 * kBytesPerPlaneRow> image{};
     std::size_t at = 0;
     for (int row = 0; row < kRows; ++row) {
         for (int plane = 0; plane < planes; ++plane) {

@@ -49,7 +49,7 @@ PixelPos GraphText(platform::Pc& pc,
         color = 0;
     }
     const int planes = pc.video.BitsPerPixel() < kMaxPlanes ? pc.video.BitsPerPixel() : kMaxPlanes;
-    std::array<std::uint8_t, 8 * kMaxPlanes> image{};
+    std::array<std::uint8_t, std::size_t{8} * kMaxPlanes> image{};
     for (const char ch : text) {
         const std::size_t glyphStart = static_cast<std::size_t>(static_cast<unsigned char>(ch)) * 8;
         std::array<std::uint8_t, 8> glyph{};
