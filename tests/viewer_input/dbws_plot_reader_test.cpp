@@ -169,6 +169,19 @@ TEST(DbwsPlotReader, KeepsFirst4096ReflectionsAndSaysSo) {
     EXPECT_EQ(r.report, want);
 }
 
+TEST(DbwsPlotReader, OneReflectionOverCapacityInOnePhase) {
+    plotfile::Options o = plotfile::ExampleOptions();
+    o.phases = plotfile::ManyPhases(1);
+    o.reflectionsPerPhase = 4097;
+    o.points = 100;
+    const Loaded r = Load(Generate(o));
+    ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
+    EXPECT_EQ(r.reflectionCount, 4096);
+    EXPECT_EQ(r.report[0], " Warning: only  4096 reflections can be read in");
+    EXPECT_EQ(r.report[1], " Phase #1 : 4096 reflections");
+    EXPECT_LE(r.state->reflections.RefPos(4095), r.state->reflections.RefPos(4096));
+}
+
 TEST(DbwsPlotReader, PositionOnlyReflectionsGetLineCodesAndNoIntensities) {
     plotfile::Options o = plotfile::ExampleOptions();
     o.style = plotfile::ReflectionStyle::PositionOnly;
