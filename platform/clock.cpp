@@ -79,7 +79,9 @@ std::int64_t CivilMicros(
     int year, int month, int day, int hour, int minute, int second, int hundredths) {
     const std::int64_t days = DaysFromCivil(year, month, day);
     return days * kMicrosPerDay +
-           (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) * 1'000'000 +
+           (static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 +
+            second) *
+               1'000'000 +
            static_cast<std::int64_t>(hundredths) * 10'000;
 }
 

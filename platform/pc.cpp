@@ -1,5 +1,6 @@
 #include "platform/pc.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -99,7 +100,10 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
     }
     context.startTime = EnvOr(options.startTime, "VPC_TIME");
     const std::string scale = EnvOr("", "VPC_SCALE");
-    context.scale = scale.empty() ? 0 : std::atoi(scale.c_str());
+    int scaleValue = 0;
+    const auto parsed = std::from_chars(scale.data(), scale.data() + scale.size(), scaleValue);
+    context.scale =
+        parsed.ec == std::errc() && parsed.ptr == scale.data() + scale.size() ? scaleValue : 0;
     Video probe(adapter);
     context.screenWidth = probe.Width();
     context.screenHeight = probe.Height();

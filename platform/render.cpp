@@ -49,7 +49,8 @@ void RenderText(const Screen& screen, RgbImage& out, bool withCursor) {
     const std::size_t stride = static_cast<std::size_t>(out.width) * 3;
     for (int row = 0; row < kTextRows; ++row) {
         for (int col = 0; col < kTextCols; ++col) {
-            const TextCell cell = (*screen.cells)[static_cast<std::size_t>(row * kTextCols + col)];
+            const TextCell cell = (*screen.cells)[static_cast<std::size_t>(row) * kTextCols +
+                                                  static_cast<std::size_t>(col)];
             const int fg = cell.attr & 0x0F;
             const int bg = screen.isBlinkOn ? (cell.attr >> 4) & 0x07 : (cell.attr >> 4) & 0x0F;
             std::uint8_t fr = 0;
@@ -166,11 +167,14 @@ bool ReadPng(const std::string& path, RgbImage& image, std::string& error) {
 
 std::string TextSnapshot(const std::array<TextCell, kTextCols * kTextRows>& cells) {
     std::string out;
-    out.reserve(kTextRows * (kTextCols * 3 + 1));
+    out.reserve(static_cast<std::size_t>(kTextRows) * (kTextCols * 3 + 1));
     for (int row = 0; row < kTextRows; ++row) {
         for (int col = 0; col < kTextCols; ++col) {
-            AppendUtf8(out,
-                       Cp437ToUnicode(cells[static_cast<std::size_t>(row * kTextCols + col)].ch));
+            AppendUtf8(
+                out,
+                Cp437ToUnicode(
+                    cells[static_cast<std::size_t>(row) * kTextCols + static_cast<std::size_t>(col)]
+                        .ch));
         }
         out.push_back('\n');
     }

@@ -354,7 +354,8 @@ void Video::GetImage(int x1, int y1, int x2, int y2, Image& out) const {
     out.height = static_cast<int>(ImageSide(y1, y2));
     out.planes = planes_;
     const int bpr = (out.width + 7) / 8;
-    out.bytes.assign(static_cast<std::size_t>(out.height * planes_ * bpr), 0);
+    out.bytes.assign(static_cast<std::size_t>(out.height) * static_cast<std::size_t>(planes_ * bpr),
+                     0);
     for (int row = 0; row < out.height; ++row) {
         for (int col = 0; col < out.width; ++col) {
             const int v = GetPixel(x1 + col, y1 + row);
@@ -363,8 +364,11 @@ void Video::GetImage(int x1, int y1, int x2, int y2, Image& out) const {
             }
             const auto bit = static_cast<std::uint8_t>(0x80U >> (col & 7));
             for (int p = 0; p < planes_; ++p) {
-                if ((v >> p) & 1) {
-                    out.bytes[static_cast<std::size_t>((row * planes_ + p) * bpr + col / 8)] |= bit;
+                if (((v >> p) & 1) != 0) {
+                    const std::size_t index = static_cast<std::size_t>(row * planes_ + p) *
+                                                  static_cast<std::size_t>(bpr) +
+                                              static_cast<std::size_t>(col / 8);
+                    out.bytes[index] |= bit;
                 }
             }
         }

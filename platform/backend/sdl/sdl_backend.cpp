@@ -29,12 +29,12 @@ namespace {
 // of sanitizer builds would report at exit; allocations made while the window opens are not ours.
 class IgnoreLibraryLeaks {
 public:
-    IgnoreLibraryLeaks() {
+    IgnoreLibraryLeaks() {  // NOLINT(modernize-use-equals-default): empty without sanitizers
 #ifdef TORVIK_LSAN_SCOPE
         __lsan_disable();
 #endif
     }
-    ~IgnoreLibraryLeaks() {
+    ~IgnoreLibraryLeaks() {  // NOLINT(modernize-use-equals-default)
 #ifdef TORVIK_LSAN_SCOPE
         __lsan_enable();
 #endif
