@@ -62,17 +62,20 @@ if [ -z "$window" ]; then
     exit 1
 fi
 xdotool windowfocus --sync "$window" 2> /dev/null || true
-# The title panel stays about 2.7 seconds; a key ends it, so wait it out first.
-sleep 4
-xdotool key F1
+# The title panel stays about 2.7 seconds and takes a key pressed meanwhile for itself, so wait
+# it out; on a slow machine a consumed F1 is simply pressed again.
+sleep 3
 found=1
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-    sleep 0.5
-    import -window root "$work/screen.png"
-    if "$probe" help-frame "$work/screen.png" 2; then
-        found=0
-        break
-    fi
+for round in 1 2 3 4; do
+    xdotool key F1
+    for attempt in 1 2 3 4 5 6; do
+        sleep 0.5
+        import -window root "$work/screen.png"
+        if "$probe" help-frame "$work/screen.png" 2; then
+            found=0
+            break 2
+        fi
+    done
 done
 if [ "$found" -ne 0 ]; then
     echo "FAIL: the help screen's frame is not on the screen"
