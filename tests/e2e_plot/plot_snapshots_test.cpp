@@ -58,11 +58,31 @@ TorvikRun RunTorvik(const std::string& name,
 constexpr const char* kStart = "wait 60\n";
 constexpr const char* kEnd = "key Esc\nkey y\n";
 
+// Compares the snapshot with its reviewed golden pixel by pixel (PNG encodings may differ);
+// UPDATE_GOLDEN=1 writes the snapshot as the new golden.
 void ExpectSnap(const TorvikRun& run, const std::string& snap, const std::string& golden) {
     ASSERT_EQ(run.status, 0) << testsupport::ReadFileBytes(run.dir / "stderr.txt");
     ASSERT_TRUE(fs::exists(run.dir / snap)) << snap;
-    testsupport::ExpectMatchesGolden("e2e_plot/golden/" + golden,
-                                     testsupport::ReadFileBytes(run.dir / snap));
+    const fs::path goldenPath = fs::path(TEST_SOURCE_DIR) / "e2e_plot" / "golden" / golden;
+    const char* update = std::getenv("UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        testsupport::WriteFileBytes(goldenPath, testsupport::ReadFileBytes(run.dir / snap));
+        return;
+    }
+    platform::RgbImage got;
+    platform::RgbImage want;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng((run.dir / snap).string(), got, error)) << error;
+    ASSERT_TRUE(platform::ReadPng(goldenPath.string(), want, error)) << error;
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    for (std::size_t i = 0; i < want.rgb.size(); ++i) {
+        if (got.rgb[i] != want.rgb[i]) {
+            const auto pixel = static_cast<int>(i / 3);
+            FAIL() << golden << ": first different pixel at (" << pixel % want.width << ", "
+                   << pixel / want.width << ")";
+        }
+    }
 }
 
 TEST(PlotSnapshots, ExamplePlot) {
