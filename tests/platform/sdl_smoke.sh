@@ -7,12 +7,15 @@ for tool in Xvfb xdotool import convert; do
 done
 work="$(mktemp -d)"
 trap 'kill $xpid $ppid 2>/dev/null; rm -rf "$work"' EXIT INT TERM
-# A free display number.
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1400x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xpid=$!
-export DISPLAY=":$n"
+i=0
+until [ -s "$work/display" ]; do
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
 i=0
 until xdotool getmouselocation >/dev/null 2>&1; do
     i=$((i + 1)); [ $i -gt 50 ] && { echo "Xvfb did not start"; exit 1; }; sleep 0.1
