@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,13 +82,20 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::s
         reason = std::filesystem::exists(path, error) ? "not a file" : "no such file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         reason = std::strerror(errno);
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    bytes.clear();
+    std::string chunk(1 << 16, '\0');
+    std::size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+        bytes.append(chunk.data(), n);
+    }
+    const bool isRead = std::ferror(file) == 0;
+    std::fclose(file);
+    if (!isRead) {
         reason = "read error";
         return false;
     }

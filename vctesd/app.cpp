@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -51,13 +49,20 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, int& errorNumber
         errorNumber = kErrorFileNotFound;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
         errorNumber = kErrorAccessDenied;
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    bytes.clear();
+    std::string chunk(1 << 16, '\0');
+    std::size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+        bytes.append(chunk.data(), n);
+    }
+    const bool isRead = std::ferror(file) == 0;
+    std::fclose(file);
+    if (!isRead) {
         errorNumber = kErrorDiskRead;
         return false;
     }

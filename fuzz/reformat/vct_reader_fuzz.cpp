@@ -1,0 +1,22 @@
+// Any VCT file: read, and when it reads, converted to an ESD file and read back.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "vctesd/conversion.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static auto set = std::make_unique<vctesd::DataSet>();
+    static auto back = std::make_unique<vctesd::DataSet>();
+    const std::string_view image(reinterpret_cast<const char*>(data), size);  // NOLINT
+    if (!vctesd::ReadVctFile(image, *set).IsOk()) {
+        return 0;
+    }
+    vctesd::ConversionReport report;
+    const std::string esd = vctesd::WriteEsdFile(*set, report);
+    (void)vctesd::ReadEsdFile(esd, *back, report);
+    return 0;
+}
