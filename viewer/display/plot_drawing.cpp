@@ -83,7 +83,11 @@ void PutMonoRow(platform::Pc& pc,
                 PutAction action) {
     const int planes = pc.video.BitsPerPixel();
     const auto bytesPerPlane = static_cast<std::size_t>((width + 7) / 8);
-    std::array<std::uint8_t, 4 * 16> bytes{};
+    constexpr std::size_t kMaxBytesPerPlane = 16;
+    std::array<std::uint8_t, 4 * kMaxBytesPerPlane> bytes{};
+    if (bytesPerPlane > kMaxBytesPerPlane || bits.size() < bytesPerPlane || planes > 4) {
+        return;
+    }
     for (int p = 0; p < planes; ++p) {
         if (((color >> p) & 1) == 0) {
             continue;

@@ -117,7 +117,7 @@ ReadStatus ReadReflections(LineCursor& lines,
             std::int32_t unused = 0;
             values.Read(unused);
         }
-        const ReadStatus status = values.Finish();
+        ReadStatus status = values.Finish();
         // The values are not used, so only a file that ends here is an error.
         if (status.code == ReadCode::TooShort) {
             return status;
