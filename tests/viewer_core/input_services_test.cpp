@@ -54,6 +54,16 @@ TEST(PollInput, ButtonCodesFollowTheButtonOrder) {
     }
 }
 
+TEST(PollInput, PressesOfTwoButtonsBetweenTwoLooksBothArrive) {
+    HeadlessPc h("key a\nahead click left 10 10\nahead click middle 10 10\nkey z\n");
+    InputDevices devices = ViewerDevices(*h.pc);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, 'a');
+    EXPECT_EQ(PollInput(*h.pc, devices, false).code, key::kLeftButton);
+    EXPECT_EQ(PollInput(*h.pc, devices, false).code, key::kMiddleButton);
+    EXPECT_EQ(PollInput(*h.pc, devices, false).code, key::kMouseMoved);  // to (10, 10)
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, 'z');
+}
+
 TEST(PollInput, ShiftKeyChangeEndsTheWaitWithZero) {
     HeadlessPc h("hold Ctrl\nrelease\nkey a\n");
     InputDevices devices = ViewerDevices(*h.pc);

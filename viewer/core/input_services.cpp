@@ -28,28 +28,35 @@ KeyCode RightCode(const InputDevices& devices) {
 // The code of a newly pressed button, or 0. A button counts once per press: the driver's press
 // counter is read (and cleared) rather than the button state, so a held button gives one code
 // and a click that is already over when we look is not lost.
-KeyCode TakeButton(platform::Pc& pc, const InputDevices& devices, bool withBoth) {
+KeyCode TakeButton(platform::Pc& pc, InputDevices& devices, bool withBoth) {
     platform::Mouse& mouse = pc.mouse;
     const int down = mouse.Status().buttons;
     const bool bothDown = (down & (platform::kButtonLeftBit | platform::kButtonRightBit)) ==
                           (platform::kButtonLeftBit | platform::kButtonRightBit);
-    const int rightPresses = mouse.Presses(platform::MouseButton::Right).count;
-    const int leftPresses = mouse.Presses(platform::MouseButton::Left).count;
-    const int middlePresses = mouse.Presses(platform::MouseButton::Middle).count;
+    int& left = devices.pendingPresses[0];
+    int& right = devices.pendingPresses[1];
+    int& middle = devices.pendingPresses[2];
+    left += mouse.Presses(platform::MouseButton::Left).count;
+    right += mouse.Presses(platform::MouseButton::Right).count;
+    middle += mouse.Presses(platform::MouseButton::Middle).count;
     // Both buttons: both held with one of them new, or both pressed since the last look (a
     // quick click of both can be over before we look).
-    const bool bothNew =
-        bothDown ? (rightPresses > 0 || leftPresses > 0) : (rightPresses > 0 && leftPresses > 0);
+    const bool bothNew = bothDown ? (right > 0 || left > 0) : (right > 0 && left > 0);
     if (withBoth && bothNew) {
+        left = left > 0 ? left - 1 : 0;
+        right = right > 0 ? right - 1 : 0;
         return devices.bothCode;
     }
-    if (leftPresses > 0) {
+    if (left > 0) {
+        --left;
         return LeftCode(devices);
     }
-    if (rightPresses > 0) {
+    if (right > 0) {
+        --right;
         return RightCode(devices);
     }
-    if (middlePresses > 0) {
+    if (middle > 0) {
+        --middle;
         return devices.middleCode;
     }
     return key::kNone;
@@ -140,6 +147,7 @@ void DiscardPendingInput(platform::Pc& pc, InputDevices& devices) {
         (void)pc.mouse.Presses(platform::MouseButton::Middle);
         (void)pc.mouse.Motion();
     }
+    devices.pendingPresses = {};
 }
 
 void ShowMousePointer(platform::Pc& pc) {

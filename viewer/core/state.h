@@ -301,8 +301,11 @@ struct InputDevices {
     std::int16_t rightCode = 27;  // 26 likewise
     std::int16_t bothCode = 28;
     std::int16_t middleCode = 29;
-    std::int16_t reversed = 0;    // 1: left and right exchanged
-    int lastShiftNibble = 0;      // right Shift, left Shift, Ctrl, Alt at the last poll
+    std::int16_t reversed = 0;  // 1: left and right exchanged
+    int lastShiftNibble = 0;    // right Shift, left Shift, Ctrl, Alt at the last poll
+    // Presses counted by the driver but not yet given out as codes (left, right, middle), so
+    // that presses of two buttons between two looks both arrive.
+    std::array<int, 3> pendingPresses{};
     std::int16_t textInsert = 0;  // insert mode of the text-mode entry fields, kept for the run
 };
 
