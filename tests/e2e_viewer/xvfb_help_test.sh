@@ -26,24 +26,22 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number of our own: from the process id, moved on while one is taken.
-display=$(( ($$ % 400) + 100 ))
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to descriptor 3, so parallel tests
+# never race for one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" \
+    > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 tries=0
-until xdotool getdisplaygeometry --display ":$display" > /dev/null 2>&1 ||
-      DISPLAY=":$display" xdotool getdisplaygeometry > /dev/null 2>&1; do
+until [ -s "$work/display" ]; do
     tries=$((tries + 1))
-    if [ "$tries" -gt 50 ] || ! kill -0 "$xvfb_pid" 2> /dev/null; then
+    if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb_pid" 2> /dev/null; then
         echo "SKIP: Xvfb did not start"
         cat "$work/xvfb.log"
         exit 77
     fi
     sleep 0.1
 done
+display=$(head -n 1 "$work/display")
 export DISPLAY=":$display"
 
 # The folder holds only the example data, so torvik starts with a plot and F1 is a command.
