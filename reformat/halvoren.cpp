@@ -52,28 +52,57 @@ std::string CountLine(int count, std::string_view text) {
 
 enum class CreateResult { Written, Exists, Failed };
 
-// Creates `path` exclusively (an existing file is never replaced, even one that appears
-// between the question and the write) and writes `bytes`; a failed write removes the file so
-// that nothing half-written is left behind.
+// Writes `bytes` to a temporary file beside `path`, then links it in under `path`. The link
+// fails when `path` exists, even one that appeared between the question and the write, so no
+// file is ever replaced; and the name only ever shows a complete file, even when the program is
+// interrupted while writing. Where the file system has no hard links, the file is created
+// exclusively under its name and removed again if the write fails.
 CreateResult CreateNewFile(const std::filesystem::path& path,
                            const std::string& bytes,
                            std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "wx");
-    if (file == nullptr) {
-        const int error = errno;
-        reason = std::strerror(error);
-        return error == EEXIST ? CreateResult::Exists : CreateResult::Failed;
+    const auto writeTo = [&bytes, &reason](const std::filesystem::path& target) {
+        std::FILE* file = std::fopen(target.c_str(), "wbx");
+        if (file == nullptr) {
+            reason = std::strerror(errno);
+            return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
+        }
+        const bool isWritten = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const int writeError = errno;
+        const bool isClosed = std::fclose(file) == 0;
+        if (!isWritten || !isClosed) {
+            reason = std::strerror(isWritten ? errno : writeError);
+            std::error_code ignored;
+            std::filesystem::remove(target, ignored);
+            return CreateResult::Failed;
+        }
+        return CreateResult::Written;
+    };
+    std::filesystem::path temporary;
+    CreateResult written = CreateResult::Exists;
+    for (int attempt = 0; attempt < 100 && written == CreateResult::Exists; ++attempt) {
+        temporary = path;
+        temporary += ".halvoren-" + std::to_string(attempt) + ".tmp";
+        written = writeTo(temporary);
     }
-    const bool isWritten = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    const bool isClosed = std::fclose(file) == 0;
-    if (!isWritten || !isClosed) {
-        reason = std::strerror(isWritten ? errno : writeError);
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+    if (written != CreateResult::Written) {
         return CreateResult::Failed;
     }
-    return CreateResult::Written;
+    std::error_code error;
+    std::filesystem::create_hard_link(temporary, path, error);
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    if (!error) {
+        return CreateResult::Written;
+    }
+    if (error == std::errc::file_exists) {
+        return CreateResult::Exists;
+    }
+    if (error == std::errc::operation_not_permitted || error == std::errc::not_supported ||
+        error == std::errc::function_not_supported) {
+        return writeTo(path);
+    }
+    reason = error.message();
+    return CreateResult::Failed;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {

@@ -189,6 +189,7 @@ TEST(Halvoren, FailuresEndTheRunWithStatusOneAndLeaveNoOutput) {
         {"too many points", tooMany, "\n", "data set #1 has more than 17001 points"},
         {"missing raw file", "", "nosuch.res\n", "cannot open raw data file nosuch.res"},
         {"no answer at all", TwoDataSets(), "", "no answer"},
+        {"folder missing", TwoDataSets(), "\nnodir/x.vct\nt\n", "cannot write output file"},
         {"no answer for the name", TwoDataSets(), "\n", "no answer"},
     };
     for (const Case& c : cases) {
