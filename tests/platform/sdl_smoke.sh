@@ -28,11 +28,17 @@ i=0
 until wid="$(xdotool search --name 'platform smoke' 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
     i=$((i + 1)); [ $i -gt 100 ] && { echo "no window"; cat "$work/err.txt"; exit 1; }; sleep 0.1
 done
-sleep 1
-import -window root "$work/shot.png"
-# The 10x10 square at scale 2 (640x480 fits 1400x1100 twice) is 20x20 screen pixels.
-square="$(convert "$work/shot.png" -fill black +opaque 'rgb(255,85,85)' -trim -format '%wx%h' info:)"
-line="$(convert "$work/shot.png" -fill black +opaque 'rgb(255,255,85)' -trim -format '%wx%h' info:)"
+# The picture is there once the program waits for a key; under load that can take a while.
+i=0
+while :; do
+    import -window root "$work/shot.png"
+    # The 10x10 square at scale 2 (640x480 fits 1400x1100 twice) is 20x20 screen pixels.
+    square="$(convert "$work/shot.png" -fill black +opaque 'rgb(255,85,85)' -trim -format '%wx%h' info:)"
+    line="$(convert "$work/shot.png" -fill black +opaque 'rgb(255,255,85)' -trim -format '%wx%h' info:)"
+    [ "$square" = "20x20" ] && [ "$line" = "2x200" ] && break
+    i=$((i + 1)); [ $i -gt 20 ] && break
+    sleep 0.5
+done
 echo "square $square line $line"
 status=0
 [ "$square" = "20x20" ] || { echo "FAIL: square should be 20x20"; status=1; }

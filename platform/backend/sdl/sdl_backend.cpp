@@ -9,11 +9,10 @@
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
 #include <sanitizer/lsan_interface.h>
 #define TORVIK_LSAN_SCOPE 1
-// Caches that libraries loaded by SDL keep until exit (and that outlive the unloading of their
-// module, so only the module the leak checker names can be given).
+// Caches that libraries loaded by SDL keep until the process ends.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libubsan.so\n";
+    return "leak:libdbus-1.so\nleak:libX11.so\n";
 }
 #endif
 
@@ -328,7 +327,10 @@ void SdlBackend::Shutdown() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
-    SDL_Quit();
+    // SDL stays initialised until the process ends: quitting it would unload the X libraries it
+    // opened, and the leak checker of sanitizer builds could then no longer tell their caches
+    // from ours.
+    SDL_PumpEvents();
 }
 
 void SdlBackend::Present(const Screen& screen) {
