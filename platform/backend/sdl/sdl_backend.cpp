@@ -249,6 +249,8 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
     }
     const IgnoreLibraryLeaks ignore;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The click that focuses the window is a click for the program too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Only the display the environment names: without it SDL would fall back to drivers that
     // show nothing (offscreen, framebuffer) and the program would wait for keys no one can type.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
