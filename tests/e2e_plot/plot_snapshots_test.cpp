@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -209,14 +208,22 @@ TEST(PlotWindow, SdlWindowShowsTheHeadlessPicture) {
         GTEST_SKIP() << "Xvfb, xdotool or imagemagick missing";
     }
     const fs::path dir = MakeWorkDir("sdl");
-    // A display number no other test of this run is likely to take.
-    std::random_device random;
-    const std::string disp = ":" + std::to_string(150 + static_cast<int>(random() % 400U));
-    const std::string xvfb = "Xvfb " + disp +
-                             " -screen 0 1400x1000x24 -nolisten tcp >/dev/null 2>&1 & echo $! > '" +
+    // Xvfb picks a free display itself and writes its number to the file.
+    const fs::path displayFile = dir / "display.txt";
+    const std::string xvfb = "Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>'" +
+                             displayFile.string() + "' >/dev/null 2>&1 & echo $! > '" +
                              (dir / "xvfb.pid").string() + "'";
     ASSERT_EQ(std::system(xvfb.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::string number;
+    for (int wait = 0; wait < 50 && number.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        number = testsupport::ReadFileBytes(displayFile);
+        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) {
+            number.pop_back();
+        }
+    }
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::string disp = ":" + number;
     const std::string start = "cd '" + dir.string() + "' && DISPLAY=" + disp +
                               " VPC_BACKEND=sdl VPC_SCALE=2 '" TORVIK_BIN
                               "' plotinfo >stdout.txt 2>stderr.txt & echo $! > torvik.pid";
