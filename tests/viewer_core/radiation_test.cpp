@@ -1,8 +1,14 @@
 #include "viewer/display/radiation.h"
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
+
+#include "platform/pc.h"
+#include "tests/viewer_core/headless_pc.h"
+#include "viewer/core/input_services.h"
+#include "viewer/core/text_services.h"
 
 namespace viewer {
 namespace {
@@ -52,6 +58,82 @@ TEST(SettleWavelengths, KeepsASingleWavelengthOrUsesTheAnode) {
 
 TEST(DSpacing, UsesTheFactorOfTheAxisLabels) {
     EXPECT_NEAR(DSpacing(1.54051F, 90.0F), 1.08933F, 1e-5F);
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+class RadiationMenuTest : public ::testing::Test {
+protected:
+    void Start(const std::string& script) {
+        h = std::make_unique<viewertest::HeadlessPc>(script);
+        ASSERT_TRUE(h->pc->SetVideoMode(platform::VideoMode::Graphics));
+        viewertest::SetVgaGeometry(*state);
+        MouseReset(*h->pc, state->devices);
+        SetButtonCodes(state->devices, key::kLeftButton, key::kRightButton);
+        SettleWavelengths(*state);
+    }
+    platform::Pc& pc() { return *h->pc; }
+
+    std::unique_ptr<viewertest::HeadlessPc> h;
+    std::unique_ptr<ViewerState> state = std::make_unique<ViewerState>();
+};
+
+TEST_F(RadiationMenuTest, ItemsLeadToTubeLineAndSetup) {
+    Start("key a\nkey L\nkey Esc\n");
+    EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
+    EXPECT_EQ(state->main.commandCode, -37);
+    EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
+    EXPECT_EQ(state->main.commandCode, 175);
+    EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
+    EXPECT_EQ(state->main.commandCode, -111);
+}
+
+TEST_F(RadiationMenuTest, TypedWavelengthCountsSixCharactersForAllLines) {
+    Start("key m\ntype 1.540562\nkey Enter\n");
+    state->scan.lineIndex = 2;
+    EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
+    EXPECT_EQ(state->main.commandCode, 88);
+    EXPECT_TRUE(state->input.anodeSymbol.IsBlank());
+    for (int line = 1; line <= 4; ++line) {
+        EXPECT_FLOAT_EQ(state->scan.Wavelength(line), 1.5405F);
+    }
+    EXPECT_EQ(RadiationText(state->scan, state->input).View(), "1.5405");
+}
+
+TEST_F(RadiationMenuTest, UnreadableWavelengthAsksAgainAndZeroChangesNothing) {
+    Start("key m\ntype 1.x\nkey Enter\ntype 0\nkey Enter\n");
+    EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
+    EXPECT_EQ(state->input.anodeSymbol.View(), "Cu");
+    EXPECT_FLOAT_EQ(state->scan.Wavelength(2), 1.54051F);
+}
+
+TEST_F(RadiationMenuTest, AnodeAfterATypedWavelengthRestoresTheTableAndKeepsTheLine) {
+    Start("key Right\nkey Right\nkey Right\nkey Enter\nkey Esc\n");
+    state->input.anodeSymbol.Assign("");
+    state->scan.wavelength.fill(1.2F);
+    state->scan.lineIndex = 3;
+    EXPECT_EQ(TubeMenu(pc(), *state), Next::Dispatch);  // Cr -> Fe -> Co -> Ni
+    EXPECT_EQ(state->main.commandCode, 88);
+    EXPECT_EQ(state->input.anodeSymbol.View(), "Ni");
+    EXPECT_FLOAT_EQ(state->scan.Wavelength(2), 1.65784F);
+    EXPECT_EQ(state->scan.lineIndex, 3);
+    // Esc in the tube menu goes back to the plot and changes nothing.
+    EXPECT_EQ(TubeMenu(pc(), *state), Next::Wait);
+    EXPECT_EQ(state->input.anodeSymbol.View(), "Ni");
+}
+
+TEST_F(RadiationMenuTest, LineMenuSetsTheLineAndEscKeepsIt) {
+    Start("key Right\nkey Enter\nkey Esc\n");
+    EXPECT_EQ(LineMenu(pc(), *state), Next::Dispatch);
+    EXPECT_EQ(state->scan.lineIndex, 1);  // K-alpha1
+    EXPECT_EQ(state->main.commandCode, 88);
+    EXPECT_EQ(LineMenu(pc(), *state), Next::Dispatch);
+    EXPECT_EQ(state->scan.lineIndex, 1);
+    EXPECT_FLOAT_EQ(state->scan.WavelengthInUse(), 1.54051F);
 }
 
 }  // namespace

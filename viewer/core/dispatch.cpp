@@ -12,6 +12,7 @@
 #include "viewer/core/text_services.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/plot_drawing.h"
+#include "viewer/display/radiation.h"
 #include "viewer/input/input_selection.h"
 
 namespace viewer {
@@ -126,7 +127,8 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {-100, nullptr}, {-101, nullptr}, {-102, nullptr},
     {-92, nullptr}, {-93, nullptr}, {-91, nullptr},
     // RadiationMenu, LineMenu, TubeMenu
-    {88, nullptr}, {120, nullptr}, {175, nullptr}, {-37, nullptr}, {84, nullptr}, {116, nullptr},
+    {88, &RadiationMenu}, {120, &RadiationMenu}, {175, &LineMenu},
+    {-37, &TubeMenu}, {84, &TubeMenu}, {116, &TubeMenu},
 });
 // clang-format on
 

@@ -331,8 +331,11 @@ struct MainState {
     std::int16_t exitAnswer = 1;        // 1 Yes, 2 No; remembered between exit questions
     std::int16_t fileChoice = 0;        // last item of the File menu
     std::int16_t printChoice = 0;       // last item of the Print menu
-    bool hasStarted = false;            // false until the first plot has been shown
-    int shiftState = 0;  // shift keys held with the key or button of the last command
+    std::int16_t radiationChoice = 0;   // last items of the radiation, line and tube menus
+    std::int16_t lineChoice = 0;
+    std::int16_t tubeChoice = 0;
+    bool hasStarted = false;  // false until the first plot has been shown
+    int shiftState = 0;       // shift keys held with the key or button of the last command
 };
 
 // Everything torvik keeps for the whole run. Too big for the stack: make one in main().

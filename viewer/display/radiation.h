@@ -5,7 +5,12 @@
 #include <array>
 #include <string_view>
 
+#include "viewer/core/next.h"
 #include "viewer/core/state.h"
+
+namespace platform {
+class Pc;
+}
 
 namespace viewer {
 
@@ -32,5 +37,13 @@ void SettleWavelengths(ViewerState& state);
 // d-spacing in angstrom of `twoTheta` degrees with `lambda` angstrom. The factor 0.0087264 is
 // the one the axis labels and the read-out have always used (not pi/360).
 float DSpacing(float lambda, float twoTheta);
+
+// The "Radiation:" menu on the menu line: the anode (TubeMenu), the line (LineMenu) or a
+// typed wavelength; Esc goes on to the set-up line.
+Next RadiationMenu(platform::Pc& pc, ViewerState& state);
+// Chooses which line of the anode converts 2-theta to d; back to the "Radiation:" menu.
+Next LineMenu(platform::Pc& pc, ViewerState& state);
+// Chooses the anode; back to the "Radiation:" menu, or to the plot after Esc.
+Next TubeMenu(platform::Pc& pc, ViewerState& state);
 
 }  // namespace viewer
