@@ -1,13 +1,16 @@
 #include "viewer/display/plot_drawing.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/golden.h"
 #include "tests/viewer_display/display_fixture.h"
+#include "tools/plotfile/plotfile_gen.h"
 #include "viewer/display/layout.h"
 #include "viewer/display/plot_geometry.h"
 
@@ -285,6 +288,42 @@ TEST(UserLogo, IconRowsBottomFirstAndTheExponentMovesBelowIt) {
     for (const AxisTick& tick : ComputeIntensityAxis(state->window, 40).ticks) {
         EXPECT_GE(tick.pos, 60);
     }
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+TEST(DrawExtraCurves, SinglePhaseCurvesFromTheCompanionFile) {
+    auto pc = testing::MakePc();
+    auto state = testing::MakeState(*pc);
+    state->reflections.phaseCount = 1;
+    const std::filesystem::path dir = std::filesystem::path(TEST_BINARY_DIR) / "extra_curves";
+    std::filesystem::create_directories(dir);
+    std::string bin;
+    for (int i = 0; i <= 1000; ++i) {
+        plotfile::AppendFloatLe(bin, 200.0F);  // refined background
+    }
+    for (int i = 0; i <= 1000; ++i) {
+        plotfile::AppendFloatLe(bin, 300.0F);  // phase 1
+    }
+    testsupport::WriteFileBytes(dir / "run.bin", bin);
+    const std::string plotName = (dir / "run.dat").string();
+    const PlotWindow& w = state->window;
+    pc->video.ClearScreen();
+    DrawExtraCurves(*pc, *state, 1, plotName);
+    EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 60.0F), RowOf(w, 300.0F)),
+              state->phaseColors.Phase(1));
+    EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 60.0F), RowOf(w, 200.0F)), 0);
+    state->display.curveOffset = 5;
+    DrawExtraCurves(*pc, *state, 0, plotName);
+    EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 60.0F), RowOf(w, 200.0F) + 5),
+              state->phaseColors.Background());
+    pc->video.ClearScreen();
+    DrawExtraCurves(*pc, *state, 1, (dir / "missing.dat").string());
+    EXPECT_EQ(std::count(pc->video.Pixels().begin(), pc->video.Pixels().end(), 0), 640 * 480);
 }
 
 }  // namespace

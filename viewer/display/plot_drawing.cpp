@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "fixedio/fixedio.h"
@@ -578,7 +577,13 @@ void DrawExtraCurves(platform::Pc& pc,
     if (!in) {
         return;
     }
-    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only the curves that can be drawn are read: the background and one per phase.
+    const auto points = static_cast<std::size_t>(std::max<int>(state.scan.lastPoint + 1, 0));
+    const auto curves =
+        static_cast<std::size_t>(1 + std::clamp<int>(state.reflections.phaseCount, 0, kMaxPhases));
+    std::string image(points * curves * 4, '\0');
+    in.read(image.data(), static_cast<std::streamsize>(image.size()));
+    image.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     DrawExtraCurvesFrom(pc, state, first, image);
 }
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "platform/pc.h"
 #include "viewer/core/entry_fields.h"
@@ -52,7 +55,16 @@ std::string_view LastComponent(std::string_view name) {
     return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
+// Far above any plot file of the viewer's capacity; a larger file is refused before it is
+// read into memory.
+constexpr std::uintmax_t kMaxInputBytes = 64U * 1024U * 1024U;
+
 bool LoadFile(const std::string& path, std::string& bytes) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxInputBytes) {
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
