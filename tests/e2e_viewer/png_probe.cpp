@@ -1,6 +1,8 @@
 // Looks into PNG screenshots for the end-to-end tests of torvik.
 //
 //   png_probe rows FILE Y0 Y1   prints the size, then rows Y0..Y1 as runs of RGB colours
+//   png_probe grab FILE         writes the whole X screen ($DISPLAY) as a PNG (status 77 when
+//                               built without X11 or no display answers)
 //   png_probe help-frame FILE [SCALE]
 //                               finds the help screen's box (cyan) in a window screenshot,
 //                               checks it is the 59 x 22 cell box scaled by a whole factor,
@@ -15,6 +17,11 @@
 #include <vector>
 
 #include <png.h>
+
+#ifdef PNG_PROBE_HAS_X11
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 namespace {
 
@@ -53,6 +60,60 @@ bool ReadPng(const char* path, Picture& out) {
         return false;
     }
     return true;
+}
+
+bool WritePng(const char* path, const Picture& p) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(p.width);
+    image.height = static_cast<png_uint_32>(p.height);
+    image.format = PNG_FORMAT_RGB;
+    if (png_image_write_to_file(&image, path, 0, p.rgb.data(), 0, nullptr) == 0) {
+        std::fprintf(stderr, "cannot write %s: %s\n", path, image.message);
+        return false;
+    }
+    return true;
+}
+
+// The root window of the X display as RGB, without any screenshot program.
+int Grab(const char* path) {
+#ifdef PNG_PROBE_HAS_X11
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "no X display\n");
+        return 77;
+    }
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, root, &attributes);
+    XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        XCloseDisplay(display);
+        std::fprintf(stderr, "cannot read the screen\n");
+        return 1;
+    }
+    Picture p;
+    p.width = attributes.width;
+    p.height = attributes.height;
+    p.rgb.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
+    std::size_t at = 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            p.rgb[at++] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+            p.rgb[at++] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+            p.rgb[at++] = static_cast<unsigned char>(pixel & image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    return WritePng(path, p) ? 0 : 1;
+#else
+    (void)path;
+    std::fprintf(stderr, "built without X11\n");
+    return 77;
+#endif
 }
 
 int Rows(const Picture& p, int y0, int y1) {
@@ -143,6 +204,9 @@ int ToInt(const std::string& text) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     Picture picture;
+    if (args.size() == 3 && args[1] == "grab") {
+        return Grab(argv[2]);
+    }
     if (args.size() == 5 && args[1] == "rows" && ReadPng(argv[2], picture)) {
         return Rows(picture, ToInt(args[3]), ToInt(args[4]));
     }
@@ -150,6 +214,7 @@ int main(int argc, char** argv) {
         ReadPng(argv[2], picture)) {
         return HelpFrame(picture, args.size() == 4 ? ToInt(args[3]) : 0);
     }
-    std::fprintf(stderr, "usage: png_probe rows FILE Y0 Y1 | png_probe help-frame FILE [SCALE]\n");
+    std::fprintf(stderr,
+                 "usage: png_probe rows FILE Y0 Y1 | grab FILE | help-frame FILE [SCALE]\n");
     return 2;
 }

@@ -2,13 +2,13 @@
 # torvik in a real window: start Xvfb, run torvik with the SDL backend, press F1 with xdotool,
 # take a screenshot and find the help screen's double-line frame, scaled by the whole factor
 # asked for (VPC_SCALE=2).
-# Skips (status 77) when Xvfb, xdotool or ImageMagick's import is missing.
+# Skips (status 77) when Xvfb or xdotool is missing.
 #   xvfb_help_test.sh TORVIK PNG_PROBE EXAMPLES_DIR
 set -u
 torvik=$1
 probe=$2
 examples=$3
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool; do
     if ! command -v "$tool" > /dev/null 2>&1; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -68,7 +68,12 @@ for round in 1 2 3 4; do
     xdotool key F1
     for attempt in 1 2 3 4 5 6; do
         sleep 0.5
-        import -window root "$work/screen.png"
+        "$probe" grab "$work/screen.png"
+        status=$?
+        if [ "$status" -eq 77 ]; then
+            echo "SKIP: cannot take screenshots of the X display"
+            exit 77
+        fi
         if "$probe" help-frame "$work/screen.png" 2; then
             found=0
             break 2
