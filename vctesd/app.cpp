@@ -1,5 +1,6 @@
 #include "vctesd/app.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -101,6 +102,12 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, int& errorNu
     return false;
 }
 
+bool IsSameFile(const std::string& input, const std::string& output) {
+    std::error_code error;
+    return std::filesystem::exists(output, error) &&
+           std::filesystem::equivalent(input, output, error);
+}
+
 std::string ReadFailure(const std::string& path, const fixedio::ReadStatus& status, int& number) {
     number = status.code == fixedio::ReadCode::BadField ? kErrorBadNumber : kErrorDiskRead;
     return path + ": " + status.detail;
@@ -123,9 +130,7 @@ ConversionOutcome Convert(const ConversionRequest& request) {
     const bool isToEsd = request.direction == Direction::ToEsd;
     outcome.inputPath = WithDefaultExtension(request.input, isToEsd ? ".VCT" : ".ESD");
     outcome.outputPath = WithDefaultExtension(request.output, isToEsd ? ".ESD" : ".VCT");
-    std::error_code error;
-    if (std::filesystem::exists(outcome.outputPath, error) &&
-        std::filesystem::equivalent(outcome.inputPath, outcome.outputPath, error)) {
+    if (IsSameFile(outcome.inputPath, outcome.outputPath)) {
         outcome.errorNumber = kErrorAccessDenied;
         outcome.message = outcome.outputPath + ": the output would replace the input file";
         return outcome;
@@ -326,6 +331,12 @@ void RunFormProgram(platform::Pc& pc) {
         }
         if (request.output.empty()) {
             ShowFormNote(crt, "Please give the name of the output file.");
+            continue;
+        }
+        const std::string output = WithDefaultExtension(
+            request.output, request.direction == Direction::ToEsd ? ".ESD" : ".VCT");
+        if (IsSameFile(input, output)) {
+            ShowFormNote(crt, "The output file would replace the input file.");
             continue;
         }
         ShowFormNote(crt, "");

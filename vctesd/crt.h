@@ -17,19 +17,17 @@ class Pc;
 namespace vctesd {
 
 // Display adapter codes of the screen detection.
-enum VideoAdapterCode : int {
-    kAdapterNone = 0,
-    kAdapterCga = 1,
-    kAdapterEga = 2,
-    kAdapterEgaMono = 3,
-    kAdapterHercules = 4,
-    kAdapterHerculesPlus = 5,
-    kAdapterMcga = 6,
-    kAdapterMcgaMono = 7,
-    kAdapterMda = 8,
-    kAdapterVga = 9,
-    kAdapterVgaMono = 10,
-};
+constexpr int kAdapterNone = 0;
+constexpr int kAdapterCga = 1;
+constexpr int kAdapterEga = 2;
+constexpr int kAdapterEgaMono = 3;
+constexpr int kAdapterHercules = 4;
+constexpr int kAdapterHerculesPlus = 5;
+constexpr int kAdapterMcga = 6;
+constexpr int kAdapterMcgaMono = 7;
+constexpr int kAdapterMda = 8;
+constexpr int kAdapterVga = 9;
+constexpr int kAdapterVgaMono = 10;
 
 struct ScreenInfo {
     int videoAdapter = kAdapterVga;

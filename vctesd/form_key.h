@@ -8,15 +8,24 @@ namespace vctesd {
 
 class Crt;
 
-// clang-format off
-enum FormKeyCode : std::uint8_t {
-    kKeyBackspace = 8, kKeyEnter = 13, kKeyCtrlR = 18, kKeyCtrlY = 25, kKeyEsc = 27,
-    kKeyF1 = 128, kKeyF2 = 129,
-    kKeyUp = 212, kKeyDown = 213, kKeyLeft = 214, kKeyRight = 215,
-    kKeyHome = 216, kKeyEnd = 217, kKeyPgUp = 218, kKeyPgDn = 219,
-    kKeyShiftTab = 228, kKeyIns = 229, kKeyDel = 230,
-};
-// clang-format on
+// The codes the toolkit itself acts on.
+constexpr std::uint8_t kKeyBackspace = 8;
+constexpr std::uint8_t kKeyEnter = 13;
+constexpr std::uint8_t kKeyCtrlR = 18;
+constexpr std::uint8_t kKeyCtrlY = 25;
+constexpr std::uint8_t kKeyEsc = 27;
+constexpr std::uint8_t kKeyF2 = 129;
+constexpr std::uint8_t kKeyUp = 212;
+constexpr std::uint8_t kKeyDown = 213;
+constexpr std::uint8_t kKeyLeft = 214;
+constexpr std::uint8_t kKeyRight = 215;
+constexpr std::uint8_t kKeyHome = 216;
+constexpr std::uint8_t kKeyEnd = 217;
+constexpr std::uint8_t kKeyPgUp = 218;
+constexpr std::uint8_t kKeyPgDn = 219;
+constexpr std::uint8_t kKeyShiftTab = 228;
+constexpr std::uint8_t kKeyIns = 229;
+constexpr std::uint8_t kKeyDel = 230;
 
 // The FormKey of an extended key's scan code; 0 for keys the toolkit has no code for.
 std::uint8_t MapScanCode(int scanCode);
