@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/viewer_display/display_fixture.h"
+#include "viewer/core/input_services.h"
 #include "viewer/display/plot_drawing.h"
 
 namespace viewer {
@@ -147,6 +148,30 @@ TEST(MoveCursor, KeysStepAndStopAtTheLimits) {
     x = 100;
     EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
     EXPECT_EQ(y, w.pixBottom + w.sliderHeight + 1);
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+TEST(MoveCursor, FollowsTheMousePixelForPixel) {
+    auto pc = testing::MakePc("mouse 100 100\nmouse 110 130\nmouse 105 120\n");
+    auto state = testing::MakeState(*pc);
+    MouseReset(*pc, state->devices);
+    int x = 300;
+    int y = 200;
+    int shift = 0;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    x = 300;
+    y = 200;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(x, 310);
+    EXPECT_EQ(y, 230);
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(x, 305);
+    EXPECT_EQ(y, 220);
 }
 
 }  // namespace
