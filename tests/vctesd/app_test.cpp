@@ -202,6 +202,21 @@ TEST(FormProgram, EscWritesNothing) {
     EXPECT_NE(run.out.find("VCT/ESD File Conversion Programme"), std::string::npos);
 }
 
+TEST(FormProgram, MissingOutputNameOrTheInputAsOutputKeepTheForm) {
+    TempDir dir;
+    WriteFileBytes(dir / "DATA.VCT", kVct);
+    const ProgramRun run =
+        RunProgram(dir,
+                   "type DATA\nkey F2\ntext empty.txt\nkey Down\ntype DATA.VCT\nkey F2\n"
+                   "text same.txt\nkey Esc\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(ReadFileBytes(dir / "empty.txt").find("Please give the name of the output file."),
+              std::string::npos);
+    EXPECT_NE(ReadFileBytes(dir / "same.txt").find("The output file would replace the input"),
+              std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir / "DATA.VCT"), kVct);
+}
+
 TEST(FormProgram, NameWithExtensionIsUsedAsTypedAndAMissingFileKeepsTheForm) {
     TempDir dir;
     WriteFileBytes(dir / "DATA.XY", kVct);
