@@ -1,6 +1,7 @@
 #include "viewer/core/main_loop.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,14 @@ TEST_F(LoadStatisticsTest, SmallDataStillScaleToTen) {
     LoadStatistics(*h.pc, *state);
     EXPECT_FLOAT_EQ(state->scan.yMaxAll, 10.0F);
     EXPECT_EQ(state->main.diffWindowOn, 0);  // no difference at all
+}
+
+TEST_F(LoadStatisticsTest, InfiniteIntensityGivesNoDifferenceWindow) {
+    Set({100, 400, 1000, 300, 100}, {110, 380, 700, 320, 100});
+    state->pattern.yDiff[2] = std::numeric_limits<float>::infinity();
+    LoadStatistics(*h.pc, *state);
+    EXPECT_FLOAT_EQ(state->display.diffFraction, 0.0F);
+    EXPECT_EQ(state->main.diffWindowOn, 0);
 }
 
 TEST_F(LoadStatisticsTest, NegativeIntensitiesAreReportedAndRaised) {

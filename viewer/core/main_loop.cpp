@@ -1,6 +1,7 @@
 #include "viewer/core/main_loop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "fixedio/writing.h"
@@ -120,6 +121,11 @@ void LoadStatistics(platform::Pc& pc, ViewerState& state) {
         scan.yMaxAll = std::max({10.0F, maxCalc, maxObs});
         const float range = maxDiff - minDiff;
         display.diffFraction = range / (scan.yMaxAll + range);
+        if (!std::isfinite(display.diffFraction)) {
+            // Infinite intensities leave no share to compute; the window then shows no
+            // difference curve rather than a layout built on a NaN.
+            display.diffFraction = 0.0F;
+        }
         if (display.diffFraction > 0.0F && maxObs > 0.0F && maxCalc > 0.0F) {
             display.diffFraction = std::max(display.diffFraction, 0.08F);
             display.diffZeroFraction = std::max(-minDiff / range, 0.0F);
