@@ -77,6 +77,19 @@ tmux -S "$socket" capture-pane -e -p -t "$session" | grep -q '\[[0-9;]*44m' \
     || fail "the form's blue background is not drawn"
 tmux -S "$socket" send-keys -t "$session" D A T A Enter O U T
 wait_for_text "Output file : OUT"
+# Cursor keys and a lone Esc: open the pick list, move in it, leave it unchanged.
+tmux -S "$socket" send-keys -t "$session" Enter Enter
+wait_for_text "Input info"
+tmux -S "$socket" send-keys -t "$session" Down Up Up
+wait_for_text "ESD to VCT"
+tmux -S "$socket" send-keys -t "$session" Escape
+i=0
+while tmux -S "$socket" capture-pane -p -t "$session" | grep -q "Input info"; do
+    [ $i -lt 100 ] || fail "Esc did not close the pick list"
+    sleep 0.1
+    i=$((i + 1))
+done
+wait_for_text "Conversion  : VCT to ESD"
 tmux -S "$socket" send-keys -t "$session" F2
 check_restored 0
 "$bin" --to-esd "$dir/DATA" "$dir/CLI" >/dev/null || fail "command-line conversion"
