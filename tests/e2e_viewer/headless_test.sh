@@ -39,7 +39,8 @@ cmp -s "$work/empty/file_menu.png" "$work/empty/file_menu_again.png" ||
 grep -qx ' Goodbye from TORVIK\.\.\.' "$work/empty/stdout.txt" || fail "no farewell on stdout"
 [ ! -s "$work/empty/beeps.log" ] || fail "unexpected beeps: $(cat "$work/empty/beeps.log")"
 
-# 2. With data: F1 shows the help screen; an unknown key beeps 2800 Hz for 5 hundredths.
+# 2. With data: F1 shows the help screen; an unknown key beeps 2800 Hz for 5 hundredths;
+#    "reRead" in the File menu loads the file again and comes back to the plot.
 mkdir "$work/data"
 cp "$examples/plotinfo" "$work/data/"
 [ -f "$examples/plotinfo.bin" ] && cp "$examples/plotinfo.bin" "$work/data/"
@@ -49,6 +50,9 @@ key F1
 text help.txt
 key Esc
 key q
+key f
+key r
+snap reread.png
 key Esc
 key y
 SCRIPT
@@ -59,6 +63,7 @@ status=$?
 cmp -s "$work/data/help.txt" "$here/../viewer_core/golden/help_screen.txt" ||
     fail "help screen differs from viewer_core/golden/help_screen.txt"
 grep -qx 'beep 2800 5' "$work/data/beeps.log" || fail "no 'beep 2800 5' for an unknown key"
+[ -s "$work/data/reread.png" ] || fail "no plot after reRead in the File menu"
 
 # 3. A malformed script line is reported with its number before the program runs.
 printf 'wait 60\nfrobnicate 3\n' > "$work/bad_script"
