@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/golden.h"
 #include "tools/plotfile/plotfile_gen.h"
 #include "viewer/core/state.h"
 
@@ -348,6 +349,23 @@ TEST(DbwsPlotReader, CompanionNameFromTheFileName) {
     EXPECT_EQ(DbwsCompanionName("a.b.c"), "a.bin");
     EXPECT_EQ(DbwsCompanionName("plotinfo    "), "plotinfo.bin");
     EXPECT_EQ(DbwsCompanionName("../data.v2/run1.plt"), "../data.v2/run1.bin");
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// The bundled example is the generator's default output, so it can be made again.
+TEST(ExamplePlotFile, IsTheGeneratorsTwoPhaseExample) {
+    const plotfile::Generated example = plotfile::GeneratePlotFile(plotfile::ExampleOptions());
+    EXPECT_TRUE(testsupport::ReadFileBytes(EXAMPLES_DIR "/plotinfo") == example.plot);
+    EXPECT_TRUE(testsupport::ReadFileBytes(EXAMPLES_DIR "/plotinfo.bin") == example.bin);
+    const Loaded r = Load(example.plot);
+    ASSERT_TRUE(r.status.IsOk());
+    EXPECT_EQ(r.state->reflections.phaseCount, 2);
+    EXPECT_EQ(r.state->scan.lastPoint, 3999);
 }
 
 }  // namespace
