@@ -77,6 +77,8 @@ void RunPipeline(const std::string& commandFile) {
     ExpectVctHolds(ReadFileBytes(dir.Path() / "fixed.dat"), fixed);
 }
 
+// default_answers.lis is what meridos wrote for its default answers, with "Y" to the command
+// file and the default "Y" to the fixed-time part: 150 blocks from 10 to 160 degrees.
 TEST(MeridosPipeline, CommandFileOfDefaultAnswersGivesVctFileWithBlockStepTimes) {
     RunPipeline(ReadFileBytes(std::filesystem::path(HALVOREN_FIXTURE_DIR) / "default_answers.lis"));
 }
