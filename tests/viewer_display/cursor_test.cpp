@@ -176,3 +176,32 @@ TEST(MoveCursor, FollowsTheMousePixelForPixel) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+TEST(MoveCursor, FreeModesMoveDiagonallyAndKeepToTheirLimits) {
+    auto pc = testing::MakePc("key Home\nkey PgDn\nkey End\nkey Right\n");
+    auto state = testing::MakeState(*pc);
+    const PlotWindow& w = state->window;
+    int shift = 0;
+    int x = 300;
+    int y = 200;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMoveFree, shift), key::kMouseMoved);
+    EXPECT_EQ(x, 299);
+    EXPECT_EQ(y, 199);
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMoveFree, shift), key::kMouseMoved);  // not a command
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+    x = 2;
+    y = 478;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMoveScreen, shift), key::kMouseMoved);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 480 - 9);
+    x = 700;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMoveFree, shift), key::kMouseMoved);
+    EXPECT_EQ(x, w.pixRight);  // the window reaches the end of the data
+}
+
+}  // namespace
+}  // namespace viewer
