@@ -127,6 +127,7 @@ std::string WithDefaultExtension(std::string_view name, std::string_view extensi
 
 ConversionOutcome Convert(const ConversionRequest& request) {
     ConversionOutcome outcome;
+    outcome.direction = request.direction;
     const bool isToEsd = request.direction == Direction::ToEsd;
     outcome.inputPath = WithDefaultExtension(request.input, isToEsd ? ".VCT" : ".ESD");
     outcome.outputPath = WithDefaultExtension(request.output, isToEsd ? ".ESD" : ".VCT");
@@ -184,8 +185,7 @@ std::string PlaceholderNote(const ConversionOutcome& outcome) {
     if (report.placeholderCount == 0) {
         return {};
     }
-    const bool isToEsd = outcome.outputPath.size() >= 4 &&
-                         outcome.outputPath.compare(outcome.outputPath.size() - 4, 4, ".ESD") == 0;
+    const bool isToEsd = outcome.direction == Direction::ToEsd;
     std::string note = std::to_string(report.placeholderCount) + " point(s) of " +
                        outcome.inputPath + " (the first is point " +
                        std::to_string(report.firstPlaceholder) + ") ";

@@ -27,6 +27,7 @@ struct ConversionRequest {
 };
 
 struct ConversionOutcome {
+    Direction direction = Direction::ToEsd;
     int errorNumber = 0;  // 0 on success; else a DOS-style error number for the message
     std::string message;  // what went wrong, or what was converted
     std::string inputPath;
