@@ -231,6 +231,19 @@ TEST(FormProgram, NameWithExtensionIsUsedAsTypedAndAMissingFileKeepsTheForm) {
     EXPECT_EQ(ReadFileBytes(dir / "OUT.ESD"), kEsd);
 }
 
+TEST(FormProgram, PointsWithoutRateAreReportedAfterTheForm) {
+    TempDir dir;
+    WriteFileBytes(
+        dir / "Z.VCT",
+        "1\n2\n3\n4\n   5.000   0.010   5.010     t\n  0.00       100  1.00         4\n");
+    const ProgramRun run = RunProgram(dir, "type Z\nkey Enter\ntype Z\nkey F2\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("1 point(s) of Z.VCT (the first is point 1) have a counting time of 0"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "Z.ESD"));
+}
+
 TEST(FormProgram, DamagedInputEndsWithTheErrorNumber) {
     TempDir dir;
     WriteFileBytes(dir / "DATA.VCT", std::string(kVct).substr(0, 139));
