@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by ./run and ./test.
 need_pkgs="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev \
-libgtest-dev libbenchmark-dev xvfb xdotool tmux ghostscript hp2xx clang console-data \
+libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript hp2xx clang console-data \
 console-setup-linux"
 
 install_deps() {

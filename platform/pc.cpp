@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/backend/sdl/sdl_backend.h"
 #include "platform/cp437.h"
 
 namespace platform {
@@ -48,7 +47,6 @@ bool HasDisplay() {
 
 void RegisterBuiltInBackends() {
     RegisterBackend("headless", &MakeHeadlessBackend);
-    RegisterBackend("sdl", &MakeSdlBackend);
 }
 
 }  // namespace
@@ -80,7 +78,8 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
     std::string backendName = EnvOr(options.backend, "VPC_BACKEND");
     if (backendName.empty()) {
         backendName = "headless";
-        if (options.preferred == DefaultBackend::Sdl && HasDisplay()) {
+        if (options.preferred == DefaultBackend::Sdl && HasDisplay() &&
+            FindBackend("sdl") != nullptr) {
             backendName = "sdl";
         } else if (options.preferred == DefaultBackend::Terminal && isatty(0) != 0 &&
                    isatty(1) != 0 && FindBackend("terminal") != nullptr) {

@@ -575,4 +575,9 @@ std::unique_ptr<Backend> MakeSdlBackend(const BackendContext& context, std::stri
     return backend;
 }
 
+namespace {
+// Linked only into the programs that open a window, so that the others do not load SDL.
+const BackendRegistrar kSdlRegistrar("sdl", &MakeSdlBackend);
+}  // namespace
+
 }  // namespace platform
