@@ -224,9 +224,10 @@ TEST(PlotWindow, SdlWindowShowsTheHeadlessPicture) {
     }
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     const std::string disp = ":" + number;
-    const std::string start = "cd '" + dir.string() + "' && DISPLAY=" + disp +
+    // Only the program runs in the background, so $! is its own id, written beside its output.
+    const std::string start = "cd '" + dir.string() + "' && { DISPLAY=" + disp +
                               " VPC_BACKEND=sdl VPC_SCALE=2 '" TORVIK_BIN
-                              "' plotinfo >stdout.txt 2>stderr.txt & echo $! > torvik.pid";
+                              "' plotinfo >stdout.txt 2>stderr.txt & echo $! > torvik.pid; }";
     ASSERT_EQ(std::system(start.c_str()), 0);
     const std::string env = "DISPLAY=" + disp + " ";
     const bool found =
