@@ -89,7 +89,25 @@ TEST_P(ReadRealTest, FloatIsRoundedOnceFromTheDigits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedField, ReadRealTest, testing::ValuesIn(kRealCases));
+// Names the case by its place in the table and its text, spelt with the characters a test name
+// may hold: blank "_", point "p", minus "m", plus "P", anything else "x".
+std::string RealCaseName(const testing::TestParamInfo<RealCase>& info) {
+    std::string name = std::to_string(info.index) + "_";
+    for (const char c : info.param.text) {
+        const bool isPlain =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        name += isPlain    ? c
+                : c == ' ' ? '_'
+                : c == '.' ? 'p'
+                : c == '-' ? 'm'
+                : c == '+' ? 'P'
+                           : 'x';
+    }
+    name += info.param.blanks == Blanks::AsZero ? "_BZ" : "_BN";
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedField, ReadRealTest, testing::ValuesIn(kRealCases), RealCaseName);
 
 TEST(ReadReal, BlankFieldIsMarkedAndRangeDependsOnTarget) {
     double d = 1;
