@@ -174,6 +174,28 @@ TEST(MoveCursor, FollowsTheMousePixelForPixel) {
     EXPECT_EQ(y, 220);
 }
 
+// With a button held (left, right or both; the middle button alone is 4, not held by this
+// test) the cursor moves an eighth of the pointer's way, keeping the rest in both directions;
+// once released it follows pixel for pixel again.
+TEST(MoveCursor, HeldButtonMovesAnEighthAndKeepsTheRest) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    int x = 300;
+    int y = 200;
+    MouseStep(*state, 5, -3, platform::kButtonLeftBit, x, y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+    MouseStep(*state, 5, -6, platform::kButtonRightBit, x, y);  // 10 and -9 kept so far
+    EXPECT_EQ(x, 301);
+    EXPECT_EQ(y, 199);
+    MouseStep(*state, 14, -15, platform::kButtonLeftBit | platform::kButtonRightBit, x, y);
+    EXPECT_EQ(x, 303);  // 2 + 14 = 16
+    EXPECT_EQ(y, 197);  // -1 - 15 = -16
+    MouseStep(*state, -3, 7, platform::kButtonMiddleBit, x, y);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 204);
+}
+
 }  // namespace
 }  // namespace viewer
 

@@ -340,29 +340,31 @@ int BallisticStep(ViewerState& state, KeyCode key, std::uint32_t tick) {
     return c.step;
 }
 
+void MouseStep(ViewerState& state, int dx, int dy, int buttons, int& x, int& y) {
+    if (buttons % 4 == 0) {
+        x += dx;
+        y += dy;
+        return;
+    }
+    // A held button (while dragging a box or a border) makes the movement eight times finer;
+    // the remainders keep what is not yet a whole pixel.
+    CursorState& c = state.view.cursor;
+    c.remainderX += dx;
+    c.remainderY += dy;
+    x += c.remainderX / 8;
+    y += c.remainderY / 8;
+    c.remainderX %= 8;
+    c.remainderY %= 8;
+}
+
 KeyCode MoveCursor(
     platform::Pc& pc, ViewerState& state, int& x, int& y, int mode, int& shiftState) {
-    CursorState& c = state.view.cursor;
     const InputEvent event = PollInput(pc, state.devices, true);
     shiftState = event.shiftState;
     if (event.code == key::kMouseMoved) {
         // The driver counts two mickeys per pixel vertically; the cursor follows the pointer
         // pixel for pixel.
-        const int dx = event.dx;
-        const int dy = event.dy / 2;
-        if (pc.mouse.Status().buttons % 4 != 0) {
-            // A held button (while dragging a box or a border) makes the movement eight times
-            // finer.
-            c.remainderX += dx;
-            c.remainderY += dy;
-            x += c.remainderX / 8;
-            y += c.remainderY / 8;
-            c.remainderX %= 8;
-            c.remainderY %= 8;
-        } else {
-            x += dx;
-            y += dy;
-        }
+        MouseStep(state, event.dx, event.dy / 2, pc.mouse.Status().buttons, x, y);
         ApplyLimits(pc, state, mode, x, y);
         return key::kMouseMoved;
     }

@@ -66,6 +66,10 @@ std::string CursorReadoutText(
 // pixels (1 for a new key or after a pause longer than keyDelay ticks).
 int BallisticStep(ViewerState& state, KeyCode key, std::uint32_t tick);
 
+// Moves (x, y) by a mouse movement of (dx, dy) pixels. While a button is held (buttons mod 4
+// not 0) the movement is divided by 8, the rest kept for the next movement.
+void MouseStep(ViewerState& state, int dx, int dy, int buttons, int& x, int& y);
+
 struct CursorInput {
     KeyCode code = 0;
     int shiftState = 0;
