@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/text_services.h"
+#include "viewer/display/cursor.h"
 
 namespace viewer {
 namespace {
@@ -71,6 +72,19 @@ void ToggleHighlight(platform::Pc& pc, const ViewerState& state, int item) {
                                    std::span<const std::uint8_t>(image.data(), at)};
     pc.video.PutImage(kMenuCellWidth * item, state.window.pixMenuLine - 1, view,
                       platform::PutAction::Xor);
+}
+
+// The item whose hot letter `code` is, or -1. Character i of `hotLetters` belongs to item
+// lowest + i; a lower-case letter also answers its upper-case key.
+int HotLetterItem(std::string_view hotLetters, int lowest, int highest, KeyCode code) {
+    for (std::size_t i = 0; i < hotLetters.size(); ++i) {
+        const int letter = static_cast<unsigned char>(hotLetters[i]);
+        const int item = lowest + static_cast<int>(i);
+        if (letter != ' ' && item <= highest && (code == letter || code == letter - 32)) {
+            return item;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -149,53 +163,32 @@ int SelectItem(platform::Pc& pc,
     ToggleHighlight(pc, state, item);
     int result = -1;
     for (;;) {
-        const InputEvent event = PollInput(pc, state.devices, true);
-        const KeyCode code = event.code;
-        int newX = x;
-        bool done = false;
-        if (code == key::kMouseMoved) {
-            newX = x + event.dx;
-        } else if (code == key::kLeft) {
-            newX = x - kMenuCellWidth;
-        } else if (code == key::kRight) {
-            newX = x + kMenuCellWidth;
-        } else if (code == key::kHome) {
-            newX = 0;
-        } else if (code == key::kEnd) {
-            newX = pc.video.Width();
-        } else if (code == key::kNone || code == key::kUp || code == key::kDown) {
-            // A shift key changed, or a vertical move: nothing to choose.
+        // The selection moves like the plot cursor on the menu line: a cell per arrow key,
+        // Home and End to the ends, the mouse pixel for pixel. Only x matters here, so y is put
+        // back on the menu line before every move.
+        int y = state.window.pixMenuLine;
+        int shiftState = 0;
+        const KeyCode code = MoveCursor(pc, state, x, y, kMovePlot, shiftState);
+        if (code == key::kMouseMoved || code == key::kNone) {
+            // Moved (or a cursor key used up), or only a shift key changed.
         } else if (code == key::kEnter || code == state.devices.leftCode) {
             result = item;
-            done = true;
+            break;
         } else if (code == key::kEsc || code == state.devices.rightCode) {
             result = -1;
-            done = true;
-        } else {
-            bool isHot = false;
-            for (std::size_t i = 0; i < hotLetters.size() && !isHot; ++i) {
-                const int letter = static_cast<unsigned char>(hotLetters[i]);
-                if (letter == ' ' || lowest + static_cast<int>(i) > highest) {
-                    continue;
-                }
-                if (code == letter || code == letter - 32) {
-                    ToggleHighlight(pc, state, item);
-                    item = lowest + static_cast<int>(i);
-                    ToggleHighlight(pc, state, item);
-                    result = item;
-                    isHot = true;
-                }
-            }
-            if (isHot) {
-                done = true;
-            } else {
-                Beep(pc, 2666, 5);
-            }
-        }
-        if (done) {
             break;
+        } else {
+            const int hot = HotLetterItem(hotLetters, lowest, highest, code);
+            if (hot >= 0) {
+                ToggleHighlight(pc, state, item);
+                item = hot;
+                ToggleHighlight(pc, state, item);
+                result = item;
+                break;
+            }
+            Beep(pc, 2666, 5);
         }
-        x = std::clamp(newX, kMenuCellWidth * lowest, kMenuCellWidth * highest);
+        x = std::clamp(x, kMenuCellWidth * lowest, kMenuCellWidth * highest);
         const int newItem = x / kMenuCellWidth;
         if (newItem != item) {
             ToggleHighlight(pc, state, item);
