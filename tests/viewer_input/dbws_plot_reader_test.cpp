@@ -7,20 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/golden.h"
+#include "tests/viewer_input/cu_state.h"
 #include "tools/plotfile/plotfile_gen.h"
 #include "viewer/core/state.h"
 
 namespace viewer {
 namespace {
 
-std::unique_ptr<ViewerState> CuState() {
-    auto state = std::make_unique<ViewerState>();
-    state->scan.Wavelength(1) = 1.54180F;
-    state->scan.Wavelength(2) = 1.54056F;
-    state->scan.Wavelength(3) = 1.54439F;
-    state->scan.Wavelength(4) = 1.39222F;
-    return state;
-}
+using testing::CuState;
 
 struct Loaded {
     std::unique_ptr<ViewerState> state = CuState();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/viewer_input/cu_state.h"
 #include "viewer/core/state.h"
 
 namespace viewer {
@@ -12,14 +13,7 @@ namespace {
 
 constexpr double kRad = 114.59494;
 
-std::unique_ptr<ViewerState> CuState() {
-    auto state = std::make_unique<ViewerState>();
-    state->scan.Wavelength(1) = 1.54180F;
-    state->scan.Wavelength(2) = 1.54056F;
-    state->scan.Wavelength(3) = 1.54439F;
-    state->scan.Wavelength(4) = 1.39222F;
-    return state;
-}
+using testing::CuState;
 
 double KAlpha2Of(const ViewerState& state, double twoTheta) {
     const double ratio = static_cast<double>(state.scan.Wavelength(3)) /
