@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/pc.h"
 #include "viewer/core/input_services.h"
+#include "viewer/core/main_loop.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/text_services.h"
 #include "viewer/display/cursor.h"
@@ -250,19 +251,7 @@ void EnterTextScreen(platform::Pc& pc, ViewerState& state) {
 
 void ReturnToGraphics(platform::Pc& pc, ViewerState& state) {
     pc.SetVideoMode(platform::VideoMode::Graphics);
-    const platform::VideoInfo info = pc.video.GetVideoConfig();
-    VideoInfo& video = state.video;
-    video.numXPixels = static_cast<std::int16_t>(info.numXPixels);
-    video.numYPixels = static_cast<std::int16_t>(info.numYPixels);
-    video.numTextCols = static_cast<std::int16_t>(info.numTextCols);
-    video.numTextRows = static_cast<std::int16_t>(info.numTextRows);
-    video.numColors = static_cast<std::int16_t>(info.numColors);
-    video.bitsPerPixel = static_cast<std::int16_t>(info.bitsPerPixel);
-    video.numVideoPages = static_cast<std::int16_t>(info.numVideoPages);
-    video.mode = static_cast<std::int16_t>(info.mode);
-    video.adapter = static_cast<std::int16_t>(info.adapter);
-    video.monitor = static_cast<std::int16_t>(info.monitor);
-    video.memoryKb = static_cast<std::int16_t>(info.memoryKb);
+    StoreVideoInfo(pc, state);
 }
 
 Next FileMenu(platform::Pc& pc, ViewerState& state) {

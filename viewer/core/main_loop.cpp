@@ -26,22 +26,6 @@ constexpr std::string_view kGraphicsMessage = " Error: Cannot load graphics mode
 constexpr std::string_view kFarewell = " Goodbye from TORVIK... ";
 constexpr std::string_view kNegativeWarning = "WARNING: negative intensity in  input file !!!";
 
-void StoreVideoInfo(platform::Pc& pc, ViewerState& state) {
-    const platform::VideoInfo info = pc.video.GetVideoConfig();
-    VideoInfo& video = state.video;
-    video.numXPixels = static_cast<std::int16_t>(info.numXPixels);
-    video.numYPixels = static_cast<std::int16_t>(info.numYPixels);
-    video.numTextCols = static_cast<std::int16_t>(info.numTextCols);
-    video.numTextRows = static_cast<std::int16_t>(info.numTextRows);
-    video.numColors = static_cast<std::int16_t>(info.numColors);
-    video.bitsPerPixel = static_cast<std::int16_t>(info.bitsPerPixel);
-    video.numVideoPages = static_cast<std::int16_t>(info.numVideoPages);
-    video.mode = static_cast<std::int16_t>(info.mode);
-    video.adapter = static_cast<std::int16_t>(info.adapter);
-    video.monitor = static_cast<std::int16_t>(info.monitor);
-    video.memoryKb = static_cast<std::int16_t>(info.memoryKb);
-}
-
 // A line on the text screen through the BIOS teletype, as the start-up reports are written.
 void TextLine(platform::Pc& pc, std::string_view text) {
     pc.text.TeletypeString(text);
@@ -94,6 +78,22 @@ void EndProgram(platform::Pc& pc, ViewerState& state) {
 }
 
 }  // namespace
+
+void StoreVideoInfo(platform::Pc& pc, ViewerState& state) {
+    const platform::VideoInfo info = pc.video.GetVideoConfig();
+    VideoInfo& video = state.video;
+    video.numXPixels = static_cast<std::int16_t>(info.numXPixels);
+    video.numYPixels = static_cast<std::int16_t>(info.numYPixels);
+    video.numTextCols = static_cast<std::int16_t>(info.numTextCols);
+    video.numTextRows = static_cast<std::int16_t>(info.numTextRows);
+    video.numColors = static_cast<std::int16_t>(info.numColors);
+    video.bitsPerPixel = static_cast<std::int16_t>(info.bitsPerPixel);
+    video.numVideoPages = static_cast<std::int16_t>(info.numVideoPages);
+    video.mode = static_cast<std::int16_t>(info.mode);
+    video.adapter = static_cast<std::int16_t>(info.adapter);
+    video.monitor = static_cast<std::int16_t>(info.monitor);
+    video.memoryKb = static_cast<std::int16_t>(info.memoryKb);
+}
 
 void LoadStatistics(platform::Pc& pc, ViewerState& state) {
     ScanInfo& scan = state.scan;

@@ -15,6 +15,10 @@ namespace viewer {
 // status (0 after a normal end). Fatal start-up failures return 1 after their message.
 int RunViewer(platform::Pc& pc, ViewerState& state);
 
+// Asks the graphics library for the video configuration of the mode now set and keeps it in
+// state.video.
+void StoreVideoInfo(platform::Pc& pc, ViewerState& state);
+
 // After every load: the intensity maximum, the share of the frame given to the difference
 // window and its zero level, and the window reset to the whole data set. Negative observed or
 // calculated intensities are reported on the text screen, one line per point, and the observed
