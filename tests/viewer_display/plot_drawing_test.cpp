@@ -257,6 +257,26 @@ TEST(DrawPattern, EscTypedAheadEndsTheCurveOnly) {
     EXPECT_TRUE(DrawPattern(*pc, *state, 0, 12, state->pattern.yObs));
 }
 
+// The keyboard is looked at on the points whose index is a multiple of 256, not on the first
+// point drawn: a window starting at point 100 draws points 100 to 255 before Esc ends it.
+TEST(DrawPattern, EscIsSeenAtEvery256thIndex) {
+    auto pc = testing::MakePc("ahead key Esc\n");
+    auto state = testing::MakeState(*pc);
+    state->window.winStart = 20.0F;  // point 100
+    state->window.winSpan = 80.0F;
+    pc->video.ClearScreen();
+    EXPECT_FALSE(DrawPattern(*pc, *state, 0, 12, state->pattern.yObs));
+    const PlotWindow& w = state->window;
+    const CurveStepping s = SteppingFor(w, state->scan.twoThetaMin, state->scan.stepWidth);
+    ASSERT_EQ(s.firstIndex, 100);
+    const int row = RowOf(w, 100.0F);
+    EXPECT_EQ(pc->video.GetPixel(s.ColumnOfIndex(100), row), 12);
+    EXPECT_EQ(pc->video.GetPixel(s.ColumnOfIndex(255), row), 12);
+    ASSERT_NE(s.ColumnOfIndex(257), s.ColumnOfIndex(255));
+    EXPECT_EQ(pc->video.GetPixel(s.ColumnOfIndex(257), row), 0);
+    EXPECT_EQ(pc->video.GetPixel(s.ColumnOfIndex(600), row), 0);
+}
+
 }  // namespace
 }  // namespace viewer
 
