@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -163,6 +164,22 @@ bool DosFiles::FileExists(const std::string& path) const {
 bool DosFiles::DirectoryExists(const std::string& path) const {
     std::error_code ec;
     return fs::is_directory(path, ec);
+}
+
+bool DosFiles::IsDirectoryWritable(const std::string& path) const {
+    return DirectoryExists(path) && access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string DosFiles::UserConfigDirectory() const {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/') {
+        return xdg;  // a relative value is to be ignored, as the XDG base directory rules say
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') {
+        return (fs::path(home) / ".config").string();
+    }
+    return {};
 }
 
 }  // namespace platform

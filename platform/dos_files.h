@@ -58,6 +58,11 @@ public:
     std::string ProgramDirectory() const;
     bool FileExists(const std::string& path) const;
     bool DirectoryExists(const std::string& path) const;
+    // True when `path` is a directory in which this process may create and replace files.
+    bool IsDirectoryWritable(const std::string& path) const;
+    // The user's folder for program settings: $XDG_CONFIG_HOME when it is an absolute path,
+    // else $HOME/.config; "" when neither is known. The folder need not exist yet.
+    std::string UserConfigDirectory() const;
     // The host's path separator ('/').
     static char Separator() { return '/'; }
 

@@ -2,12 +2,14 @@
 
 #include "platform/dos_files.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +80,47 @@ TEST(DosFiles, DirectoriesAndProgramPath) {
     EXPECT_TRUE(dos.FileExists(dos.ProgramPath()));
     EXPECT_TRUE(dos.DirectoryExists(dos.ProgramDirectory()));
     EXPECT_FALSE(dos.FileExists(dir.string()));
+}
+
+TEST(DosFiles, WritableFoldersAndTheUserSettingsFolder) {
+    platform::DosFiles dos;
+    const std::filesystem::path dir =
+        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / "writable";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "file.txt") << "x";
+    EXPECT_TRUE(dos.IsDirectoryWritable(dir.string()));
+    EXPECT_FALSE(dos.IsDirectoryWritable((dir / "file.txt").string()));
+    EXPECT_FALSE(dos.IsDirectoryWritable((dir / "missing").string()));
+    const std::filesystem::path locked = dir / "locked";
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(
+        locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool lockedWritable = dos.IsDirectoryWritable(locked.string());
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    // The superuser may write anywhere; everyone else is kept out of a read-only folder.
+    if (getuid() != 0) {
+        EXPECT_FALSE(lockedWritable);
+    }
+
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    setenv("HOME", "/home/someone", 1);
+    setenv("XDG_CONFIG_HOME", "/settings", 1);
+    EXPECT_EQ(dos.UserConfigDirectory(), "/settings");
+    setenv("XDG_CONFIG_HOME", "relative/settings", 1);  // not absolute: ignored
+    EXPECT_EQ(dos.UserConfigDirectory(), "/home/someone/.config");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(dos.UserConfigDirectory(), "/home/someone/.config");
+    unsetenv("HOME");
+    EXPECT_EQ(dos.UserConfigDirectory(), "");
+    if (oldXdg != nullptr) {
+        setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    }
+    if (oldHome != nullptr) {
+        setenv("HOME", savedHome.c_str(), 1);
+    }
 }
 
 }  // namespace

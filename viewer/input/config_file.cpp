@@ -7,16 +7,34 @@
 
 namespace viewer {
 
+std::string ChooseProgramFilePath(std::string_view name,
+                                  const std::string& programDirectory,
+                                  bool isProgramDirectoryWritable,
+                                  const std::string& userConfigDirectory) {
+    const char separator = platform::DosFiles::Separator();
+    if (!programDirectory.empty() && isProgramDirectoryWritable) {
+        return programDirectory + separator + std::string(name);
+    }
+    if (!userConfigDirectory.empty()) {
+        return userConfigDirectory + separator + "torvik" + separator + std::string(name);
+    }
+    return std::string(name);
+}
+
+std::string ProgramFilePath(platform::Pc& pc, std::string_view name) {
+    const std::string programDirectory = pc.dos.ProgramDirectory();
+    return ChooseProgramFilePath(
+        name, programDirectory,
+        !programDirectory.empty() && pc.dos.IsDirectoryWritable(programDirectory),
+        pc.dos.UserConfigDirectory());
+}
+
 std::string ConfigurationPath(platform::Pc& pc) {
     const char* explicitPath = std::getenv("TORVIK_CONFIG");
     if (explicitPath != nullptr && *explicitPath != '\0') {
         return explicitPath;
     }
-    const std::string programDirectory = pc.dos.ProgramDirectory();
-    if (!programDirectory.empty()) {
-        return programDirectory + platform::DosFiles::Separator() + "torvik.cfg";
-    }
-    return "torvik.cfg";
+    return ProgramFilePath(pc, "torvik.cfg");
 }
 
 void ApplyConfigurationDefaults(ViewerState& state) {

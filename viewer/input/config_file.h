@@ -2,6 +2,7 @@
 // The configuration file torvik.cfg that keeps the user's preferences between runs.
 
 #include <string>
+#include <string_view>
 
 #include "viewer/core/state.h"
 
@@ -11,8 +12,20 @@ class Pc;
 
 namespace viewer {
 
-// Where the configuration file lives: TORVIK_CONFIG when set, else torvik.cfg beside the
-// program (torvik.cfg in the current folder when the program's folder is unknown).
+// Where a file that the program keeps beside itself (torvik.cfg, user.ico) lives: in the
+// program's folder when that folder is writable, else in the folder "torvik" of the user's
+// settings folder ($XDG_CONFIG_HOME, default ~/.config), which may not exist yet. Without
+// either, the name alone (the current folder).
+std::string ProgramFilePath(platform::Pc& pc, std::string_view name);
+// The same choice on given facts: `programDirectory` ("" when unknown) and whether it is
+// writable, and the user's settings folder ("" when unknown).
+std::string ChooseProgramFilePath(std::string_view name,
+                                  const std::string& programDirectory,
+                                  bool isProgramDirectoryWritable,
+                                  const std::string& userConfigDirectory);
+
+// Where the configuration file lives: the path in TORVIK_CONFIG when set, else the
+// ProgramFilePath of "torvik.cfg".
 std::string ConfigurationPath(platform::Pc& pc);
 
 // Sets every preference the file keeps to the values a run without a configuration file
