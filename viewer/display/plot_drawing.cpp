@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
 #include "viewer/display/plot_geometry.h"
+#include "viewer/input/config_file.h"
 #include "viewer/input/dbws_plot_reader.h"
 
 namespace viewer {
@@ -197,17 +197,12 @@ std::string FormatF(int width, int decimals, float value) {
 
 void LoadUserLogo(platform::Pc& pc, UserLogo& logo) {
     logo.tried = true;
-    std::string dir = pc.dos.ProgramDirectory();
-    std::string path = dir.empty() ? std::string("user.ico") : dir + "/user.ico";
+    const std::string dir = pc.dos.ProgramDirectory();
+    std::string path =
+        dir.empty() ? std::string("user.ico") : dir + platform::DosFiles::Separator() + "user.ico";
     if (!pc.dos.FileExists(path)) {
         // Beside the configuration file when the program's folder is not the place for it.
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        const char* home = std::getenv("HOME");
-        if (config != nullptr && *config != '\0') {
-            path = std::string(config) + "/torvik/user.ico";
-        } else if (home != nullptr) {
-            path = std::string(home) + "/.config/torvik/user.ico";
-        }
+        path = ProgramFilePath(pc, "user.ico");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
