@@ -64,6 +64,7 @@ std::size_t ButtonIndex(MouseButton button) {
 void Mouse::Clear() {
     visibility_ = -1;
     buttons_ = 0;
+    bothWereDown_ = false;
     presses_ = {};
     releases_ = {};
     mickeyX_ = 0;
@@ -139,6 +140,13 @@ Mickeys Mouse::Motion() {
     return result;
 }
 
+bool Mouse::TakeBothWereDown() {
+    pc_.PollInput();
+    const bool result = present_ && bothWereDown_;
+    bothWereDown_ = false;
+    return result;
+}
+
 int Mouse::TextColumn() {
     pc_.PollInput();
     return present_ ? x_ / 8 : 0;
@@ -180,6 +188,10 @@ void Mouse::ApplyButtons(int buttons) {
         slot.y = y_;
     }
     buttons_ = buttons & 7;
+    constexpr int kLeftAndRight = kButtonLeftBit | kButtonRightBit;
+    if ((buttons_ & kLeftAndRight) == kLeftAndRight) {
+        bothWereDown_ = true;
+    }
 }
 
 // ---- clock ----

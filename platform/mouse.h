@@ -64,6 +64,10 @@ public:
     ButtonCount Releases(MouseButton button);
     // Function 0Bh: mickeys moved since the last call (right and down positive).
     Mickeys Motion();
+    // Whether the left and right buttons were down together at some moment since the last
+    // call. Not a driver function: it tells a quick press of both buttons, over before the
+    // program looks, from a click of each.
+    bool TakeBothWereDown();
 
     // Pointer position in text cells (x / 8, y / 8), as the text-mode screens use it.
     int TextColumn();
@@ -82,6 +86,7 @@ private:
     int x_ = 0;
     int y_ = 0;
     int buttons_ = 0;
+    bool bothWereDown_ = false;
     std::array<ButtonCount, 3> presses_{};
     std::array<ButtonCount, 3> releases_{};
     int mickeyX_ = 0;

@@ -1,5 +1,7 @@
 #include "viewer/core/input_services.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
@@ -62,6 +64,45 @@ TEST(PollInput, PressesOfTwoButtonsBetweenTwoLooksBothArrive) {
     EXPECT_EQ(PollInput(*h.pc, devices, false).code, key::kMiddleButton);
     EXPECT_EQ(PollInput(*h.pc, devices, false).code, key::kMouseMoved);  // to (10, 10)
     EXPECT_EQ(PollInput(*h.pc, devices, true).code, 'z');
+}
+
+// Everything typed, clicked and moved while the program is busy arrives once: keys in order,
+// every click of a button, and the movements as one sum of mickeys.
+TEST(PollInput, InputFasterThanTheProgramIsNeitherLostNorDuplicated) {
+    HeadlessPc h(
+        "key a\n"
+        "ahead type xyz\nahead click left 320 240\nahead key Enter\nahead click left\n"
+        "ahead mouse 330 240\nahead mouse 345 240\nahead click right\n"
+        "key q\n"
+        "ahead click both\nahead key w\n"
+        "key e\n");
+    InputDevices devices = ViewerDevices(*h.pc);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, 'a');
+    // The pointer starts at the centre (320, 240), so the first click moves nothing.
+    std::vector<KeyCode> codes;
+    int dx = 0;
+    for (InputEvent event = PollInput(*h.pc, devices, false); event.code != key::kNone;
+         event = PollInput(*h.pc, devices, false)) {
+        codes.push_back(event.code);
+        dx += event.dx;
+    }
+    // The keyboard buffer is read before the mouse, as the BIOS and the driver are asked.
+    const std::vector<KeyCode> expected = {'x',
+                                           'y',
+                                           'z',
+                                           key::kEnter,
+                                           key::kLeftButton,
+                                           key::kLeftButton,
+                                           key::kRightButton,
+                                           key::kMouseMoved};
+    EXPECT_EQ(codes, expected);
+    EXPECT_EQ(dx, 25);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, 'q');
+    // A press of both buttons that is over before the program looks is still one both-code.
+    EXPECT_EQ(PollInput(*h.pc, devices, false).code, 'w');
+    EXPECT_EQ(PollInput(*h.pc, devices, false).code, key::kBothButtons);
+    EXPECT_EQ(PollInput(*h.pc, devices, false).code, key::kNone);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, 'e');
 }
 
 TEST(PollInput, ShiftKeyChangeEndsTheWaitWithZero) {

@@ -39,9 +39,12 @@ KeyCode TakeButton(platform::Pc& pc, InputDevices& devices, bool withBoth) {
     left += mouse.Presses(platform::MouseButton::Left).count;
     right += mouse.Presses(platform::MouseButton::Right).count;
     middle += mouse.Presses(platform::MouseButton::Middle).count;
-    // Both buttons: both held with one of them new, or both pressed since the last look (a
-    // quick click of both can be over before we look).
-    const bool bothNew = bothDown ? (right > 0 || left > 0) : (right > 0 && left > 0);
+    // Both buttons: both held with one of them new, or both held together at some moment
+    // since the last look (a quick click of both can be over before we look). A click of each
+    // button in turn stays two clicks.
+    const bool bothWereDown = mouse.TakeBothWereDown();
+    const bool bothNew =
+        bothDown ? (right > 0 || left > 0) : (bothWereDown && right > 0 && left > 0);
     if (withBoth && bothNew) {
         left = left > 0 ? left - 1 : 0;
         right = right > 0 ? right - 1 : 0;

@@ -207,6 +207,13 @@ std::optional<PcEvent> HeadlessBackend::NextEvent(const Wait& wait) {
     }
     if (wait.kind == WaitKind::Poll) {
         if (!script_.empty() && script_.front().isAhead) {
+            // Input typed ahead after a click comes after that click's release, so a second
+            // click of the same button is a second press.
+            if (!deferred_.empty()) {
+                PcEvent e = deferred_.front();
+                deferred_.pop_front();
+                return e;
+            }
             return TakeInput();
         }
         return std::nullopt;
