@@ -90,6 +90,20 @@ TEST(IntensityAxis, FifteenHundredGetsExponentOneAndItsMultiplier) {
     EXPECT_EQ(CountColor(*pc, 24, 2, 31, 9, border), 0);
 }
 
+// Absurd counts (a damaged file) still give a handful of ticks, drawn at once.
+TEST(IntensityAxis, HugeRangesGiveFewTicks) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    state->window.winYMax = 1e38F;
+    IntensityAxisLayout axis = ComputeIntensityAxis(state->window, 0);
+    EXPECT_GE(axis.exponent, 35);
+    EXPECT_LE(axis.ticks.size(), 20U);
+    state->window.winYMin = -1e30F;
+    state->window.winYMax = 10.0F;
+    axis = ComputeIntensityAxis(state->window, 0);
+    EXPECT_LE(axis.ticks.size(), 1000U);
+}
+
 TEST(AngleAxis, MajorStepsChangeOnlyAboveEachLimit) {
     // clang-format off
     const struct { float span, step; } cases[] = {

@@ -296,8 +296,9 @@ IntensityAxisLayout ComputeIntensityAxis(const PlotWindow& w, int logoHeight) {
     if (!WindowIsDrawable(w)) {
         return axis;
     }
+    // A finite REAL needs at most 38 divisions; the limit only guards the loop.
     float t = w.winYMax;
-    while (t >= 1000.0F && axis.exponent < 30) {
+    while (t >= 1000.0F && axis.exponent < 40) {
         t /= 10.0F;
         ++axis.exponent;
     }
@@ -314,7 +315,11 @@ IntensityAxisLayout ComputeIntensityAxis(const PlotWindow& w, int logoHeight) {
     axis.step = d;
     const float first =
         static_cast<float>(fixedio::Int32(static_cast<double>(w.winYMin / d + 0.999999F))) * d;
-    const int ticks = fixedio::Int32(static_cast<double>((w.winYMax - first + d) / d));
+    // A sane window has a few dozen ticks; a window far below zero (a zoom into huge negative
+    // values) would ask for millions of them on a few hundred rows.
+    constexpr int kMaxIntensityTicks = 1000;
+    const int ticks = std::min(fixedio::Int32(static_cast<double>((w.winYMax - first + d) / d)),
+                               kMaxIntensityTicks);
     const auto rows = static_cast<float>(w.pixUpperBottom - w.pixTop);
     for (int k = 0; k < ticks; ++k) {
         const float v = first + static_cast<float>(k) * d;
