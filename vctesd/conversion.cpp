@@ -359,6 +359,17 @@ ReadStatus ReadEsdFile(std::string_view image, DataSet& set, ConversionReport& r
         status = ReadColumns(line, 2, 53, 60, "the step", set.step);
     }
     if (!status.IsOk()) {
+        // GSAS itself reads the BANK line in free format and other programs put lines of their
+        // own before it; say which layout is read here, so such a file is recognised as one.
+        if (!line.starts_with("BANK")) {
+            status.detail =
+                "line 2 is not a BANK line (an ESD file has its title on line 1 and "
+                "its BANK line on line 2)";
+        } else {
+            status.detail +=
+                " (the BANK line is read in fixed columns: points 11-20, records "
+                "21-30, first 2-theta 41-50, step 51-60)";
+        }
         return status;
     }
     if (pointCount < 1 || pointCount > kMaxPoints) {

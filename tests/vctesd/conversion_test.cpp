@@ -269,3 +269,42 @@ TEST_F(Conversion, DamagedEsdFilesAreRefusedWithAMessage) {
 }
 
 }  // namespace
+
+// Layouts met in GSAS ESD files from instruments and other programs (modelled on the head of
+// LaMnO3_50k.gsas, a neutron pattern from a GSAS distribution: DOS line ends, binary bytes
+// behind the title text, whole-number rates and ESDs). Lines ended by CR LF and bytes past
+// column 50 of the title are read; the BANK line in free format, as GSAS itself accepts it,
+// and a line of another program before the title are refused with a message saying why.
+TEST_F(Conversion, EsdFilesFromOtherProgramsAreReadOrRefusedClearly) {
+    const std::string title = "lamno LaMnO3/GNLi 50K" + std::string(43, ' ') +
+                              std::string("e\x82X\0\xF0\xF3\x9B\xBF l", 11) + "\r\n";
+    const std::string records =
+        "    523.     48.    442.     44.    527.     48.    585.     51."
+        "    420.     43.\r\n    456.     44.\r\n";
+    const std::string fixedBank =
+        "BANK    1          6         2 CONST        300.00      5.00     0     0     ESD\r\n";
+    ASSERT_TRUE(vctesd::ReadEsdFile(title + fixedBank + records, *set, report).IsOk());
+    EXPECT_EQ(set->pointCount, 6);
+    EXPECT_EQ(set->title, "lamno LaMnO3/GNLi 50K" + std::string(29, ' '));
+    EXPECT_DOUBLE_EQ(set->firstAngle, 3.0);
+    EXPECT_DOUBLE_EQ(set->step, 0.05);
+    const std::string vct = vctesd::WriteVctFile(*set, report);
+    EXPECT_EQ(vct.find('\r'), std::string::npos);
+    // Rates and ESDs not made from counts still give times and counts near their formulas.
+    EXPECT_NEAR(set->countTime[0], 523.0 / (48.0 * 48.0), 0.01);
+    EXPECT_NEAR(set->counts[0] / set->countTime[0], 523.0, 523.0 * 0.05);
+
+    const Case refused[] = {
+        {title + "BANK  1     3296     660 CONST     300.00      5.00 0 0 ESD\r\n" + records,
+         "the number of records is not a whole number (the BANK line is read in fixed columns"},
+        {title + "BANK 1 2459 492 CONST  202.500    5.000 0 0 ESD\n" + records,
+         "line 2, column 13: the number of points"},
+        {"BT-1\n" + title + fixedBank + records, "line 2 is not a BANK line"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.detail);
+        const auto status = vctesd::ReadEsdFile(c.image, *set, report);
+        EXPECT_FALSE(status.IsOk());
+        EXPECT_NE(status.detail.find(c.detail), std::string::npos) << status.detail;
+    }
+}
