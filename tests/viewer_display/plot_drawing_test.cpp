@@ -104,6 +104,14 @@ TEST(IntensityAxis, HugeRangesGiveFewTicks) {
     EXPECT_LE(axis.ticks.size(), 1000U);
 }
 
+TEST(AngleAxis, AnAstronomicalRangeGivesABoundedAxis) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    state->window.winSpan = 9e30F;
+    const float step = AngleMajorStep(state->window.winSpan);
+    EXPECT_LE(ComputeAngleTicks(*state, 0, step / 10.0F, false).size(), 2000U);
+}
+
 TEST(AngleAxis, MajorStepsChangeOnlyAboveEachLimit) {
     // clang-format off
     const struct { float span, step; } cases[] = {

@@ -381,8 +381,12 @@ std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
     }
     const float t0 = std::max(
         static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / step))) * step, step);
+    // Any 2-theta range has at most a few hundred ticks at these steps; a damaged file's range
+    // of astronomical width must not ask for billions.
+    constexpr int kMaxAngleTicks = 2000;
     const int count =
-        fixedio::Int32(static_cast<double>((w.winStart + w.winSpan - t0 + step) / step));
+        std::min(fixedio::Int32(static_cast<double>((w.winStart + w.winSpan - t0 + step) / step)),
+                 kMaxAngleTicks);
     for (int k = 0; k < count; ++k) {
         const float t = t0 + static_cast<float>(k) * step;
         const int c = ColumnOf(w, t);
