@@ -106,29 +106,24 @@ CreateResult CreateNewFile(const std::filesystem::path& path,
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        reason = std::filesystem::exists(path, error) ? "not a file" : "no such file";
-        return false;
+    int systemError = 0;
+    switch (fixedio::ReadWholeFile(path, bytes, systemError)) {
+        case fixedio::FileReadCode::Ok:
+            return true;
+        case fixedio::FileReadCode::Missing:
+            reason = "no such file";
+            break;
+        case fixedio::FileReadCode::NotAFile:
+            reason = "not a file";
+            break;
+        case fixedio::FileReadCode::CannotOpen:
+            reason = std::strerror(systemError);
+            break;
+        case fixedio::FileReadCode::ReadError:
+            reason = "read error";
+            break;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    std::string chunk(1 << 16, '\0');
-    std::size_t n = 0;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
-        bytes.append(chunk.data(), n);
-    }
-    const bool isRead = std::ferror(file) == 0;
-    std::fclose(file);
-    if (!isRead) {
-        reason = "read error";
-        return false;
-    }
-    return true;
+    return false;
 }
 
 int NoAnswer(HalvorenIo& io) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "fixedio/files.h"
 #include "platform/pc.h"
 #include "vctesd/crt.h"
 #include "vctesd/fields.h"
@@ -45,29 +46,22 @@ int ErrorNumberOf(int error) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, int& errorNumber) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        errorNumber = kErrorFileNotFound;
-        return false;
+    int systemError = 0;
+    switch (fixedio::ReadWholeFile(path, bytes, systemError)) {
+        case fixedio::FileReadCode::Ok:
+            return true;
+        case fixedio::FileReadCode::Missing:
+        case fixedio::FileReadCode::NotAFile:
+            errorNumber = kErrorFileNotFound;
+            break;
+        case fixedio::FileReadCode::CannotOpen:
+            errorNumber = kErrorAccessDenied;
+            break;
+        case fixedio::FileReadCode::ReadError:
+            errorNumber = kErrorDiskRead;
+            break;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        errorNumber = kErrorAccessDenied;
-        return false;
-    }
-    bytes.clear();
-    std::string chunk(1 << 16, '\0');
-    std::size_t n = 0;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
-        bytes.append(chunk.data(), n);
-    }
-    const bool isRead = std::ferror(file) == 0;
-    std::fclose(file);
-    if (!isRead) {
-        errorNumber = kErrorDiskRead;
-        return false;
-    }
-    return true;
+    return false;
 }
 
 // Writes `bytes` to a new temporary file beside `path` and renames it over `path`.
