@@ -71,6 +71,12 @@ ReadStatus PointCountStatus(int lineNo, std::string_view how) {
                        std::to_string(kMaxPoints) + " points can be converted)");
 }
 
+ReadStatus EndedEarly(const fixedio::LineCursor& lines, int stored, int pointCount) {
+    return Failure(ReadCode::TooShort, lines.LineNo() + 1, 0,
+                   "the file ends after " + std::to_string(stored) + " of " +
+                       std::to_string(pointCount) + " points");
+}
+
 // Number fields are right-aligned; a value too wide is written in full, widening its field.
 // Returns false then.
 bool AppendReal(std::string& out, double value, int width, int decimals) {
@@ -270,9 +276,7 @@ ReadStatus ReadVctFile(std::string_view image, DataSet& set) {
     int stored = 0;
     while (stored < set.pointCount) {
         if (!lines.Next(line)) {
-            return Failure(ReadCode::TooShort, lines.LineNo() + 1, 0,
-                           "the file ends after " + std::to_string(stored) + " of " +
-                               std::to_string(set.pointCount) + " points");
+            return EndedEarly(lines, stored, set.pointCount);
         }
         for (int k = 1; k <= 5 && stored < set.pointCount; ++k) {
             const auto index = static_cast<std::size_t>(stored);
@@ -391,9 +395,7 @@ ReadStatus ReadEsdFile(std::string_view image, DataSet& set, ConversionReport& r
     int stored = 0;
     while (stored < set.pointCount) {
         if (!lines.Next(line)) {
-            return Failure(ReadCode::TooShort, lines.LineNo() + 1, 0,
-                           "the file ends after " + std::to_string(stored) + " of " +
-                               std::to_string(set.pointCount) + " points");
+            return EndedEarly(lines, stored, set.pointCount);
         }
         for (int k = 1; k <= 5 && stored < set.pointCount; ++k) {
             double rate = 0.0;
