@@ -1,9 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by ./run and ./test.
+# Build: compiler, CMake, Ninja and the libraries of the window, the PNG snapshots and the
+# terminal backend. Tests: GoogleTest; Xvfb, xdotool and the X11 headers (the window tests take
+# their screenshots through Xlib), ImageMagick (the window smoke test), tmux (vctesd in a
+# terminal), Ghostscript and hp2xx (hard-copy files). On request: Google Benchmark, clang for
+# the fuzzers, and Debian's console fonts for tools/fonts/gen_fonts.py.
 need_pkgs="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev \
-libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript hp2xx clang console-data \
-console-setup-linux"
+libx11-dev libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript hp2xx clang \
+console-data console-setup-linux"
 
 install_deps() {
     missing=""
