@@ -19,6 +19,24 @@ bool IsMono(Adapter adapter) {
     return adapter == Adapter::Hercules || adapter == Adapter::Mda;
 }
 
+// Clamps a scroll window to the screen and its line count to the window's height: 0, or more
+// lines than the window holds, blank the whole window, as the BIOS does. False when nothing of
+// the window is left.
+bool FitScrollWindow(int& top, int& left, int& bottom, int& right, int& lines) {
+    top = std::clamp(top, 0, kTextRows - 1);
+    bottom = std::clamp(bottom, 0, kTextRows - 1);
+    left = std::clamp(left, 0, kTextCols - 1);
+    right = std::clamp(right, 0, kTextCols - 1);
+    if (top > bottom || left > right) {
+        return false;
+    }
+    const int height = bottom - top + 1;
+    if (lines <= 0 || lines > height) {
+        lines = height;
+    }
+    return true;
+}
+
 }  // namespace
 
 TextScreen::TextScreen(Adapter adapter) : adapter_(adapter) {
@@ -124,16 +142,8 @@ void TextScreen::TeletypeString(std::string_view cp437) {
 }
 
 void TextScreen::ScrollUp(int top, int left, int bottom, int right, int lines, std::uint8_t attr) {
-    top = std::clamp(top, 0, kTextRows - 1);
-    bottom = std::clamp(bottom, 0, kTextRows - 1);
-    left = std::clamp(left, 0, kTextCols - 1);
-    right = std::clamp(right, 0, kTextCols - 1);
-    if (top > bottom || left > right) {
+    if (!FitScrollWindow(top, left, bottom, right, lines)) {
         return;
-    }
-    const int height = bottom - top + 1;
-    if (lines <= 0 || lines > height) {
-        lines = height;
     }
     for (int row = top; row <= bottom; ++row) {
         const int from = row + lines;
@@ -146,16 +156,8 @@ void TextScreen::ScrollUp(int top, int left, int bottom, int right, int lines, s
 
 void TextScreen::ScrollDown(
     int top, int left, int bottom, int right, int lines, std::uint8_t attr) {
-    top = std::clamp(top, 0, kTextRows - 1);
-    bottom = std::clamp(bottom, 0, kTextRows - 1);
-    left = std::clamp(left, 0, kTextCols - 1);
-    right = std::clamp(right, 0, kTextCols - 1);
-    if (top > bottom || left > right) {
+    if (!FitScrollWindow(top, left, bottom, right, lines)) {
         return;
-    }
-    const int height = bottom - top + 1;
-    if (lines <= 0 || lines > height) {
-        lines = height;
     }
     for (int row = bottom; row >= top; --row) {
         const int from = row - lines;
