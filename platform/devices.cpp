@@ -105,28 +105,24 @@ void Mouse::SetPosition(int x, int y) {
     y_ = std::clamp(y, 0, extent.height - 1);
 }
 
-ButtonCount Mouse::Presses(MouseButton button) {
+ButtonCount Mouse::TakeCount(std::array<ButtonCount, 3>& counts, MouseButton button) {
     pc_.PollInput();
     if (!present_) {
         return {};
     }
-    ButtonCount& slot = presses_[ButtonIndex(button)];
+    ButtonCount& slot = counts[ButtonIndex(button)];
     ButtonCount result = slot;
     result.buttons = buttons_;
     slot.count = 0;
     return result;
 }
 
+ButtonCount Mouse::Presses(MouseButton button) {
+    return TakeCount(presses_, button);
+}
+
 ButtonCount Mouse::Releases(MouseButton button) {
-    pc_.PollInput();
-    if (!present_) {
-        return {};
-    }
-    ButtonCount& slot = releases_[ButtonIndex(button)];
-    ButtonCount result = slot;
-    result.buttons = buttons_;
-    slot.count = 0;
-    return result;
+    return TakeCount(releases_, button);
 }
 
 Mickeys Mouse::Motion() {

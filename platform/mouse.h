@@ -78,6 +78,8 @@ private:
     void ApplyMove(int x, int y);
     void ApplyButtons(int buttons);
     void Clear();
+    // Functions 5 and 6: the count of `button` in `counts`, cleared as it is read.
+    ButtonCount TakeCount(std::array<ButtonCount, 3>& counts, MouseButton button);
 
     Pc& pc_;
     bool present_ = false;
