@@ -44,7 +44,7 @@ status=0
 [ "$square" = "20x20" ] || { echo "FAIL: square should be 20x20"; status=1; }
 [ "$line" = "2x200" ] || { echo "FAIL: line should be 2x200"; status=1; }
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
-for k in F1 alt+1 shift+F9 ctrl+F2 alt+minus a KP_Add Escape; do
+for k in F1 alt+1 shift+F9 ctrl+F2 alt+minus alt+b a KP_Add Escape; do
     xdotool key --window "$wid" "$k"
     sleep 0.2
 done
@@ -60,6 +60,7 @@ key 0 120
 key 0 92
 key 0 95
 key 0 130
+key 0 48
 key 97 30
 key 43 78
 key 27 1

@@ -92,6 +92,7 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {-59, &HelpScreen},
     {80, &PrintMenu}, {112, &PrintMenu},
     {72, &CursorLines}, {86, &CursorLines}, {104, &CursorLines}, {118, &CursorLines},
+    {255, &CursorLines},                 // a movement handed on as a command
     // ZoomBox
     {29, nullptr}, {90, nullptr}, {122, nullptr}, {-68, nullptr},
     // DifferenceSetup
