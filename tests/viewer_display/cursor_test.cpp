@@ -1,5 +1,8 @@
 #include "viewer/display/cursor.h"
 
+#include <algorithm>
+#include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,70 @@ namespace {
 
 using testing::MakePc;
 using testing::MakeState;
+
+struct Box {
+    int left, top, right, bottom, pixels;
+    bool operator==(const Box&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.left << "," << b.top << ")-(" << b.right << "," << b.bottom << ") "
+               << b.pixels << " pixels";
+}
+
+// The pixels that differ from the cleared screen: their bounding box and number.
+Box Drawn(const platform::Pc& pc) {
+    Box box{1 << 20, 1 << 20, -1, -1, 0};
+    const int width = pc.video.Width();
+    const std::span<const std::uint8_t> pixels = pc.video.Pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        if (pixels[i] != 0) {
+            const int x = static_cast<int>(i) % width;
+            const int y = static_cast<int>(i) / width;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                   std::max(box.bottom, y), box.pixels + 1};
+        }
+    }
+    return box;
+}
+
+// Every region of the plot pointer and every dialogue mode, on the 640 x 480 layout (frame
+// 32..636 x 14..433, upper window to 391, menu line at 471, a 10-pixel slider zone while half
+// the data are shown): where the shape lies, how many pixels it flips, and that a second call
+// takes it away again.
+TEST(DrawPointer, EachRegionAndModeHasItsShape) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    state->window.winSpan = 50.0F;
+    state->window.sliderHeight = 10;
+    ASSERT_EQ(state->window.pixUpperBottom, 391);
+    // clang-format off
+    const struct { const char* name; int x, y; PointerMode mode; Box want; } cases[] = {
+        {"above the frame: up arrow", 100, 5, PointerMode::Region, {97, 15, 103, 22, 28}},
+        {"left margin: left arrow", 10, 200, PointerMode::Region, {34, 197, 41, 203, 28}},
+        {"right margin: right arrow", 639, 200, PointerMode::Region, {627, 197, 634, 203, 28}},
+        {"upper window: open cross", 300, 200, PointerMode::Region, {293, 195, 307, 205, 18}},
+        {"menu line: item bar", 130, 475, PointerMode::Region, {112, 470, 167, 479, 560}},
+        {"menu line: last cell", 639, 475, PointerMode::Region, {560, 470, 615, 479, 560}},
+        {"slider zone: window ends", 300, 438, PointerMode::Region, {297, 425, 605, 432, 56}},
+        {"slider zone: kept inside", 600, 438, PointerMode::Region, {331, 425, 639, 432, 56}},
+        {"lower part: X", 300, 410, PointerMode::Region, {297, 407, 303, 413, 13}},
+        {"block", 300, 200, PointerMode::Block, {297, 198, 303, 202, 35}},
+        {"hollow square", 300, 200, PointerMode::Square, {297, 197, 304, 204, 28}},
+        {"full cross", 300, 200, PointerMode::Cross, {293, 195, 307, 205, 25}},
+        {"up arrow below the point", 300, 100, PointerMode::UpArrow, {297, 101, 303, 108, 28}},
+        {"two bars", 300, 200, PointerMode::Bars, {293, 195, 307, 205, 150}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc->video.ClearScreen();
+        DrawPointer(*pc, *state, c.x, c.y, c.mode);
+        EXPECT_EQ(Drawn(*pc), c.want);
+        DrawPointer(*pc, *state, c.x, c.y, c.mode);
+        EXPECT_EQ(Drawn(*pc).pixels, 0);
+    }
+}
 
 TEST(CursorBallistics, HeldRightAcceleratesToTwentyEight) {
     auto pc = MakePc();
