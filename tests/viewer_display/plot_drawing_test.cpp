@@ -192,6 +192,51 @@ TEST(DrawPattern, TwoColourModeDotsTheLineType) {
     EXPECT_NEAR(dotted, 100, 6);
 }
 
+// A flat 100 counts with one point (index 500) at twice the window's top: the point types leave
+// that point out, the polylines run it up to the top of the frame; type 6 is shifted down by
+// the curve offset and type 4 draws nothing.
+TEST(DrawPattern, EachTypeAndValuesAboveTheWindow) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    std::vector<float> values(1001, 100.0F);
+    values[500] = 2000.0F;
+    state->display.curveOffset = 20;
+    const PlotWindow& w = state->window;
+    const CurveStepping s = SteppingFor(w, state->scan.twoThetaMin, state->scan.stepWidth);
+    const int x = s.ColumnOfIndex(300);
+    const int peak = s.ColumnOfIndex(500);
+    const int row = RowOf(w, 100.0F);
+    ASSERT_EQ(row, 353);
+    const auto drawn = [&](int type) {
+        pc->video.ClearScreen();
+        DrawPattern(*pc, *state, type, 12, values);
+    };
+    const auto at = [&](int px, int py) { return pc->video.GetPixel(px, py) == 12; };
+    drawn(0);
+    EXPECT_TRUE(at(x, row));
+    EXPECT_FALSE(at(x, row - 1));
+    EXPECT_EQ(CountColor(*pc, peak, w.pixTop, peak, row - 1, 12), 0);
+    drawn(2);
+    EXPECT_TRUE(at(x, row - 1) && at(x, row + 1) && at(x - 1, row) && at(x + 1, row));
+    EXPECT_FALSE(at(x, row - 2) || at(x, row + 2));
+    EXPECT_EQ(CountColor(*pc, peak, w.pixTop, peak, row - 2, 12), 0);
+    for (const int type : {1, 5}) {
+        SCOPED_TRACE(type);
+        drawn(type);
+        EXPECT_TRUE(at(x, row));
+        EXPECT_TRUE(at(peak, w.pixTop));
+        EXPECT_FALSE(at(peak, w.pixTop - 1));
+    }
+    drawn(6);
+    EXPECT_TRUE(at(x, row + 20));
+    EXPECT_FALSE(at(x, row));
+    // The row of a value above the screen is 0; shifted down by 20 it stays below the top.
+    EXPECT_TRUE(at(peak, 20));
+    EXPECT_FALSE(at(peak, 19));
+    drawn(4);
+    EXPECT_EQ(CountColor(*pc, 0, 0, pc->video.Width() - 1, pc->video.Height() - 1, 12), 0);
+}
+
 TEST(DrawPattern, ErrorBarsOnlyForPositiveCounts) {
     auto pc = MakePc();
     auto state = MakeState(*pc);
