@@ -273,6 +273,37 @@ TEST(DrawDifference, WeightedLevelsAndPointsWithoutCountsOnTheZeroLine) {
     EXPECT_EQ(CountColor(*pc, w.pixLeft, w.pixZeroLine + u + 1, w.pixRight, w.pixBottom, 10), 0);
 }
 
+// Unweighted: counts on the upper window's scale from the zero line, limited to the frame, and
+// the " 0" label; weighted with the zero line at the bottom: no "-1" level below the frame.
+TEST(DrawDifference, CountsFromTheZeroLineAndLevelsInsideTheFrame) {
+    auto pc = MakePc();
+    auto state = MakeState(*pc);
+    state->pattern.yDiff[300] = 20.0F;  // 20 * 377 / 1000 = 7.5 -> 8 rows
+    state->pattern.yDiff[700] = -1e6F;
+    pc->video.ClearScreen();
+    DrawDifference(*pc, *state, 10);
+    const PlotWindow& w = state->window;
+    const CurveStepping s = SteppingFor(w, state->scan.twoThetaMin, state->scan.stepWidth);
+    EXPECT_EQ(pc->video.GetPixel(s.ColumnOfIndex(300), w.pixZeroLine - 8), 10);
+    EXPECT_EQ(pc->video.GetPixel(s.ColumnOfIndex(700), w.pixBottom), 10);
+    EXPECT_EQ(CountColor(*pc, 0, w.pixBottom + 1, 639, 479, 10), 0);
+    EXPECT_GT(
+        CountColor(*pc, w.pixLeft - 12, w.pixZeroLine - 3, w.pixLeft - 5, w.pixZeroLine + 4, 10),
+        0);                                                                     // the "0" of " 0"
+    EXPECT_EQ(CountColor(*pc, w.pixLeft - 20, 0, w.pixLeft - 13, 479, 10), 0);  // its blank
+
+    state->display.weightedDiff = 1;
+    state->display.diffZeroFraction = 0.0F;
+    LayoutBorders(*state);
+    ASSERT_EQ(w.pixZeroLine, w.pixBottom);
+    pc->video.ClearScreen();
+    DrawDifference(*pc, *state, 10);
+    const int u = (w.pixBottom - w.pixUpperBottom) / 8;
+    EXPECT_EQ(CountColor(*pc, w.pixLeft, w.pixBottom - u, w.pixRight, w.pixBottom - u, 10),
+              w.pixRight - w.pixLeft + 1);                            // +1
+    EXPECT_EQ(CountColor(*pc, 0, w.pixBottom + 1, 639, 479, 10), 0);  // no -1
+}
+
 TEST(DrawBackgroundPoints, CrossesInsideTheWindowOnly) {
     auto pc = MakePc();
     auto state = MakeState(*pc);
