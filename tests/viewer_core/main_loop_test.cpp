@@ -9,6 +9,7 @@
 
 #include "platform/pc.h"
 #include "tests/viewer_core/headless_pc.h"
+#include "viewer/core/input_services.h"
 #include "viewer/core/text_services.h"
 
 namespace viewer {
@@ -164,6 +165,31 @@ TEST(DrawPlotLegend, NamesEachLoadedPlotInItsColour) {
     EXPECT_EQ(h.pc->video.GetPixel(4, 451), 12);    // plot 1 at x = 4
     EXPECT_EQ(h.pc->video.GetPixel(108, 458), 15);  // plot 2 at x = 108
     EXPECT_EQ(h.pc->video.GetPixel(212, 451), 0);   // plot 3 is not loaded
+}
+
+TEST(WaitForTitle, StaysFiftyTicksOrEndsAtOnceOnAKey) {
+    struct Case {
+        const char* what;
+        const char* script;
+        std::uint32_t ticks;  // until the wait ends
+        KeyCode next;         // what the program reads after it
+    };
+    const Case cases[] = {
+        {"no key: the whole wait, even for a fast load", "wait 200\nkey z\n", 50, 'z'},
+        {"a key ends it at once and is used up", "wait 7\nkey x\nkey z\n", 7, 'z'},
+        {"a click likewise", "wait 3\nclick left 10 10\nkey z\n", 3, 'z'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessPc h(c.script);
+        auto state = std::make_unique<ViewerState>();
+        MouseReset(*h.pc, state->devices);
+        SetButtonCodes(state->devices, key::kLeftButton, key::kRightButton);
+        state->main.startTicks = ClockTicks(*h.pc);
+        WaitForTitle(*h.pc, *state);
+        EXPECT_EQ(ClockTicks(*h.pc) - state->main.startTicks, c.ticks);
+        EXPECT_EQ(ReadKeyOrButton(*h.pc, state->devices, true), c.next);
+    }
 }
 
 }  // namespace

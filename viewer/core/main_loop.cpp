@@ -38,17 +38,6 @@ int Fatal(platform::Pc& pc, std::string_view message) {
     return 1;
 }
 
-// The title panel stays at least 50 ticks from the start, unless a key or button ends it.
-void WaitForTitle(platform::Pc& pc, ViewerState& state) {
-    const std::uint32_t until = state.main.startTicks + kTitleTicks;
-    while (ClockTicks(pc) - state.main.startTicks < kTitleTicks) {
-        if (ReadKeyOrButton(pc, state.devices, false) != key::kNone) {
-            return;
-        }
-        pc.WaitForInputUntil(until % platform::kTicksPerDay);
-    }
-}
-
 // Start-up steps from reading the input files up to the first layout; also the reload.
 // Returns 0, or the exit status after a fatal failure.
 int LoadAndShow(platform::Pc& pc, ViewerState& state) {
@@ -78,6 +67,16 @@ void EndProgram(platform::Pc& pc, ViewerState& state) {
 }
 
 }  // namespace
+
+void WaitForTitle(platform::Pc& pc, ViewerState& state) {
+    const std::uint32_t until = state.main.startTicks + kTitleTicks;
+    while (ClockTicks(pc) - state.main.startTicks < kTitleTicks) {
+        if (ReadKeyOrButton(pc, state.devices, false) != key::kNone) {
+            return;
+        }
+        pc.WaitForInputUntil(until % platform::kTicksPerDay);
+    }
+}
 
 void StoreVideoInfo(platform::Pc& pc, ViewerState& state) {
     const platform::VideoInfo info = pc.video.GetVideoConfig();

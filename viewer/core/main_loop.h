@@ -15,6 +15,10 @@ namespace viewer {
 // status (0 after a normal end). Fatal start-up failures return 1 after their message.
 int RunViewer(platform::Pc& pc, ViewerState& state);
 
+// Keeps the title panel up until 50 clock ticks have passed since state.main.startTicks, or
+// until a key or a mouse button ends the wait at once (that key or button is used up).
+void WaitForTitle(platform::Pc& pc, ViewerState& state);
+
 // Asks the graphics library for the video configuration of the mode now set and keeps it in
 // state.video.
 void StoreVideoInfo(platform::Pc& pc, ViewerState& state);
