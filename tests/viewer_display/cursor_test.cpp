@@ -223,6 +223,24 @@ TEST(MoveCursor, KeysStepAndStopAtTheLimits) {
 namespace viewer {
 namespace {
 
+// PgUp, handed on as a command, is still the last cursor key: Right after it starts slow again.
+TEST(MoveCursor, PgUpBetweenArrowsStartsTheSpeedAgain) {
+    auto pc = MakePc(
+        "key Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey PgUp\n"
+        "key Right\n");
+    auto state = MakeState(*pc);
+    int x = 100;
+    int y = 200;
+    int shift = 0;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    }
+    EXPECT_EQ(x, 100 + 1 + 1 + 1 + 1 + 2 + 3);
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kPgUp);
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(x, 110);
+}
+
 TEST(MoveCursor, FollowsTheMousePixelForPixel) {
     auto pc = testing::MakePc("mouse 100 100\nmouse 110 130\nmouse 105 120\n");
     auto state = testing::MakeState(*pc);

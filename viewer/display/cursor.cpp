@@ -376,10 +376,11 @@ KeyCode MoveCursor(
         return k;
     }
     const PlotWindow& w = state.window;
+    // Every cursor key counts for the ballistics, also PgUp and PgDn that the plot hands on.
+    const int step = BallisticStep(state, k, ClockTicks(pc));
     if (mode == kMovePlot && (k == key::kPgUp || k == key::kPgDn)) {
         return k;
     }
-    const int step = BallisticStep(state, k, ClockTicks(pc));
     if (mode != kMovePlot) {
         if (k == key::kLeft || k == key::kHome || k == key::kEnd) {
             x -= step;
