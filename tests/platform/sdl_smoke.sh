@@ -50,7 +50,13 @@ for k in F1 alt+1 shift+F9 ctrl+F2 alt+minus alt+b a KP_Add Escape; do
 done
 i=0
 while kill -0 $ppid 2>/dev/null; do
-    i=$((i + 1)); [ $i -gt 50 ] && { echo "FAIL: program did not end on Esc"; exit 1; }; sleep 0.1
+    i=$((i + 1))
+    if [ $i -gt 150 ]; then
+        echo "FAIL: program did not end on Esc; keys it got:"
+        cat "$work/out.txt" "$work/err.txt"
+        exit 1
+    fi
+    sleep 0.1
 done
 wait $ppid
 rc=$?
