@@ -11,27 +11,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/platform/bench_pc.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"
 #include "platform/render.h"
 
 namespace {
 
-std::unique_ptr<platform::Pc> MakeHeadlessPc() {
-    platform::PcOptions options;
-    options.backend = "headless";
-    options.scriptText = "";
-    std::string error;
-    int status = 0;
-    auto pc = platform::Pc::Create(options, error, status);
-    if (pc) {
-        pc->SetVideoMode(platform::VideoMode::Graphics);
-    }
-    return pc;
-}
-
 void BM_ClearAndPresentHeadless(benchmark::State& state) {
-    auto pc = MakeHeadlessPc();
+    auto pc = benchsupport::MakeGraphicsPc();
     for (auto _ : state) {
         pc->video.ClearScreen();
         pc->Present();
@@ -42,7 +30,7 @@ BENCHMARK(BM_ClearAndPresentHeadless);
 
 // What the window pays per present on top: the screen to RGB.
 void BM_RenderGraphicsToRgb(benchmark::State& state) {
-    auto pc = MakeHeadlessPc();
+    auto pc = benchsupport::MakeGraphicsPc();
     platform::RgbImage image;
     for (auto _ : state) {
         platform::RenderScreen(pc->CurrentScreen(), image, true);
@@ -53,7 +41,7 @@ BENCHMARK(BM_RenderGraphicsToRgb);
 
 // One line of graphics text: 80 characters, each an 8-row image with 4 planes, put with PSET.
 void BM_PutImage80Glyphs(benchmark::State& state) {
-    auto pc = MakeHeadlessPc();
+    auto pc = benchsupport::MakeGraphicsPc();
     std::array<std::array<std::uint8_t, 8 * 4>, 80> images{};
     const int color = 14;
     for (std::size_t c = 0; c < images.size(); ++c) {
@@ -78,7 +66,7 @@ BENCHMARK(BM_PutImage80Glyphs);
 
 // A 9600-point pattern drawn with line-to across the plot, solid and dotted.
 void BM_Polyline9600(benchmark::State& state) {
-    auto pc = MakeHeadlessPc();
+    auto pc = benchsupport::MakeGraphicsPc();
     constexpr int kPoints = 9600;
     std::vector<int> ys(kPoints);
     for (int i = 0; i < kPoints; ++i) {

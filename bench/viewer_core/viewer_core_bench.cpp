@@ -8,24 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/platform/bench_pc.h"
 #include "platform/pc.h"
 #include "viewer/core/text_services.h"
 
 namespace {
-
-std::unique_ptr<platform::Pc> MakeGraphicsPc(const char* video) {
-    platform::PcOptions options;
-    options.backend = "headless";
-    options.video = video;
-    options.scriptText = "";
-    std::string error;
-    int status = 0;
-    auto pc = platform::Pc::Create(options, error, status);
-    if (pc) {
-        pc->SetVideoMode(platform::VideoMode::Graphics);
-    }
-    return pc;
-}
 
 // The refinement-plot menu line plus one blank: 80 characters.
 constexpr std::string_view kLine =
@@ -38,7 +25,7 @@ void RunGraphText(benchmark::State& state,
                   std::string_view text,
                   int x,
                   int y) {
-    auto pc = MakeGraphicsPc(video);
+    auto pc = benchsupport::MakeGraphicsPc(video);
     if (!pc) {
         state.SkipWithError("no virtual PC");
         return;
