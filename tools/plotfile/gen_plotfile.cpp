@@ -41,8 +41,17 @@ std::string CompanionPath(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: gen_plotfile OUT [options]\n");
+    const char* const usage =
+        "usage: gen_plotfile OUT [--points N] [--phases N] [--reflections-per-phase N]\n"
+        "                        [--start T] [--step S] [--no-reflections] [--no-line-codes]\n"
+        "                        [--position-only] [--seed N]\n";
+    if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    // An output name that looks like an option is almost surely a mistyped command line.
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fputs(usage, stderr);
         return 2;
     }
     plotfile::Options options = plotfile::ExampleOptions();
