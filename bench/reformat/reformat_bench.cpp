@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include <benchmark/benchmark.h>
 
@@ -56,28 +57,58 @@ const std::filesystem::path& RawFile() {
     return path;
 }
 
-void HalvorenRawToVct(benchmark::State& state) {
+// Runs halvoren on the raw file, writing bench.vct; returns its error text, empty on success.
+std::string RawToVct() {
     RawFile();
-    const auto out = WorkDir() / "bench.vct";
+    std::filesystem::remove(WorkDir() / "bench.vct");
+    std::istringstream answers("\nbench.vct\nbenchmark\n");
+    std::ostringstream console;
+    std::ostringstream errors;
+    reformat::HalvorenIo io{answers, console, errors, WorkDir()};
+    return reformat::RunHalvoren(io) == 0 ? std::string() : errors.str() + " ";
+}
+
+void HalvorenRawToVct(benchmark::State& state) {
     for (auto _ : state) {
-        std::filesystem::remove(out);
-        std::istringstream answers("\nbench.vct\nbenchmark\n");
-        std::ostringstream console;
-        std::ostringstream errors;
-        reformat::HalvorenIo io{answers, console, errors, WorkDir()};
-        if (reformat::RunHalvoren(io) != 0) {
-            state.SkipWithError(errors.str().c_str());
+        const std::string error = RawToVct();
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
             break;
         }
     }
 }
 BENCHMARK(HalvorenRawToVct)->Unit(benchmark::kMillisecond);
 
-void VctesdToEsd(benchmark::State& state) {
-    const auto vct = WorkDir() / "bench.vct";
-    if (!std::filesystem::exists(vct)) {
-        HalvorenRawToVct(state);
+// The files the vctesd benchmarks start from, made once, so that each can run alone:
+// bench.vct from halvoren, bench.esd and p.esd from it. False (the benchmark skipped) if not.
+bool HasInputs(benchmark::State& state) {
+    static const std::string error = [] {
+        std::string text = RawToVct();
+        if (!text.empty()) {
+            return text;
+        }
+        const auto outcome =
+            vctesd::Convert({vctesd::Direction::ToEsd, (WorkDir() / "bench.vct").string(),
+                             (WorkDir() / "bench.esd").string()});
+        if (outcome.errorNumber != 0) {
+            return outcome.message + " ";
+        }
+        std::error_code copyError;
+        std::filesystem::copy_file(WorkDir() / "bench.esd", WorkDir() / "p.esd",
+                                   std::filesystem::copy_options::overwrite_existing, copyError);
+        return copyError ? copyError.message() + " " : std::string();
+    }();
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
     }
+    return error.empty();
+}
+
+void VctesdToEsd(benchmark::State& state) {
+    if (!HasInputs(state)) {
+        return;
+    }
+    const auto vct = WorkDir() / "bench.vct";
     for (auto _ : state) {
         const auto outcome = vctesd::Convert(
             {vctesd::Direction::ToEsd, vct.string(), (WorkDir() / "bench.esd").string()});
@@ -90,6 +121,9 @@ void VctesdToEsd(benchmark::State& state) {
 BENCHMARK(VctesdToEsd)->Unit(benchmark::kMillisecond);
 
 void VctesdToVct(benchmark::State& state) {
+    if (!HasInputs(state)) {
+        return;
+    }
     const auto esd = WorkDir() / "bench.esd";
     for (auto _ : state) {
         const auto outcome = vctesd::Convert(
@@ -128,12 +162,18 @@ void HalvorenProcess(benchmark::State& state) {
 BENCHMARK(HalvorenProcess)->Unit(benchmark::kMillisecond);
 
 void VctesdProcessToEsd(benchmark::State& state) {
+    if (!HasInputs(state)) {
+        return;
+    }
     RunShell(state, "cd '" + WorkDir().string() + "' && '" + VCTESD_BINARY +
                         "' --to-esd bench.vct p.esd > /dev/null");
 }
 BENCHMARK(VctesdProcessToEsd)->Unit(benchmark::kMillisecond);
 
 void VctesdProcessToVct(benchmark::State& state) {
+    if (!HasInputs(state)) {
+        return;
+    }
     RunShell(state, "cd '" + WorkDir().string() + "' && '" + VCTESD_BINARY +
                         "' --to-vct p.esd p.vct > /dev/null");
 }
