@@ -22,12 +22,29 @@ until xdotool getmouselocation >/dev/null 2>&1; do
 done
 unset VPC_BACKEND VPC_SCALE
 export VPC_LOG="$work/beeps.log"
-SDL_AUDIODRIVER=dummy "$prog" >"$work/out.txt" 2>"$work/err.txt" &
-ppid=$!
-i=0
-until wid="$(xdotool search --name 'platform smoke' 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "no window"; cat "$work/err.txt"; exit 1; }; sleep 0.1
+# While other tests start X servers too, the program's first connection to this one is now and
+# then refused ("x11 not available") although the server answers xdotool: start it again then,
+# at most twice, and say so.
+wid=
+for attempt in 1 2 3; do
+    SDL_AUDIODRIVER=dummy "$prog" >"$work/out.txt" 2>"$work/err.txt" &
+    ppid=$!
+    i=0
+    until wid="$(xdotool search --name 'platform smoke' 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
+        if ! kill -0 $ppid 2>/dev/null; then
+            echo "attempt $attempt: the program ended without a window: $(cat "$work/err.txt")"
+            break
+        fi
+        i=$((i + 1)); [ $i -gt 100 ] && break
+        sleep 0.1
+    done
+    [ -n "$wid" ] && break
 done
+if [ -z "$wid" ]; then
+    echo "FAIL: no window"
+    cat "$work/err.txt"
+    exit 1
+fi
 # The picture is there once the program waits for a key; under load that can take a while.
 i=0
 while :; do
