@@ -11,35 +11,14 @@
 
 #include "reformat/halvoren.h"
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace reformat_test {
 
 // A fresh folder per test, removed afterwards.
-class TempDir {
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "halvoren_";
-        name += info != nullptr ? std::string(info->test_suite_name()) + "_" + info->name() : "x";
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : testsupport::TempDir("halvoren_") {}
 };
 
 struct Run {

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -33,34 +34,9 @@ const char* const kEsd =
     "  200.00   10.00   50.00    5.00   40.50    4.50   32.00    4.00   24.50    3.50\n"
     "  300.00   10.00  100.00    5.77                                                ";
 
-class TempDir {
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                (std::string("vctesd_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-    const std::filesystem::path& Path() const { return path_; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : testsupport::TempDir("vctesd_") {}
 };
 
 struct CliRun {
