@@ -4,11 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
+#include "fixedio/files.h"
 #include "platform/pc.h"
 #include "viewer/core/entry_fields.h"
 #include "viewer/core/input_services.h"
@@ -65,12 +64,8 @@ bool LoadFile(const std::string& path, std::string& bytes) {
     if (error || size > kMaxInputBytes) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    int systemError = 0;
+    return fixedio::ReadWholeFile(path, bytes, systemError) == fixedio::FileReadCode::Ok;
 }
 
 void WaitForKey(platform::Pc& pc, ViewerState& state) {
