@@ -106,6 +106,33 @@ TEST(PlotSnapshots, CursorLines) {
     ExpectSnap(run, "lines.png", "example_cursor_lines.png");
 }
 
+// Dragging with a button held moves the cursor an eighth of the pointer's way: a drag of 80
+// pixels ends where a plain move of 10 pixels does, after the same click.
+TEST(PlotSnapshots, DragWithAButtonHeldMovesAnEighth) {
+    const TorvikRun drag =
+        RunTorvik("drag", std::string(kStart) +
+                              "mouse 300 200\npress left 300 200\nmouse 380 200\nsnap end.png\n"
+                              "up left\n" +
+                              kEnd);
+    const TorvikRun move = RunTorvik(
+        "move", std::string(kStart) +
+                    "mouse 300 200\nclick left 300 200\nmouse 310 200\nsnap end.png\n" + kEnd);
+    ASSERT_EQ(drag.status, 0) << testsupport::ReadFileBytes(drag.dir / "stderr.txt");
+    ASSERT_EQ(move.status, 0) << testsupport::ReadFileBytes(move.dir / "stderr.txt");
+    platform::RgbImage dragged;
+    platform::RgbImage moved;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng((drag.dir / "end.png").string(), dragged, error)) << error;
+    ASSERT_TRUE(platform::ReadPng((move.dir / "end.png").string(), moved, error)) << error;
+    EXPECT_TRUE(dragged.rgb == moved.rgb);
+    // And the drag did move the cursor: the read-out differs from the plot at the start.
+    const TorvikRun still = RunTorvik(
+        "still", std::string(kStart) + "mouse 300 200\nclick left 300 200\nsnap end.png\n" + kEnd);
+    platform::RgbImage start;
+    ASSERT_TRUE(platform::ReadPng((still.dir / "end.png").string(), start, error)) << error;
+    EXPECT_FALSE(start.rgb == dragged.rgb);
+}
+
 TEST(PlotSnapshots, HerculesAndEga) {
     const TorvikRun herc =
         RunTorvik("herc", std::string(kStart) + "snap herc.png\n" + kEnd, "herc");

@@ -35,6 +35,8 @@ TEST(HeadlessScript, BadLineIsReportedWithItsNumberAndStatus2) {
         {"key a\nkey NoSuchKey\n", "script line 2:"},
         {"mouse 10\n", "script line 1:"},
         {"key a\n\nclick sideways\n", "script line 3:"},
+        {"press left 5\n", "script line 1:"},
+        {"press left\nup\n", "script line 2:"},
         {"wait -4\n", "script line 1:"},
         {"key Esc\nwait 99999999999\n", "script line 2:"},
         {"hold Meta\n", "script line 1:"},

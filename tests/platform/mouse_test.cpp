@@ -30,6 +30,29 @@ TEST(Mouse, HeldButtonIsCountedOnceByThePressCounter) {
     EXPECT_EQ(pc->mouse.Presses(MouseButton::Left).count, 0);
 }
 
+TEST(Mouse, PressedButtonStaysDownWhileThePointerMoves) {
+    auto pc = MakePc("press left 100 50\nmouse 140 50\nclick right\nmouse 150 60\nup left\n");
+    ASSERT_TRUE(pc->SetVideoMode(platform::VideoMode::Graphics));
+    pc->mouse.Reset();
+    pc->WaitForInput();  // press
+    EXPECT_EQ(pc->mouse.Presses(MouseButton::Left).count, 1);
+    pc->mouse.Motion();
+    pc->WaitForInput();  // a drag: the button is still down, no second press
+    EXPECT_EQ(pc->mouse.Status().buttons, platform::kButtonLeftBit);
+    EXPECT_EQ(pc->mouse.Motion().dx, 40);
+    EXPECT_EQ(pc->mouse.Presses(MouseButton::Left).count, 0);
+    pc->WaitForInput();  // a click of the other button during the drag
+    EXPECT_EQ(pc->mouse.Status().buttons, platform::kButtonLeftBit | platform::kButtonRightBit);
+    pc->WaitForInput();  // its release leaves the pressed one down
+    EXPECT_EQ(pc->mouse.Status().buttons, platform::kButtonLeftBit);
+    pc->WaitForInput();  // the move
+    EXPECT_EQ(pc->mouse.Status().buttons, platform::kButtonLeftBit);
+    pc->WaitForInput();  // up
+    EXPECT_EQ(pc->mouse.Status().buttons, 0);
+    EXPECT_EQ(pc->mouse.Releases(MouseButton::Left).count, 1);
+    EXPECT_EQ(pc->mouse.Releases(MouseButton::Right).count, 1);
+}
+
 TEST(Mouse, BothButtonsPressTogether) {
     auto pc = MakePc("click both\n");
     pc->mouse.Reset();

@@ -73,7 +73,8 @@ public:
 private:
     bool IsInput(const ScriptCommand& c) const {
         return c.kind == ScriptKind::Key || c.kind == ScriptKind::Mouse ||
-               c.kind == ScriptKind::Click || c.kind == ScriptKind::Hold ||
+               c.kind == ScriptKind::Click || c.kind == ScriptKind::Press ||
+               c.kind == ScriptKind::Up || c.kind == ScriptKind::Hold ||
                c.kind == ScriptKind::Release;
     }
     PcEvent TakeInput();
@@ -87,6 +88,7 @@ private:
     std::int64_t now_;
     int held_ = 0;
     int buttons_ = 0;
+    int pressed_ = 0;  // buttons kept down by `press`
     int x_ = 0;
     int y_ = 0;
     Screen screen_{};
@@ -133,16 +135,28 @@ PcEvent HeadlessBackend::TakeInput() {
                 y_ = c.y;
             }
             e.kind = EventKind::MouseButton;
-            buttons_ = c.buttons;
+            buttons_ = pressed_ | c.buttons;
             PcEvent up;
             up.kind = EventKind::MouseButton;
             up.shiftState = held_;
             up.x = x_;
             up.y = y_;
-            up.buttons = 0;
+            up.buttons = pressed_;
             deferred_.push_back(up);
             break;
         }
+        case ScriptKind::Press:
+        case ScriptKind::Up:
+            if (c.hasPosition) {
+                x_ = c.x;
+                y_ = c.y;
+            }
+            e.kind = EventKind::MouseButton;
+            // Buttons pressed this way stay down across the following movements.
+            pressed_ =
+                c.kind == ScriptKind::Press ? (pressed_ | c.buttons) : (pressed_ & ~c.buttons);
+            buttons_ = pressed_;
+            break;
         case ScriptKind::Hold:
             held_ = c.shift;
             e.kind = EventKind::Shift;
@@ -162,7 +176,7 @@ PcEvent HeadlessBackend::TakeInput() {
     e.y = y_;
     e.buttons = buttons_;
     if (!deferred_.empty() && c.kind == ScriptKind::Click) {
-        buttons_ = 0;
+        buttons_ = pressed_;
     }
     return e;
 }

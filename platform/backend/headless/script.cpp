@@ -160,7 +160,9 @@ bool ParseScript(std::string_view text,
             cmd.x = static_cast<int>(x);
             cmd.y = static_cast<int>(y);
             cmd.hasPosition = true;
-        } else if (EqualsNoCase(word, "click")) {
+        } else if (EqualsNoCase(word, "click") || EqualsNoCase(word, "press") ||
+                   EqualsNoCase(word, "up")) {
+            const std::string command(word);
             const std::string_view button = NextWord(rest);
             if (EqualsNoCase(button, "left")) {
                 cmd.buttons = kButtonLeftBit;
@@ -171,7 +173,7 @@ bool ParseScript(std::string_view text,
             } else if (EqualsNoCase(button, "both")) {
                 cmd.buttons = kButtonLeftBit | kButtonRightBit;
             } else {
-                return fail("expected click left|right|middle|both [X Y]");
+                return fail("expected " + command + " left|right|middle|both [X Y]");
             }
             const std::string_view xs = NextWord(rest);
             if (!xs.empty()) {
@@ -179,7 +181,7 @@ bool ParseScript(std::string_view text,
                 long y = 0;
                 if (!ParseInt(xs, x) || !ParseInt(NextWord(rest), y) || x < 0 || y < 0 ||
                     x > 4095 || y > 4095) {
-                    return fail("expected click BUTTON X Y");
+                    return fail("expected " + command + " BUTTON X Y");
                 }
                 cmd.x = static_cast<int>(x);
                 cmd.y = static_cast<int>(y);
@@ -188,7 +190,9 @@ bool ParseScript(std::string_view text,
             if (!Trim(rest).empty()) {
                 return fail("too many arguments");
             }
-            cmd.kind = ScriptKind::Click;
+            cmd.kind = EqualsNoCase(word, "click")   ? ScriptKind::Click
+                       : EqualsNoCase(word, "press") ? ScriptKind::Press
+                                                     : ScriptKind::Up;
         } else if (EqualsNoCase(word, "hold") && !cmd.isAhead) {
             cmd.kind = ScriptKind::Hold;
             if (!ParseShiftKeys(NextWord(rest), cmd.shift) || !Trim(rest).empty()) {
@@ -218,7 +222,8 @@ bool ParseScript(std::string_view text,
             }
             cmd.path = path.string();
         } else {
-            return fail(cmd.isAhead ? "ahead needs key, type, mouse or click" : "unknown command");
+            return fail(cmd.isAhead ? "ahead needs key, type, mouse, click, press or up"
+                                    : "unknown command");
         }
         out.push_back(cmd);
     }
