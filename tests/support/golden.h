@@ -2,11 +2,11 @@
 // Byte-exact comparison of program output with reviewed golden files. UPDATE_GOLDEN=1 in the
 // environment rewrites the golden instead of comparing (review the diff before committing).
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
