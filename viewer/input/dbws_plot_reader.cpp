@@ -77,11 +77,6 @@ ReadStatus EndsEarly(const LineCursor& lines, std::string_view what) {
                    "the file ends before " + std::string(what));
 }
 
-// Next line, or false at the end of the file.
-bool NextLine(LineCursor& lines, std::string_view& line) {
-    return lines.Next(line);
-}
-
 std::string PhaseReportLine(int phaseNo, int count) {
     return " Phase #" + fixedio::FormatInt(I(1), phaseNo) + " : " +
            fixedio::FormatInt(I(4), count) + " reflections";
@@ -125,7 +120,7 @@ ReadStatus ReadReflections(LineCursor& lines,
     }
     std::string_view line;
     for (int skip = 0; skip < 2; ++skip) {
-        if (!NextLine(lines, line)) {
+        if (!lines.Next(line)) {
             return EndsEarly(lines, "the reflection lists");
         }
     }
@@ -137,7 +132,7 @@ ReadStatus ReadReflections(LineCursor& lines,
     const float cutOff = state.extensions.intensityCutOff;
     int total = 0;
     for (int p = 1; p <= phases; ++p) {
-        if (!NextLine(lines, line)) {  // the phase name, not used
+        if (!lines.Next(line)) {  // the phase name, not used
             return EndsEarly(lines, "the name of phase " + std::to_string(p));
         }
         int count = 0;
@@ -146,7 +141,7 @@ ReadStatus ReadReflections(LineCursor& lines,
                 report.push_back(ReflectionLimitLine());
                 break;
             }
-            if (!NextLine(lines, line)) {
+            if (!lines.Next(line)) {
                 return EndsEarly(lines, "the end of the reflections of phase " + std::to_string(p));
             }
             FieldCursor in(line, lines.LineNo());
@@ -194,7 +189,7 @@ ReadStatus ReadData(LineCursor& lines,
     lines.Rewind();
     std::string_view line;
     for (;;) {
-        if (!NextLine(lines, line)) {
+        if (!lines.Next(line)) {
             return Failure(ReadCode::TooShort, lines.LineNo() + 1,
                            "the file has no \" NPTSZ\" line");
         }
@@ -230,7 +225,7 @@ ReadStatus ReadData(LineCursor& lines,
 
     float start = 0.0F;
     float step = 0.0F;
-    if (!NextLine(lines, line)) {
+    if (!lines.Next(line)) {
         return EndsEarly(lines, "the first 2-theta");
     }
     {
@@ -241,7 +236,7 @@ ReadStatus ReadData(LineCursor& lines,
             return in.Status();
         }
     }
-    if (!NextLine(lines, line)) {
+    if (!lines.Next(line)) {
         return EndsEarly(lines, "the step width");
     }
     {
@@ -256,12 +251,12 @@ ReadStatus ReadData(LineCursor& lines,
     if (!(step > 0.0F)) {
         return Failure(ReadCode::BadField, lines.LineNo(), "the step width is not positive");
     }
-    if (!NextLine(lines, line)) {
+    if (!lines.Next(line)) {
         return EndsEarly(lines, "the data points");
     }
     PatternArrays& pattern = state.pattern;
     for (int i = 0; i <= lastPoint; ++i) {
-        if (!NextLine(lines, line)) {
+        if (!lines.Next(line)) {
             return EndsEarly(
                 lines, "data point " + std::to_string(i + 1) + " of " + std::to_string(points));
         }
