@@ -67,26 +67,24 @@ void PutRow(platform::Pc& pc, const CursorState& cursor, int index, int x, int y
         PutAction::Xor);
 }
 
-// Up arrow with its tip at (x, tipY): widening rows under the tip, then a 3-pixel stem.
-void UpArrow(platform::Pc& pc, const CursorState& c, int x, int tipY) {
+// Arrow with its tip at (x, tipY): widening rows away from the tip, then a 3-pixel stem. The
+// rows go down the screen (dir +1) for an up arrow and up it (dir -1) for a down arrow.
+void Arrow(platform::Pc& pc, const CursorState& c, int x, int tipY, int dir) {
     const int rows[] = {kArrow1, kArrow3, kArrow5, kArrow7};
     for (int r = 0; r < 4; ++r) {
-        PutRow(pc, c, rows[r], x - 3, tipY + r);
+        PutRow(pc, c, rows[r], x - 3, tipY + dir * r);
     }
     for (int r = 4; r < 8; ++r) {
-        PutRow(pc, c, kArrow3, x - 3, tipY + r);
+        PutRow(pc, c, kArrow3, x - 3, tipY + dir * r);
     }
 }
 
-// Down arrow with its tip at (x, tipY): widening rows above the tip, then the stem.
+void UpArrow(platform::Pc& pc, const CursorState& c, int x, int tipY) {
+    Arrow(pc, c, x, tipY, 1);
+}
+
 void DownArrow(platform::Pc& pc, const CursorState& c, int x, int tipY) {
-    const int rows[] = {kArrow1, kArrow3, kArrow5, kArrow7};
-    for (int r = 0; r < 4; ++r) {
-        PutRow(pc, c, rows[r], x - 3, tipY - r);
-    }
-    for (int r = 4; r < 8; ++r) {
-        PutRow(pc, c, kArrow3, x - 3, tipY - r);
-    }
+    Arrow(pc, c, x, tipY, -1);
 }
 
 // One row of 15 pixels centred on x.
