@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 TEST(DosFiles, WildcardsMatchCaseInsensitivelyAsDosDoes) {
@@ -37,9 +39,8 @@ TEST(DosFiles, WildcardsMatchCaseInsensitivelyAsDosDoes) {
 }
 
 TEST(DosFiles, FindFirstAndNextListMatchingNamesSorted) {
-    const std::filesystem::path dir =
-        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / "find";
-    std::filesystem::remove_all(dir);
+    const testsupport::TempDir temp("platform_");
+    const std::filesystem::path& dir = temp.Path();
     std::filesystem::create_directories(dir / "Sub.DAT");
     for (const char* name : {"b-run.DAT", "a run with a long name.dat", "notes.txt", ".hid.dat"}) {
         std::ofstream(dir / name) << "12345";
@@ -69,9 +70,8 @@ TEST(DosFiles, FindFirstAndNextListMatchingNamesSorted) {
 TEST(DosFiles, DirectoriesAndProgramPath) {
     platform::DosFiles dos;
     const std::string start = dos.CurrentDirectory();
-    const std::filesystem::path dir =
-        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / "cd";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir temp("platform_");
+    const std::filesystem::path& dir = temp.Path();
     EXPECT_TRUE(dos.ChangeDirectory(dir.string()));
     EXPECT_EQ(std::filesystem::path(dos.CurrentDirectory()), std::filesystem::canonical(dir));
     EXPECT_FALSE(dos.ChangeDirectory((dir / "nope").string()));
@@ -84,9 +84,8 @@ TEST(DosFiles, DirectoriesAndProgramPath) {
 
 TEST(DosFiles, WritableFoldersAndTheUserSettingsFolder) {
     platform::DosFiles dos;
-    const std::filesystem::path dir =
-        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / "writable";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir temp("platform_");
+    const std::filesystem::path& dir = temp.Path();
     std::ofstream(dir / "file.txt") << "x";
     EXPECT_TRUE(dos.IsDirectoryWritable(dir.string()));
     EXPECT_FALSE(dos.IsDirectoryWritable((dir / "file.txt").string()));

@@ -10,20 +10,13 @@
 #include "platform/pc.h"
 #include "tests/platform/pc_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::BiosKey;
 using platform::Pc;
 using platformtest::MakePc;
-
-std::filesystem::path TempDir(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 TEST(HeadlessScript, BadLineIsReportedWithItsNumberAndStatus2) {
     struct Case {
@@ -57,7 +50,7 @@ TEST(HeadlessScript, BadLineIsReportedWithItsNumberAndStatus2) {
 }
 
 TEST(HeadlessScript, IsReadFromTheFileVpcScriptNames) {
-    const auto dir = TempDir("script_file");
+    const testsupport::TempDir dir("platform_");
     testsupport::WriteFileBytes(dir / "run.script", "# comment\r\nkey F1\r\ntype ok\n");
     platform::PcOptions options;
     options.backend = "headless";
@@ -93,7 +86,7 @@ TEST(HeadlessScriptDeathTest, ScriptEndingWhileWaitingEndsWithStatus3) {
 }
 
 TEST(Headless, BlockingReadCarriesOutWaitsAndSnapshotsOnTheWay) {
-    const auto dir = TempDir("blocking");
+    const testsupport::TempDir dir("platform_");
     const std::string script =
         "key a\nwait 10\ntext " + (dir / "after_a.txt").string() + "\nkey b\n";
     auto pc = MakePc(script);
@@ -109,7 +102,7 @@ TEST(Headless, BlockingReadCarriesOutWaitsAndSnapshotsOnTheWay) {
 }
 
 TEST(Headless, TimedWaitEndsAtItsTickAndKeepsTheRestOfALongerWait) {
-    const auto dir = TempDir("timed");
+    const testsupport::TempDir dir("platform_");
     auto pc = MakePc("text " + (dir / "t.txt").string() + "\nwait 100\nkey x\n");
     const std::uint32_t start = pc->clock.Ticks();
     EXPECT_FALSE(pc->WaitForInputUntil(start + 50));
