@@ -63,15 +63,14 @@ constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GR
 struct KeyByName {
     const char* name;  // ncurses name of an extended key (xterm modifier forms)
     KeyName key;
-    int shift;
 };
 
 // xterm sends modified cursor keys with a modifier digit: 2 Shift, 3 Alt, 5 Ctrl, 6 Ctrl+Shift.
 const KeyByName kModifiedKeys[] = {
-    {"kUP", KeyName::Up, 0},     {"kDN", KeyName::Down, 0},  {"kLFT", KeyName::Left, 0},
-    {"kRIT", KeyName::Right, 0}, {"kHOM", KeyName::Home, 0}, {"kEND", KeyName::End, 0},
-    {"kPRV", KeyName::PgUp, 0},  {"kNXT", KeyName::PgDn, 0}, {"kIC", KeyName::Ins, 0},
-    {"kDC", KeyName::Del, 0},
+    {"kUP", KeyName::Up},     {"kDN", KeyName::Down},  {"kLFT", KeyName::Left},
+    {"kRIT", KeyName::Right}, {"kHOM", KeyName::Home}, {"kEND", KeyName::End},
+    {"kPRV", KeyName::PgUp},  {"kNXT", KeyName::PgDn}, {"kIC", KeyName::Ins},
+    {"kDC", KeyName::Del},
 };
 
 class TerminalBackend final : public Backend {
