@@ -51,7 +51,6 @@ public:
     // Detects the screen once (the PORTABLE variable included).
     explicit Crt(platform::Pc& pc);
 
-    platform::Pc& Machine() { return pc_; }
     const ScreenInfo& Screen() const { return screen_; }
 
     // The output window, 1-based inclusive screen corners; the cursor goes to its top left.

@@ -42,7 +42,6 @@ public:
     // screen; what lay under it is forgotten.
     void Release();
 
-    bool IsShown() const { return isShown_; }
     // Corners, 1-based screen positions; before the first show they hold 0, 0, height, width.
     int Top() const { return top_; }
     int Left() const { return left_; }
