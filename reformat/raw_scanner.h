@@ -55,7 +55,6 @@ public:
     ScanResult NextDataSet(DataSet& set, std::string& console);
 
     int DataSetCount() const { return dataSetCount_; }
-    float CountTimeInForce() const { return countTime_; }
 
 private:
     bool NextLine(std::string_view& line);
