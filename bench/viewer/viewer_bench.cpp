@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/platform/bench_pc.h"
 #include "platform/pc.h"
 #include "tools/plotfile/plotfile_gen.h"
 #include "viewer/core/main_loop.h"
@@ -48,13 +49,11 @@ std::unique_ptr<viewer::ViewerState> Loaded() {
 }
 
 void RedrawPlot(benchmark::State& bench) {
-    platform::PcOptions options;
-    options.backend = "headless";
-    options.scriptText = "";
-    std::string error;
-    int status = 0;
-    auto pc = platform::Pc::Create(options, error, status);
-    pc->SetVideoMode(platform::VideoMode::Graphics);
+    auto pc = benchsupport::MakeGraphicsPc();
+    if (!pc) {
+        bench.SkipWithError("no virtual PC");
+        return;
+    }
     auto state = Loaded();
     viewer::LoadStatistics(*pc, *state);
     state->display.obsStyle = 3;
