@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -39,10 +38,7 @@ TorvikRun RunTorvik(const std::string& name,
                     const std::string& video = "vga") {
     TorvikRun run;
     run.dir = MakeWorkDir(name);
-    {
-        std::ofstream s(run.dir / "script");
-        s << script;
-    }
+    testsupport::WriteFileBytes(run.dir / "script", script);
     const std::string command = "cd '" + run.dir.string() +
                                 "' && VPC_BACKEND=headless VPC_VIDEO=" + video +
                                 " VPC_SCRIPT=script VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN
@@ -169,11 +165,9 @@ TEST(InputReports, UnknownAndDamagedFilesAreReportedAndWaitForAKey) {
         SCOPED_TRACE(c.name);
         const fs::path dir = MakeWorkDir(std::string("report_") + c.name);
         fs::remove(dir / "plotinfo.bin");
-        {
-            std::ofstream(dir / "plotinfo", std::ios::binary | std::ios::trunc) << c.content;
-            std::ofstream(dir / "script")
-                << "text report.txt\nkey Space\nwait 60\nsnap menu.png\nkey e\n";
-        }
+        testsupport::WriteFileBytes(dir / "plotinfo", c.content);
+        testsupport::WriteFileBytes(dir / "script",
+                                    "text report.txt\nkey Space\nwait 60\nsnap menu.png\nkey e\n");
         const std::string command = "cd '" + dir.string() +
                                     "' && VPC_BACKEND=headless VPC_SCRIPT=script '" TORVIK_BIN
                                     "' >stdout.txt 2>stderr.txt";
