@@ -1,6 +1,5 @@
 #include "strategy/meridos.h"
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace strategy {
 namespace {
@@ -22,26 +22,13 @@ RunClock FixedClock() {
 // A run in a directory of its own, with the answers piped in.
 class MeridosRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("meridos_test_" + std::string(info->name()) + "_" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-
     int Run(const std::string& answers) {
         std::istringstream in(answers);
         std::ostringstream out;
         std::ostringstream errors;
         Console console(in, out);
         auto state = std::make_unique<MeridosState>();
-        const int status = RunMeridos(console, errors, dir_, FixedClock, *state);
+        const int status = RunMeridos(console, errors, dir_.Path(), FixedClock, *state);
         console_ = out.str();
         errors_ = errors.str();
         return status;
@@ -50,7 +37,7 @@ protected:
     std::string File(const char* name) const { return testsupport::ReadFileBytes(dir_ / name); }
     bool Exists(const char* name) const { return fs::exists(dir_ / name); }
 
-    fs::path dir_;
+    testsupport::TempDir dir_{"meridos_test_"};
     std::string console_;
     std::string errors_;
 };
