@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "tests/platform/pc_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -52,10 +53,8 @@ TEST(Clock, DefaultVirtualStartIsNoonOfNewYear2000) {
 }
 
 TEST(Speaker, BeepsAreLoggedAndTakeTheirTime) {
-    const std::filesystem::path log =
-        std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp" / "beep.log";
-    std::filesystem::create_directories(log.parent_path());
-    std::filesystem::remove(log);
+    const testsupport::TempDir dir("platform_");
+    const std::filesystem::path log = dir / "beep.log";
     auto pc = MakePc("", "vga", "2000-01-01 12:00:00.00", log.string());
     pc->speaker.Beep(440, 20);
     pc->speaker.Beep(20, 50);     // below the speaker's range: nothing at all

@@ -8,20 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platform::Port;
 
-std::filesystem::path TempFile(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp";
-    std::filesystem::create_directories(dir);
-    std::filesystem::remove(dir / name);
-    return dir / name;
-}
-
 TEST(Ports, PrinterFileGetsEveryJobAppended) {
-    const auto file = TempFile("lpt2.prn");
+    const testsupport::TempDir dir("platform_");
+    const auto file = dir / "lpt2.prn";
     platform::Ports ports;
     ports.SetTarget(Port::Lpt2, file.string());
     EXPECT_EQ(ports.PrinterStatus(Port::Lpt2), platform::kPrinterReady);
@@ -34,7 +29,8 @@ TEST(Ports, PrinterFileGetsEveryJobAppended) {
 }
 
 TEST(Ports, CommandSinkReceivesTheJobAndReportsItsFailure) {
-    const auto file = TempFile("com1.out");
+    const testsupport::TempDir dir("platform_");
+    const auto file = dir / "com1.out";
     platform::Ports ports;
     ports.SetTarget(Port::Com1, "|cat > '" + file.string() + "'");
     EXPECT_TRUE(ports.Write(Port::Com1, "PA;PD100,100;"));

@@ -13,17 +13,11 @@
 #include "platform/pc.h"
 #include "tests/platform/pc_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using platformtest::MakePc;
-
-std::filesystem::path TempFile(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(TEST_BINARY_DIR) / "platform_tmp";
-    std::filesystem::create_directories(dir);
-    std::filesystem::remove(dir / name);
-    return dir / name;
-}
 
 struct Rgb {
     int r, g, b;
@@ -40,7 +34,8 @@ Rgb PixelAt(const platform::RgbImage& image, int x, int y) {
 platform::RgbImage SnapAfter(const std::string& video,
                              const std::string& name,
                              void (*draw)(platform::Pc&)) {
-    const auto png = TempFile(name);
+    const testsupport::TempDir dir("platform_");
+    const auto png = dir / name;
     auto pc = MakePc("snap " + png.string() + "\nkey q\n", video);
     draw(*pc);
     pc->keyboard.ReadKey();
@@ -109,7 +104,8 @@ TEST(Snapshot, TextModeIsRenderedAt640x400WithAttributes) {
 }
 
 TEST(Snapshot, TextSnapshotMapsBoxCharactersToUnicode) {
-    const auto file = TempFile("box.txt");
+    const testsupport::TempDir dir("platform_");
+    const auto file = dir / "box.txt";
     auto pc = MakePc("text " + file.string() + "\nkey q\n");
     pc->text.WriteCells(0, 0, "\xC9\xCD\xCD\xBB", 0x07);
     pc->text.WriteCells(0, 1, "\xBA\xE0\xE9\xBA \xF8\xB0\xB1\xB2\xDB \x01", 0x07);
