@@ -47,6 +47,11 @@ void RenderText(const Screen& screen, RgbImage& out, bool withCursor) {
         return;
     }
     const std::size_t stride = static_cast<std::size_t>(out.width) * 3;
+    // Cursor lines are given for the adapter's cell (8 lines colour, 14 monochrome), as
+    // the BIOS emulates them on a 16-line cell.
+    const int unit = screen.cursorShape.end > 7 || screen.cursorShape.start > 7 ? 14 : 8;
+    const int cursorFirst = screen.cursorShape.start * 16 / unit;
+    const int cursorLast = (screen.cursorShape.end + 1) * 16 / unit - 1;
     for (int row = 0; row < kTextRows; ++row) {
         for (int col = 0; col < kTextCols; ++col) {
             const TextCell cell = (*screen.cells)[static_cast<std::size_t>(row) * kTextCols +
@@ -63,11 +68,6 @@ void RenderText(const Screen& screen, RgbImage& out, bool withCursor) {
             AttributeColor(bg, br, bgg, bb);
             const bool cursorHere = withCursor && screen.isCursorVisible &&
                                     col == screen.cursorCol && row == screen.cursorRow;
-            // Cursor lines are given for the adapter's cell (8 lines colour, 14 monochrome), as
-            // the BIOS emulates them on a 16-line cell.
-            const int unit = screen.cursorShape.end > 7 || screen.cursorShape.start > 7 ? 14 : 8;
-            const int cursorFirst = screen.cursorShape.start * 16 / unit;
-            const int cursorLast = (screen.cursorShape.end + 1) * 16 / unit - 1;
             for (int line = 0; line < 16; ++line) {
                 std::uint8_t bits = kFont8x16[static_cast<std::size_t>(cell.ch) * 16 +
                                               static_cast<std::size_t>(line)];
