@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -21,6 +22,8 @@ public:
         name += info != nullptr ? std::string(info->test_suite_name()) + "_" + info->name() : "x";
         // Parameterised tests carry '/' in their names.
         std::replace(name.begin(), name.end(), '/', '_');
+        // Runs from two build folders at once must not share (and delete) each other's folder.
+        name += "_" + std::to_string(::getpid());
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
