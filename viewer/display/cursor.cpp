@@ -418,9 +418,7 @@ KeyCode MoveCursor(
         }
     }
     // Keys that arrived while the cursor moved would make it run on after the key is let go.
-    while (pc.keyboard.KeyAvailable()) {
-        (void)pc.keyboard.ReadKey();
-    }
+    pc.keyboard.Flush();
     ApplyLimits(pc, state, mode, x, y);
     return key::kMouseMoved;
 }
