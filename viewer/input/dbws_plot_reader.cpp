@@ -352,7 +352,6 @@ ReadStatus ReadDbwsPlotFile(std::string_view image,
     ReadStatus status = ReadData(lines, dataFileName, companionExists, state, report);
     if (!status.IsOk()) {
         DiscardData(state, reflectionCount);
-        return status;
     }
     return status;
 }
