@@ -1,6 +1,5 @@
 #include "platform/backend/headless/headless_backend.h"
 
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <deque>
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "fixedio/files.h"
 #include "platform/backend/headless/script.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -283,19 +283,9 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const BackendContext& context, std:
     if (context.hasScriptText) {
         text = context.scriptText;
     } else if (!context.scriptPath.empty()) {
-        std::FILE* in = std::fopen(context.scriptPath.c_str(), "rb");
-        if (in == nullptr) {
-            error = "cannot read the script " + context.scriptPath;
-            return nullptr;
-        }
-        std::array<char, 4096> buffer{};
-        std::size_t got = 0;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
-            text.append(buffer.data(), got);
-        }
-        const bool failed = std::ferror(in) != 0;
-        std::fclose(in);
-        if (failed) {
+        int systemError = 0;
+        if (fixedio::ReadWholeFile(context.scriptPath, text, systemError) !=
+            fixedio::FileReadCode::Ok) {
             error = "cannot read the script " + context.scriptPath;
             return nullptr;
         }
