@@ -20,6 +20,10 @@ namespace {
 
 void BM_ClearAndPresentHeadless(benchmark::State& state) {
     auto pc = benchsupport::MakeGraphicsPc();
+    if (!pc) {
+        state.SkipWithError("no virtual PC");
+        return;
+    }
     for (auto _ : state) {
         pc->video.ClearScreen();
         pc->Present();
@@ -31,6 +35,10 @@ BENCHMARK(BM_ClearAndPresentHeadless);
 // What the window pays per present on top: the screen to RGB.
 void BM_RenderGraphicsToRgb(benchmark::State& state) {
     auto pc = benchsupport::MakeGraphicsPc();
+    if (!pc) {
+        state.SkipWithError("no virtual PC");
+        return;
+    }
     platform::RgbImage image;
     for (auto _ : state) {
         platform::RenderScreen(pc->CurrentScreen(), image, true);
@@ -42,6 +50,10 @@ BENCHMARK(BM_RenderGraphicsToRgb);
 // One line of graphics text: 80 characters, each an 8-row image with 4 planes, put with PSET.
 void BM_PutImage80Glyphs(benchmark::State& state) {
     auto pc = benchsupport::MakeGraphicsPc();
+    if (!pc) {
+        state.SkipWithError("no virtual PC");
+        return;
+    }
     std::array<std::array<std::uint8_t, 8 * 4>, 80> images{};
     const int color = 14;
     for (std::size_t c = 0; c < images.size(); ++c) {
@@ -67,6 +79,10 @@ BENCHMARK(BM_PutImage80Glyphs);
 // A 9600-point pattern drawn with line-to across the plot, solid and dotted.
 void BM_Polyline9600(benchmark::State& state) {
     auto pc = benchsupport::MakeGraphicsPc();
+    if (!pc) {
+        state.SkipWithError("no virtual PC");
+        return;
+    }
     constexpr int kPoints = 9600;
     std::vector<int> ys(kPoints);
     for (int i = 0; i < kPoints; ++i) {
