@@ -38,26 +38,23 @@ std::string ConfigurationPath(platform::Pc& pc) {
 }
 
 void ApplyConfigurationDefaults(ViewerState& state) {
-    InputSettings& input = state.input;
-    input.anodeSymbol.Assign("Cu");
-    input.keyDelay = 7;
-    input.cursorAccel = 5;
-    input.accelFactor = 1.25F;
-    input.cursorMaxSpeed = 25;
-    input.mouseReverse = static_cast<std::int16_t>(input.mouseReverse % 2);
-    state.display.sigmaHeight = 4;
-    state.display.obsStyle = 3;
-    state.display.lineSelection = 1;
+    // The records' own initial values are the defaults, so that they are written down once.
+    const auto mouseReverse = static_cast<std::int16_t>(state.input.mouseReverse % 2);
+    state.input = InputSettings{};
+    state.input.mouseReverse = mouseReverse;
+    const DisplayOptions display;
+    state.display.sigmaHeight = display.sigmaHeight;
+    state.display.obsStyle = display.obsStyle;
+    state.display.lineSelection = display.lineSelection;
     state.colors = ColorSettings{};
-    for (int k = 1; k <= kMaxRawPlots; ++k) {
-        state.plots.PlotType(k) = 1;
+    const PlotSettings plots;
+    state.plots.plotType = plots.plotType;
+    state.plots.plotColor = plots.plotColor;
+    const ExtensionTable extensions;
+    for (int k = 1; k <= 4; ++k) {
+        state.extensions.Entry(k) = extensions.Entry(k);
     }
-    state.plots.plotColor = {12, 15, 9, 10};
-    state.extensions.Entry(1).Assign("*");
-    state.extensions.Entry(2).Assign("rit");
-    state.extensions.Entry(3).Assign("neu");
-    state.extensions.Entry(4).Assign("plt");
-    SetReverseButtons(state.devices, input.mouseReverse);
+    SetReverseButtons(state.devices, mouseReverse);
 }
 
 void ReadConfiguration(platform::Pc& pc, ViewerState& state) {
