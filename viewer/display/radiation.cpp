@@ -18,7 +18,6 @@ constexpr KeyCode kRadiationCode = 88;
 constexpr KeyCode kLineCode = 175;
 constexpr KeyCode kTubeCode = key::kAltK;
 constexpr KeyCode kSetupCode = key::kAltF8;
-constexpr std::string_view kAnodeSymbols = "CrFeCoNiCuMo";
 
 void DrawIndicator(platform::Pc& pc, const ViewerState& state) {
     DrawRadiationIndicator(pc, state, 592, state.main.statusLineY, state.colors[ColorItem::Slider]);
@@ -157,7 +156,8 @@ Next TubeMenu(platform::Pc& pc, ViewerState& state) {
     if (item < 1) {
         return Next::Wait;
     }
-    state.input.anodeSymbol.Assign(kAnodeSymbols.substr(static_cast<std::size_t>(2 * item - 2), 2));
+    // The menu lists the anodes in the order of the table.
+    state.input.anodeSymbol.Assign(kAnodeTable[static_cast<std::size_t>(item - 1)].symbol);
     SetAnodeWavelengths(state.input.anodeSymbol, state.scan.wavelength);
     DrawIndicator(pc, state);
     state.main.commandCode = kRadiationCode;
