@@ -12,11 +12,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <png.h>
+#include "platform/render.h"
 
 #ifdef PNG_PROBE_HAS_X11
 #include <X11/Xlib.h>
@@ -32,44 +33,28 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) *
-                              3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
+using Picture = platform::RgbImage;
+
+Rgb At(const Picture& p, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                           static_cast<std::size_t>(x)) *
+                          3;
+    return {p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]};
+}
 
 bool ReadPng(const char* path, Picture& out) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path) == 0) {
-        std::fprintf(stderr, "cannot read %s: %s\n", path, image.message);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGB;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr) == 0) {
-        std::fprintf(stderr, "cannot decode %s: %s\n", path, image.message);
+    std::string error;
+    if (!platform::ReadPng(path, out, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
     return true;
 }
 
 bool WritePng(const char* path, const Picture& p) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(p.width);
-    image.height = static_cast<png_uint_32>(p.height);
-    image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path, 0, p.rgb.data(), 0, nullptr) == 0) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path, image.message);
+    std::string error;
+    if (!platform::WritePng(path, p, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
     return true;
@@ -101,9 +86,9 @@ int Grab(const char* path) {
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
-            p.rgb[at++] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
-            p.rgb[at++] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
-            p.rgb[at++] = static_cast<unsigned char>(pixel & image->blue_mask);
+            p.rgb[at++] = static_cast<std::uint8_t>((pixel & image->red_mask) >> 16);
+            p.rgb[at++] = static_cast<std::uint8_t>((pixel & image->green_mask) >> 8);
+            p.rgb[at++] = static_cast<std::uint8_t>(pixel & image->blue_mask);
         }
     }
     XDestroyImage(image);
@@ -122,9 +107,9 @@ int Rows(const Picture& p, int y0, int y1) {
         std::printf("y=%d:", y);
         int x = 0;
         while (x < p.width) {
-            const Rgb c = p.At(x, y);
+            const Rgb c = At(p, x, y);
             int n = 1;
-            while (x + n < p.width && p.At(x + n, y) == c) {
+            while (x + n < p.width && At(p, x + n, y) == c) {
                 ++n;
             }
             std::printf(" %dx%02X%02X%02X", n, c.r, c.g, c.b);
@@ -140,7 +125,7 @@ int RunsDown(const Picture& p, const Rgb& cyan, int x, int y0, int y1) {
     int runs = 0;
     bool inRun = false;
     for (int y = y0; y < y1; ++y) {
-        const bool isLine = !(p.At(x, y) == cyan);
+        const bool isLine = !(At(p, x, y) == cyan);
         if (isLine && !inRun) {
             ++runs;
         }
@@ -157,7 +142,7 @@ int HelpFrame(const Picture& p, int wantedScale) {
     int maxY = -1;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            if (p.At(x, y) == cyan) {
+            if (At(p, x, y) == cyan) {
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
                 minY = std::min(minY, y);
