@@ -1,5 +1,6 @@
 #include "platform/backend/headless/headless_backend.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <deque>
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <vector>
 
-#include "fixedio/files.h"
 #include "platform/backend/headless/script.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -283,9 +283,19 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const BackendContext& context, std:
     if (context.hasScriptText) {
         text = context.scriptText;
     } else if (!context.scriptPath.empty()) {
-        int systemError = 0;
-        if (fixedio::ReadWholeFile(context.scriptPath, text, systemError) !=
-            fixedio::FileReadCode::Ok) {
+        std::FILE* in = std::fopen(context.scriptPath.c_str(), "rb");
+        if (in == nullptr) {
+            error = "cannot read the script " + context.scriptPath;
+            return nullptr;
+        }
+        std::array<char, 4096> buffer{};
+        std::size_t got = 0;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0) {
+            text.append(buffer.data(), got);
+        }
+        const bool failed = std::ferror(in) != 0;
+        std::fclose(in);
+        if (failed) {
             error = "cannot read the script " + context.scriptPath;
             return nullptr;
         }
