@@ -4,6 +4,7 @@
 // line cursor, whole-file reading, NINT/INT, and the small shared types (FixedText, FixedList,
 // ReadStatus).
 
+#include "fixedio/byte_cursor.h"  // IWYU pragma: export
 #include "fixedio/fields.h"    // IWYU pragma: export
 #include "fixedio/files.h"     // IWYU pragma: export
 #include "fixedio/lines.h"     // IWYU pragma: export
