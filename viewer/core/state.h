@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "fixedio/types.h"
-#include "viewer/display/view_state.h"
-#include "viewer/input/reading_state.h"
+#include "viewer/core/view_state.h"
+#include "viewer/core/reading_state.h"
 
 namespace viewer {
 

@@ -1,4 +1,4 @@
-#include "viewer/core/dispatch.h"
+#include "viewer/app/dispatch.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,9 @@
 #include "platform/cp437.h"
 #include "platform/pc.h"
 #include "viewer/core/input_services.h"
-#include "viewer/core/main_loop.h"
+#include "viewer/app/main_loop.h"
 #include "viewer/core/menu.h"
+#include "viewer/display/select_item.h"
 #include "viewer/core/text_services.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/plot_drawing.h"

@@ -1,4 +1,4 @@
-#include "viewer/core/main_loop.h"
+#include "viewer/app/main_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "fixedio/writing.h"
 #include "platform/pc.h"
-#include "viewer/core/dispatch.h"
+#include "viewer/app/dispatch.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/text_services.h"
@@ -16,6 +16,7 @@
 #include "viewer/display/radiation.h"
 #include "viewer/input/config_file.h"
 #include "viewer/input/input_selection.h"
+#include "viewer/input/user_logo_reader.h"
 
 namespace viewer {
 namespace {
@@ -176,6 +177,7 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
         return Fatal(pc, kHerculesMessage);
     }
     ReadConfiguration(pc, state);
+    LoadUserLogo(pc, state.view.logo);
     SettleWavelengths(state);
     main.plotCount = -1;
     if (const int status = LoadAndShow(pc, state); status != 0) {
