@@ -10,6 +10,8 @@
 #include "tests/support/golden.h"
 #include "tests/support/headless_pc.h"
 #include "tests/support/viewer_geometry.h"
+#include "viewer/app/command_menus.h"
+#include "viewer/app/help_screen.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/text_services.h"

@@ -19,9 +19,12 @@ constexpr std::array<std::string_view, 3> kMenuTexts = {
 };
 
 constexpr std::array<std::array<KeyCode, kMenuCells>, 3> kMenuCodes = {{
-    {70, -60, -61, -62, -63, -64, -65, 80, -70, -68, -111, -111},
-    {-46, -17, -19, -38, 0, 0, 0, 0, -70, -68, 27, 27},
-    {70, 0, 161, 162, 163, 164, -65, 80, -70, -68, -111, -111},
+    {'F', key::kF2, key::kF3, key::kF4, key::kF5, key::kF6, key::kF7, 'P',
+     cmd::kReplotMenu, key::kF10, key::kAltF8, key::kAltF8},
+    {key::kAltC, key::kAltW, key::kAltR, key::kAltL, cmd::kNothing, cmd::kNothing, cmd::kNothing,
+     cmd::kNothing, cmd::kReplotMenu, key::kF10, key::kEsc, key::kEsc},
+    {'F', cmd::kNothing, cmd::kRawPlot1, cmd::kRawPlot2, cmd::kRawPlot3, cmd::kRawPlot4, key::kF7,
+     'P', cmd::kReplotMenu, key::kF10, key::kAltF8, key::kAltF8},
 }};
 // clang-format on
 
@@ -88,7 +91,7 @@ void DrawMenuBar(platform::Pc& pc, const ViewerState& state) {
     const int y = state.window.pixMenuLine;
     const MainState& main = state.main;
     const bool noDifference = state.display.diffFraction == 0.0F;
-    if (mode == 0) {
+    if (mode == kMenuRefinement) {
         const std::array<bool, 5> dim = {noDifference, main.hasHkl == 0, main.hasIntensities == 0,
                                          main.hasRefinedBackground == 0, main.hasPhaseCurves == 0};
         for (std::size_t i = 0; i < dim.size(); ++i) {
@@ -96,7 +99,7 @@ void DrawMenuBar(platform::Pc& pc, const ViewerState& state) {
                 DimItem(pc, static_cast<int>(i) + 1, y);
             }
         }
-    } else if (mode == 2) {
+    } else if (mode == kMenuRawData) {
         if (noDifference) {
             DimItem(pc, 1, y);
         }
@@ -109,17 +112,16 @@ void DrawMenuBar(platform::Pc& pc, const ViewerState& state) {
     }
 }
 
-
 KeyCode CommandAtCursor(const PlotWindow& window, int menuMode, int cursorX, int cursorY) {
     const int sliderBottom = window.pixBottom + window.sliderHeight;
     if (cursorY > sliderBottom) {
         return MenuCode(menuMode, std::min(cursorX / kMenuCellWidth, kMenuCells - 1));
     }
     if (cursorY > window.pixBottom) {
-        return -130;  // on the slider
+        return cmd::kFromSlider;  // on the slider
     }
     if (cursorY < window.pixTop) {
-        return -112;  // above the frame: fit the intensity range
+        return cmd::kFitIntensity;
     }
     if (cursorX > window.pixRight) {
         return key::kPgUp;  // next subrange
@@ -127,17 +129,17 @@ KeyCode CommandAtCursor(const PlotWindow& window, int menuMode, int cursorX, int
     if (cursorX < window.pixLeft) {
         return key::kPgDn;  // previous subrange
     }
-    return menuMode == 1 ? 166 : 1;
+    return menuMode == kMenuBackground ? cmd::kSetBackPoint : cmd::kToggleVerticalLine;
 }
 
 KeyCode RightButtonCommand(const PlotWindow& window, int menuMode, int cursorX, int cursorY) {
     if (cursorY < window.pixBottom && cursorX > window.pixRight) {
-        return 730;
+        return cmd::kNextSubrangeFit;
     }
     if (cursorY < window.pixBottom && cursorX < window.pixLeft) {
-        return 810;
+        return cmd::kPreviousSubrangeFit;
     }
-    if (menuMode == 1 && cursorY <= window.pixUpperBottom && cursorX >= window.pixLeft &&
+    if (menuMode == kMenuBackground && cursorY <= window.pixUpperBottom && cursorX >= window.pixLeft &&
         cursorX <= window.pixRight) {
         return key::kDel;
     }
@@ -155,9 +157,9 @@ KeyCode LeftButtonCommand(
         case 4:
             return key::kF10;  // Ctrl: zoom
         case 8:
-            return -70;  // Alt: replot
+            return cmd::kReplotMenu;  // Alt
         default:
-            return 0;
+            return cmd::kNothing;
     }
 }
 

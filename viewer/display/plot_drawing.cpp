@@ -579,11 +579,11 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
     state.view.hklAction = 0;
     state.view.intensityAction = 0;
     DrawFrame(pc, state);
-    if (state.main.plotCount < 0) {
+    if (state.main.plotCount == kNothingLoaded) {
         return;
     }
     const ScanInfo& scan = state.scan;
-    if (state.main.plotCount == 0 && scan.stepWidth > 0.0F) {
+    if (state.main.plotCount == kRefinementPlot && scan.stepWidth > 0.0F) {
         w.winStart = static_cast<float>(fixedio::Nint32(
                          static_cast<double>((w.winStart - scan.twoThetaMin) / scan.stepWidth))) *
                          scan.stepWidth +
@@ -654,7 +654,7 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
 
 Next SwitchAxisLabels(platform::Pc& pc, ViewerState& state) {
     state.view.axisKind = (state.view.axisKind + 1) % 2;
-    if (state.main.plotCount >= 0) {
+    if (state.main.plotCount != kNothingLoaded) {
         DrawAngleAxis(pc, state, state.view.axisKind);
     }
     return Next::Wait;

@@ -38,11 +38,6 @@ constexpr std::array<std::string_view, 14> kUsage = {
 };
 // clang-format on
 
-void PrintLine(platform::Pc& pc, std::string_view text) {
-    pc.text.TeletypeString(text);
-    pc.text.TeletypeString("\r\n");
-}
-
 // "-x" is a switch; so is "/x" as on DOS, but only as two characters, since a longer name
 // starting with "/" is an absolute path on this host.
 bool IsSwitch(std::string_view arg) {
@@ -74,7 +69,7 @@ void WaitForKey(platform::Pc& pc, ViewerState& state) {
 
 [[noreturn]] void PrintUsageAndEnd(platform::Pc& pc) {
     for (const std::string_view line : kUsage) {
-        PrintLine(pc, line);
+        TextLine(pc, line);
     }
     pc.EchoTextScreen();
     pc.Exit(0);
@@ -151,17 +146,17 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
     if (shown.size() < 32) {
         shown.resize(32, ' ');
     }
-    PrintLine(pc, "Reading...  " + shown);
+    TextLine(pc, "Reading...  " + shown);
 
     if (formatSwitch != ' ') {
         // The readers of the other formats are not part of this program yet.
-        PrintLine(pc, " Unknown file format");
+        TextLine(pc, " Unknown file format");
         WaitForKey(pc, state);
         return;
     }
     std::string bytes;
     if (!LoadFile(name, bytes)) {
-        PrintLine(pc, " File reading error: " + name);
+        TextLine(pc, " File reading error: " + name);
         WaitForKey(pc, state);
         return;
     }
@@ -170,16 +165,16 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
     const fixedio::ReadStatus status = ReadDbwsPlotFile(bytes, name, pc.dos.FileExists(companion),
                                                         state, reading.reflectionCount, report);
     for (const std::string& line : report) {
-        PrintLine(pc, line);
+        TextLine(pc, line);
     }
     if (status.code == fixedio::ReadCode::NotRecognised) {
-        PrintLine(pc, " Unknown file format");
+        TextLine(pc, " Unknown file format");
         WaitForKey(pc, state);
         return;
     }
     if (!status.IsOk()) {
-        PrintLine(pc, " File reading error: " + name);
-        PrintLine(pc, " line " + std::to_string(status.line) + ": " + status.detail);
+        TextLine(pc, " File reading error: " + name);
+        TextLine(pc, " line " + std::to_string(status.line) + ": " + status.detail);
         WaitForKey(pc, state);
     }
 }
