@@ -30,6 +30,7 @@ using fixedio::G;
 using fixedio::I;
 using fixedio::LineCursor;
 using fixedio::ReadCode;
+using fixedio::ReadFailure;
 using fixedio::ReadStatus;
 using fixedio::X;
 
@@ -64,17 +65,9 @@ Line2 ReadLine2(std::string_view line, int lineNo) {
     return out;
 }
 
-ReadStatus Failure(ReadCode code, int line, std::string detail) {
-    ReadStatus status;
-    status.code = code;
-    status.line = line;
-    status.detail = std::move(detail);
-    return status;
-}
-
 ReadStatus EndsEarly(const LineCursor& lines, std::string_view what) {
-    return Failure(ReadCode::TooShort, lines.LineNo() + 1,
-                   "the file ends before " + std::string(what));
+    return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
+                       "the file ends before " + std::string(what));
 }
 
 std::string PhaseReportLine(int phaseNo, int count) {
@@ -190,7 +183,7 @@ ReadStatus ReadData(LineCursor& lines,
     std::string_view line;
     for (;;) {
         if (!lines.Next(line)) {
-            return Failure(ReadCode::TooShort, lines.LineNo() + 1,
+            return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
                            "the file has no \" NPTSZ\" line");
         }
         if (fixedio::Columns(line, 1, 6) == kPointsKey) {
@@ -208,7 +201,7 @@ ReadStatus ReadData(LineCursor& lines,
     }
     report.push_back(fixedio::FormatInt(I(6), points) + " data points");
     if (points < 2) {
-        return Failure(ReadCode::BadField, lines.LineNo(), "fewer than 2 data points");
+        return ReadFailure(ReadCode::BadField, lines.LineNo(), "fewer than 2 data points");
     }
     int lastPoint = points - 1;
     if (lastPoint > kMaxPatternPoints - 1) {
@@ -249,7 +242,7 @@ ReadStatus ReadData(LineCursor& lines,
     }
     // Every drawing maps 2-theta through the step; a grid that does not advance cannot be shown.
     if (!(step > 0.0F)) {
-        return Failure(ReadCode::BadField, lines.LineNo(), "the step width is not positive");
+        return ReadFailure(ReadCode::BadField, lines.LineNo(), "the step width is not positive");
     }
     if (!lines.Next(line)) {
         return EndsEarly(lines, "the data points");
@@ -323,7 +316,7 @@ ReadStatus ReadDbwsPlotFile(std::string_view image,
     // A file that is not ours leaves the loaded data, title and phase count as they were: they
     // still describe the plot on screen.
     if (head.variant == Variant::Unknown) {
-        return Failure(ReadCode::NotRecognised, 2, "line 2 holds no DBWS key word");
+        return ReadFailure(ReadCode::NotRecognised, 2, "line 2 holds no DBWS key word");
     }
 
     state.scan.plotTitle = title;
