@@ -16,6 +16,7 @@
 #include <string>
 
 #include "fixedio/fixedio.h"
+#include "platform/dos_files.h"
 #include "viewer/core/state.h"
 #include "viewer/input/reflection_processing.h"
 
@@ -287,7 +288,7 @@ bool RecogniseDbwsPlotFile(std::string_view image) {
 }
 
 std::string DbwsCompanionName(std::string_view dataFileName) {
-    const std::size_t slash = dataFileName.find_last_of('/');
+    const std::size_t slash = dataFileName.find_last_of(platform::DosFiles::Separator());
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     std::size_t end = dataFileName.find('.', nameStart);
     if (end == std::string_view::npos) {
