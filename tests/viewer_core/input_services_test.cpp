@@ -50,7 +50,7 @@ TEST(PollInput, ButtonCodesFollowTheButtonOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.reversed != 0 ? " reversed" : ""));
-        HeadlessPc h(std::string("click ") + c.button + " 50 50\n");
+        HeadlessPc h(std::string("click ") + c.button + "\n");
         InputDevices devices = ViewerDevices(*h.pc);
         SetReverseButtons(devices, c.reversed);
         EXPECT_EQ(PollInput(*h.pc, devices, true).code, c.expected);
@@ -138,6 +138,7 @@ TEST(PollInput, WithoutMouseOnlyTheKeyboardCounts) {
 TEST(PollInputAt, ReportsTheTextCellOfTheMouse) {
     HeadlessPc h("click left 84 40\n");
     InputDevices devices = ViewerDevices(*h.pc);
+    EXPECT_EQ(PollInputAt(*h.pc, devices, true).code, key::kMouseMoved);  // there first
     const InputEvent event = PollInputAt(*h.pc, devices, true);
     EXPECT_EQ(event.code, key::kLeftButton);
     EXPECT_EQ(event.column, 10);
