@@ -57,6 +57,19 @@ TEST(PollInput, ButtonCodesFollowTheButtonOrder) {
     }
 }
 
+// Code 28 needs the right button new with the left down; the left one new while the right is
+// held is a plain left click.
+TEST(PollInput, BothButtonsOnlyWhenTheRightComesToTheLeft) {
+    HeadlessPc h(
+        "mouse 10 10\npress left\nclick right\nup left\npress right\nclick left\nup right\n");
+    InputDevices devices = ViewerDevices(*h.pc);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kMouseMoved);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kLeftButton);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kBothButtons);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kRightButton);  // after "up left"
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kLeftButton);
+}
+
 TEST(PollInput, PressesOfTwoButtonsBetweenTwoLooksBothArrive) {
     HeadlessPc h("key a\nahead click left 10 10\nahead click middle 10 10\nkey z\n");
     InputDevices devices = ViewerDevices(*h.pc);
