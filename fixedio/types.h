@@ -47,6 +47,15 @@ struct FixedText {
     friend constexpr bool operator==(const FixedText&, const FixedText&) = default;
 };
 
+// `text` without the leading and trailing characters of `blanks` (by default the blank).
+constexpr std::string_view TrimBlanks(std::string_view text, std::string_view blanks = " ") {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 // A list of at most N entries held in place; appending to a full list fails
 // instead of growing, so "keep the first N and say so" is one `if`.
 template <typename T, std::size_t N>

@@ -19,13 +19,9 @@ namespace {
 
 constexpr std::size_t kNameWidth = 30;
 
+// Answers may carry tabs as well as blanks around the name.
 std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    return fixedio::TrimBlanks(text, " \t");
 }
 
 // One answer line without its line end; false when the input has ended.

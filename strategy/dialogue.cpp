@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "fixedio/types.h"
 #include "strategy/allocation.h"
 #include "strategy/intensity_model.h"
 #include "strategy/report.h"
@@ -56,11 +57,6 @@ std::array<char, N> Leading(std::string_view answer) {
         text[i] = answer[i];
     }
     return text;
-}
-
-std::string Trimmed(const std::string& field) {
-    const std::size_t first = field.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : field.substr(first);
 }
 
 char FirstLetter(std::string_view answer) {
@@ -185,8 +181,11 @@ DialogueStatus AskTotalTime(Console& console, RunParameters& params) {
         total = total == 0.0F ? 14400.0F : total;
         // A hair of slack, so that a typed limit is not refused for its last binary digit.
         if (total < least * 0.999999F || total > most) {
-            console.WriteLine(" Total counting time must lie between " + Trimmed(F(least, 12, 2)) +
-                              " and " + Trimmed(F(most, 12, 1)) + " sec - TRY AGAIN");
+            const std::string low = F(least, 12, 2);
+            const std::string high = F(most, 12, 1);
+            console.WriteLine(" Total counting time must lie between " +
+                              std::string(fixedio::TrimBlanks(low)) + " and " +
+                              std::string(fixedio::TrimBlanks(high)) + " sec - TRY AGAIN");
             continue;
         }
         params.totalTime = total;

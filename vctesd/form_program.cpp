@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fixedio/files.h"
+#include "fixedio/types.h"
 #include "platform/pc.h"
 #include "vctesd/crt.h"
 #include "vctesd/fields.h"
@@ -41,14 +42,6 @@ struct ConversionForm {
     int Conversion() const { return bytes.back(); }
     void SetConversion(int value) { bytes.back() = static_cast<std::uint8_t>(value); }
 };
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // A line below the form in the title window, for what keeps the user in the form; a long
 // note is cut to the line.
@@ -110,8 +103,8 @@ void RunFormProgram(platform::Pc& pc) {
         }
         form.GetData(record.bytes);
         request.direction = record.Conversion() == 2 ? Direction::ToVct : Direction::ToEsd;
-        request.input = Trimmed(record.Name(0));
-        request.output = Trimmed(record.Name(1));
+        request.input = std::string(fixedio::TrimBlanks(record.Name(0)));
+        request.output = std::string(fixedio::TrimBlanks(record.Name(1)));
         if (request.input.empty()) {
             ShowFormNote(crt, "Please give the name of the input file.");
             continue;

@@ -6,8 +6,8 @@ here="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"
 CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DBUILD_FUZZ=ON -DBUILD_TESTS=OFF >/dev/null
-cmake --build "$here/build-fuzz" -j2 --target fuzz_dbws_plot_reader
+cmake --build "$here/build-fuzz" -j2 --target dbws_plot_reader_fuzz
 corpus="$here/build-fuzz/corpus-dbws"
 mkdir -p "$corpus"
 cp "$here/examples/plotinfo" "$corpus/" 2>/dev/null || true
-"$here/build-fuzz/bin/fuzz_dbws_plot_reader" -max_total_time="$seconds" -max_len=200000 "$corpus"
+"$here/build-fuzz/bin/dbws_plot_reader_fuzz" -max_total_time="$seconds" -max_len=200000 "$corpus"
