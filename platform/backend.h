@@ -112,6 +112,10 @@ public:
     // for later NextEvent calls. Headless: the virtual clock moves on.
     virtual void Sleep(std::int64_t micros) = 0;
     virtual bool HasMouse() const = 0;
+    // True when the host shows a pointer of its own over the screen (the window), which
+    // WarpPointer moves to a position in driver coordinates; the move gives no mickeys.
+    virtual bool HasHostPointer() const { return false; }
+    virtual void WarpPointer(int /*x*/, int /*y*/) {}
     // Restore the host (terminal modes, window) before the process ends; may be called more
     // than once and is also called on every exit path of Pc.
     virtual void Shutdown() {}

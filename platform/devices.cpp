@@ -105,6 +105,21 @@ void Mouse::SetPosition(int x, int y) {
     y_ = std::clamp(y, 0, extent.height - 1);
 }
 
+void Mouse::Follow(int x, int y) {
+    if (!present_ || !pc_.backend_->HasHostPointer()) {
+        return;
+    }
+    const Extent extent = MouseExtent(pc_.video);
+    x = std::clamp(x, 0, extent.width - 1);
+    y = std::clamp(y, 0, extent.height - 1);
+    if (x == x_ && y == y_) {
+        return;
+    }
+    x_ = x;
+    y_ = y;
+    pc_.backend_->WarpPointer(x_, y_);
+}
+
 ButtonCount Mouse::TakeCount(std::array<ButtonCount, 3>& counts, MouseButton button) {
     pc_.PollInput();
     if (!present_) {

@@ -69,6 +69,12 @@ public:
     // program looks, from a click of each.
     bool TakeBothWereDown();
 
+    // The program draws a pointer of its own at (x, y) (driver coordinates). Where the host
+    // shows a pointer of its own over the screen (the window), the driver's position and that
+    // pointer move there, without mickeys, so the two stay together even where the program
+    // stops its pointer at a limit or moves it by keys; elsewhere nothing changes.
+    void Follow(int x, int y);
+
     // Pointer position in text cells (x / 8, y / 8), as the text-mode screens use it.
     int TextColumn();
     int TextRow();

@@ -9,6 +9,9 @@
 //                               with double lines at top and bottom and a single separator;
 //                               prints the scale (which must be SCALE when given); exit
 //                               status 1 when not found
+//   png_probe changed-lines A B prints "X Y": the column and the row of B with the most pixels
+//                               changed from A (a cursor line drawn between two screenshots);
+//                               exit status 1 when the pictures are equal or differ in size
 
 #include <algorithm>
 #include <charconv>
@@ -178,6 +181,32 @@ int HelpFrame(const Picture& p, int wantedScale) {
     return top == 2 && bottom == 2 && separator == 1 ? 0 : 1;
 }
 
+int ChangedLines(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) {
+        std::printf("the screenshots differ in size\n");
+        return 1;
+    }
+    std::vector<int> columns(static_cast<std::size_t>(a.width), 0);
+    std::vector<int> rows(static_cast<std::size_t>(a.height), 0);
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            if (!(At(a, x, y) == At(b, x, y))) {
+                ++columns[static_cast<std::size_t>(x)];
+                ++rows[static_cast<std::size_t>(y)];
+            }
+        }
+    }
+    const auto column = std::max_element(columns.begin(), columns.end());
+    const auto row = std::max_element(rows.begin(), rows.end());
+    if (*column == 0) {
+        std::printf("nothing changed\n");
+        return 1;
+    }
+    std::printf("%d %d\n", static_cast<int>(column - columns.begin()),
+                static_cast<int>(row - rows.begin()));
+    return 0;
+}
+
 int ToInt(const std::string& text) {
     int value = -1;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -199,7 +228,12 @@ int main(int argc, char** argv) {
         ReadPng(argv[2], picture)) {
         return HelpFrame(picture, args.size() == 4 ? ToInt(args[3]) : 0);
     }
+    if (args.size() == 4 && args[1] == "changed-lines" && ReadPng(argv[2], picture)) {
+        Picture other;
+        return ReadPng(argv[3], other) ? ChangedLines(picture, other) : 2;
+    }
     std::fprintf(stderr,
-                 "usage: png_probe rows FILE Y0 Y1 | grab FILE | help-frame FILE [SCALE]\n");
+                 "usage: png_probe rows FILE Y0 Y1 | grab FILE | help-frame FILE [SCALE] | "
+                 "changed-lines A B\n");
     return 2;
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # torvik in a real window: start Xvfb, run torvik with the SDL backend, press F1 with xdotool,
 # take a screenshot and find the help screen's double-line frame, scaled by the whole factor
-# asked for (VPC_SCALE=2).
+# asked for (VPC_SCALE=2); then check that the window's pointer and the cursor coincide.
 # Skips (status 77) when Xvfb or xdotool is missing.
 #   xvfb_help_test.sh TORVIK PNG_PROBE EXAMPLES_DIR
 set -u
@@ -87,9 +87,36 @@ if [ "$found" -ne 0 ]; then
     exit 1
 fi
 
-# Leave the help screen and end through the exit question.
+# Back in the plot, the window's pointer and torvik's cursor coincide: the pointer put at
+# (100, 100) of the window scaled by 2 puts the cursor at (50, 50). The vertical and the
+# horizontal cursor line ("v", "h") show where the cursor is.
 xdotool key Escape
 sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --window "$window" 100 100
+sleep 0.5
+"$probe" grab "$work/before.png"
+xdotool key v
+sleep 0.5
+"$probe" grab "$work/vline.png"
+xdotool key h
+sleep 0.5
+"$probe" grab "$work/hline.png"
+vline=$("$probe" changed-lines "$work/before.png" "$work/vline.png") || vline="none"
+hline=$("$probe" changed-lines "$work/vline.png" "$work/hline.png") || hline="none"
+cursor_x=$(( (${vline%% *} - X) / 2 ))
+cursor_y=$(( (${hline##* } - Y) / 2 ))
+if [ "$vline" = none ] || [ "$hline" = none ] || [ "$cursor_x" -lt 49 ] ||
+   [ "$cursor_x" -gt 51 ] || [ "$cursor_y" -lt 49 ] || [ "$cursor_y" -gt 51 ]; then
+    echo "FAIL: the pointer at (100, 100) of the window put the cursor at" \
+        "($cursor_x, $cursor_y), not (50, 50) (lines: $vline / $hline, window at $X,$Y)"
+    cp "$work/hline.png" "${TMPDIR:-/tmp}/torvik_xvfb_pointer_failure.png" 2> /dev/null
+    exit 1
+fi
+xdotool key v
+xdotool key h
+
+# End through the exit question.
 xdotool key Escape
 sleep 0.5
 xdotool key y
@@ -110,4 +137,4 @@ if [ "$status" -ne 0 ]; then
     cat "$work/torvik_err.txt"
     exit 1
 fi
-echo "help screen found in the window; torvik ended normally"
+echo "help screen found in the window; pointer and cursor together; torvik ended normally"

@@ -364,6 +364,9 @@ KeyCode MoveCursor(
         // pixel for pixel.
         MouseStep(state, event.dx, event.dy / 2, pc.mouse.Status().buttons, x, y);
         ApplyLimits(pc, state, mode, x, y);
+        // A limit or a slow drag leaves the cursor behind the pointer: the window's pointer
+        // comes back to it.
+        pc.mouse.Follow(x, y);
         return key::kMouseMoved;
     }
     if (event.code == key::kNone) {
@@ -420,6 +423,7 @@ KeyCode MoveCursor(
     // Keys that arrived while the cursor moved would make it run on after the key is let go.
     pc.keyboard.Flush();
     ApplyLimits(pc, state, mode, x, y);
+    pc.mouse.Follow(x, y);
     return key::kMouseMoved;
 }
 
@@ -478,6 +482,8 @@ CursorInput WaitWithCursor(platform::Pc& pc, ViewerState& state) {
     int x = state.main.cursorX;
     int y = state.main.cursorY;
     float intensity = 0.0F;
+    // In the window the host's pointer starts where the cursor is.
+    pc.mouse.Follow(x, y);
     CursorDisplay(pc, state, kCursorToggle, x, y);
     CursorReadout(pc, state, x, y, intensity);
     for (;;) {

@@ -205,6 +205,8 @@ public:
     std::int64_t NowMicros() override { return RealTimeMicros(); }
     void Sleep(std::int64_t micros) override;
     bool HasMouse() const override { return true; }
+    bool HasHostPointer() const override { return true; }
+    void WarpPointer(int x, int y) override;
     void Shutdown() override;
 
 private:
@@ -369,6 +371,27 @@ void SdlBackend::Redraw() {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::WarpPointer(int x, int y) {
+    if (window_ == nullptr || renderer_ == nullptr) {
+        return;
+    }
+    if (!isGraphics_) {
+        y *= 2;  // the driver's text grid is half the picture's height
+    }
+    // From the picture's pixels to the window's: the renderer letterboxes the picture into its
+    // viewport and scales it by a whole factor.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float scaleX = 1.0F;
+    float scaleY = 1.0F;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const auto windowX =
+        static_cast<int>((static_cast<float>(viewport.x + x) + 0.5F) * scaleX);
+    const auto windowY =
+        static_cast<int>((static_cast<float>(viewport.y + y) + 0.5F) * scaleY);
+    SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 
 bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
