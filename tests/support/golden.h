@@ -3,10 +3,10 @@
 // environment rewrites the golden instead of comparing (review the diff before committing).
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -15,8 +15,15 @@
 namespace testsupport {
 
 inline std::string ReadFileBytes(const std::filesystem::path& path) {
+    // A plain read loop: GCC 12 at -O2 sees a null dereference inside istreambuf_iterator.
+    std::string bytes;
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::array<char, 65536> buffer{};
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    return bytes;
 }
 
 inline void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {

@@ -19,11 +19,16 @@ public:
     explicit TempDir(std::string_view prefix) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name(prefix);
-        name += info != nullptr ? std::string(info->test_suite_name()) + "_" + info->name() : "x";
+        // Appended piece by piece: a chain of + on strings trips a false -Wrestrict of GCC 12.
+        if (info != nullptr) {
+            name.append(info->test_suite_name()).append("_").append(info->name());
+        } else {
+            name.append("x");
+        }
         // Parameterised tests carry '/' in their names.
         std::replace(name.begin(), name.end(), '/', '_');
         // Runs from two build folders at once must not share (and delete) each other's folder.
-        name += "_" + std::to_string(::getpid());
+        name.append("_").append(std::to_string(::getpid()));
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
