@@ -108,6 +108,12 @@ float FiniteOrZero(float value) {
     return std::isfinite(value) ? value : 0.0F;
 }
 
+int GridIndex(double quotient) {
+    constexpr double kRoundingSlack = 1.0e-3;
+    return quotient >= 0.0 ? ClampedTrunc(quotient + kRoundingSlack)
+                           : -ClampedTrunc(-quotient + kRoundingSlack);
+}
+
 bool GridIsUsable(double start, double step, int lastPoint) {
     constexpr double kLimit = 1.0e6;
     const double end = start + static_cast<double>(lastPoint) * step;

@@ -51,6 +51,11 @@ bool ItemValue(std::string_view item, double& value);
 // 32-bit singles from binary files may be NaN or infinite; such a value is drawn as 0.
 float FiniteOrZero(float value);
 
+// The index of a point on a grid from (2-theta - start) / step, truncated towards zero. A
+// quotient a rounding error short of a whole number (119.99998 for 12.4 - 10 over 0.02 in
+// single precision) counts as that number, so the last point of a grid is not lost.
+int GridIndex(double quotient);
+
 // True when a grid of lastPoint + 1 points from `start` in steps of `step` rises and stays
 // within +-1e6 (degrees, or microseconds of a time-of-flight axis): a grid the drawing can map.
 bool GridIsUsable(double start, double step, int lastPoint);
