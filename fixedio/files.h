@@ -1,8 +1,12 @@
 #pragma once
-// Whole text files read into memory: the programs parse their input files from one image.
+// Files as the programs see them: whole files read into memory, DOS names found without regard
+// to case, and the one safe way to write a file (replace atomically, create without replacing,
+// or claim the first free numbered name).
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fixedio {
 
@@ -16,5 +20,108 @@ enum class FileReadCode {
 
 // Reads the whole file at `path` into `bytes`. `systemError` receives errno for CannotOpen.
 FileReadCode ReadWholeFile(const std::filesystem::path& path, std::string& bytes, int& systemError);
+
+// --- Names ------------------------------------------------------------------------------------
+
+enum class NameCode {
+    AsTyped,    // the name exists as typed
+    Resolved,   // found under another case (`path` is the name on disk)
+    Missing,    // nothing of that name in any case (`path` is where a new file would go)
+    Ambiguous,  // several names differ from it only in case, none exactly (see `candidates`)
+};
+
+struct NameResolution {
+    NameCode code = NameCode::Missing;
+    std::filesystem::path path;
+    std::vector<std::string> candidates;  // Ambiguous: the names on disk, sorted
+    bool Exists() const { return code == NameCode::AsTyped || code == NameCode::Resolved; }
+};
+
+// DOS names are case-blind, the host's are not: a name that does not exist as typed is
+// resolved, part by part, to the one entry that matches it without regard to (ASCII) case.
+// An exact match always wins; with two or more inexact ones and no exact one the name is
+// ambiguous. Directories in the name are resolved the same way.
+NameResolution ResolveCaseBlind(const std::filesystem::path& typed);
+
+// "NAME matches A and B" (or "A, B and C"): the words every program uses for an ambiguous name.
+std::string AmbiguousNameText(const std::string& typed, const std::vector<std::string>& candidates);
+
+// --- Writing ----------------------------------------------------------------------------------
+
+enum class WriteCode {
+    Ok,
+    Exists,  // CreateNewFile: the name is taken; ClaimNumberedFile: every number is taken
+    Failed,  // the system refused; `systemError` says why
+};
+
+struct [[nodiscard]] WriteResult {
+    WriteCode code = WriteCode::Ok;
+    int systemError = 0;  // errno of the step that failed (0 for Exists)
+    bool IsOk() const { return code == WriteCode::Ok; }
+};
+
+// A file being written. Bytes go to a temporary name beside the target (Replace, CreateNew) or
+// straight into a claimed name (ClaimNumberedFile). Until Commit succeeds nothing is visible
+// under the target name; a file that is neither committed nor kept is removed when the object
+// ends, so a failure never leaves a partial file behind.
+class PendingFile {
+public:
+    PendingFile() = default;
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Opens a temporary file beside `target`; Commit renames it over `target`.
+    WriteResult OpenReplacing(const std::filesystem::path& target);
+    // Opens a temporary file beside `target`; Commit gives it the name `target` only if no
+    // file of that name exists by then (Exists otherwise), never replacing one.
+    WriteResult OpenCreatingNew(const std::filesystem::path& target);
+
+    // Appends bytes; the first failure is kept and returned again by Commit.
+    WriteResult Write(std::string_view bytes);
+    // Flushes the bytes to the disk and puts the file under its name.
+    WriteResult Commit();
+    // Removes what was written (a claimed name is given up again).
+    void Discard();
+
+    // The name the file has (or will have) once committed.
+    const std::filesystem::path& Target() const { return target_; }
+    bool IsOpen() const { return fd_ >= 0; }
+
+private:
+    enum class Mode { Replace, CreateNew, Claimed };
+    friend WriteResult ClaimNumberedFile(const std::filesystem::path& directory,
+                                         std::string_view prefix,
+                                         int digits,
+                                         std::string_view suffix,
+                                         PendingFile& file);
+    WriteResult OpenTemporary(const std::filesystem::path& target, Mode mode);
+    WriteResult Fail(int systemError);
+
+    int fd_ = -1;
+    Mode mode_ = Mode::Replace;
+    std::filesystem::path target_;
+    std::filesystem::path written_;  // the temporary name, or the claimed name
+    WriteResult error_;
+};
+
+// Replaces (or creates) `path` with `bytes`: a temporary file in the same folder, flushed to
+// the disk, then renamed, so the name shows the old file or the whole new one, never half.
+WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates `path` with `bytes` unless a file of that name exists (then Exists, and the existing
+// file is untouched, even one that appears while the bytes are written). The name only ever
+// shows the complete file.
+WriteResult CreateNewFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Claims the first free name prefix + number (`digits` wide, leading zeros) + suffix in
+// `directory`, counting from 0, by creating it exclusively, so two writers never get the same
+// name; "torvik" 2 ".prn" gives torvik00.prn, torvik01.prn, ... The caller streams into `file`
+// and commits it (or lets it go, which removes the partial file).
+WriteResult ClaimNumberedFile(const std::filesystem::path& directory,
+                              std::string_view prefix,
+                              int digits,
+                              std::string_view suffix,
+                              PendingFile& file);
 
 }  // namespace fixedio

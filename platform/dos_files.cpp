@@ -161,6 +161,10 @@ bool DosFiles::FileExists(const std::string& path) const {
     return fs::is_regular_file(path, ec);
 }
 
+fixedio::NameResolution DosFiles::ResolveName(const std::string& name) const {
+    return fixedio::ResolveCaseBlind(name);
+}
+
 bool DosFiles::DirectoryExists(const std::string& path) const {
     std::error_code ec;
     return fs::is_directory(path, ec);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fixedio/files.h"
+
 namespace platform {
 
 // Attribute bits of a directory entry.
@@ -56,7 +58,13 @@ public:
     void SetProgramPathHint(const std::string& argv0);
     // Directory holding the program.
     std::string ProgramDirectory() const;
+    // True when `path` names a regular file exactly as typed.
     bool FileExists(const std::string& path) const;
+    // DOS names are case-blind: a name that does not exist as typed is resolved to the one
+    // entry that matches it without regard to case (folders included). With several such
+    // entries the exact one wins; without an exact one the result is Ambiguous and names them
+    // all. Programs open `path` of the result.
+    fixedio::NameResolution ResolveName(const std::string& name) const;
     bool DirectoryExists(const std::string& path) const;
     // True when `path` is a directory in which this process may create and replace files.
     bool IsDirectoryWritable(const std::string& path) const;

@@ -1,14 +1,13 @@
 #include "reformat/halvoren.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "fixedio/fixedio.h"
 #include "reformat/raw_scanner.h"
@@ -48,61 +47,6 @@ std::filesystem::path Resolve(const HalvorenIo& io, std::string_view name) {
 
 std::string CountLine(int count, std::string_view text) {
     return "\n     " + fixedio::FormatInt(fixedio::I(6), count) + std::string(text) + "\n\n";
-}
-
-enum class CreateResult { Written, Exists, Failed };
-
-// Writes `bytes` to a temporary file beside `path`, then links it in under `path`. The link
-// fails when `path` exists, even one that appeared between the question and the write, so no
-// file is ever replaced; and the name only ever shows a complete file, even when the program is
-// interrupted while writing. Where the file system has no hard links, the file is created
-// exclusively under its name and removed again if the write fails.
-CreateResult CreateNewFile(const std::filesystem::path& path,
-                           const std::string& bytes,
-                           std::string& reason) {
-    const auto writeTo = [&bytes, &reason](const std::filesystem::path& target) {
-        std::FILE* file = std::fopen(target.c_str(), "wbx");
-        if (file == nullptr) {
-            reason = std::strerror(errno);
-            return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
-        }
-        const bool isWritten = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        const int writeError = errno;
-        const bool isClosed = std::fclose(file) == 0;
-        if (!isWritten || !isClosed) {
-            reason = std::strerror(isWritten ? errno : writeError);
-            std::error_code ignored;
-            std::filesystem::remove(target, ignored);
-            return CreateResult::Failed;
-        }
-        return CreateResult::Written;
-    };
-    std::filesystem::path temporary;
-    CreateResult written = CreateResult::Exists;
-    for (int attempt = 0; attempt < 100 && written == CreateResult::Exists; ++attempt) {
-        temporary = path;
-        temporary += ".halvoren-" + std::to_string(attempt) + ".tmp";
-        written = writeTo(temporary);
-    }
-    if (written != CreateResult::Written) {
-        return CreateResult::Failed;
-    }
-    std::error_code error;
-    std::filesystem::create_hard_link(temporary, path, error);
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    if (!error) {
-        return CreateResult::Written;
-    }
-    if (error == std::errc::file_exists) {
-        return CreateResult::Exists;
-    }
-    if (error == std::errc::operation_not_permitted || error == std::errc::not_supported ||
-        error == std::errc::function_not_supported) {
-        return writeTo(path);
-    }
-    reason = error.message();
-    return CreateResult::Failed;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
@@ -147,12 +91,19 @@ int WriteDataSet(HalvorenIo& io, DataSet& set, float step) {
             io.console << " No file name given - TRY AGAIN\n";
             continue;
         }
-        path = Resolve(io, name);
-        std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        // DOS names are case-blind: "data1" is taken when "DATA1" exists.
+        const fixedio::NameResolution found = fixedio::ResolveCaseBlind(Resolve(io, name));
+        if (found.code == fixedio::NameCode::Ambiguous) {
+            io.console << " File " << name << " already exists ("
+                       << fixedio::AmbiguousNameText(std::string(name), found.candidates)
+                       << ") - TRY AGAIN\n";
+            continue;
+        }
+        if (found.Exists()) {
             io.console << " File " << name << " already exists - TRY AGAIN\n";
             continue;
         }
+        path = found.path;
         break;
     }
     io.console << "\n enter TITLE for this data set   ";
@@ -165,17 +116,19 @@ int WriteDataSet(HalvorenIo& io, DataSet& set, float step) {
 
     int overflows = 0;
     const std::string bytes = WriteVctFile(set, step, &overflows);
-    std::string reason;
-    switch (CreateNewFile(path, bytes, reason)) {
-        case CreateResult::Written:
+    // The name only ever shows the complete file, and a file that appears under it meanwhile is
+    // never replaced.
+    const fixedio::WriteResult written = fixedio::CreateNewFile(path, bytes);
+    switch (written.code) {
+        case fixedio::WriteCode::Ok:
             break;
-        case CreateResult::Exists:
+        case fixedio::WriteCode::Exists:
             io.errors << "halvoren: output file " << path.string()
                       << " appeared meanwhile; not overwritten\n";
             return kExitFailure;
-        case CreateResult::Failed:
-            io.errors << "halvoren: cannot write output file " << path.string() << ": " << reason
-                      << "\n";
+        case fixedio::WriteCode::Failed:
+            io.errors << "halvoren: cannot write output file " << path.string() << ": "
+                      << std::strerror(written.systemError) << "\n";
             return kExitFailure;
     }
     if (overflows > 0) {
@@ -187,6 +140,20 @@ int WriteDataSet(HalvorenIo& io, DataSet& set, float step) {
 }
 
 }  // namespace
+
+std::optional<int> HandleOptions(std::span<const std::string_view> args,
+                                 std::ostream& out,
+                                 std::ostream& errors) {
+    if (args.empty()) {
+        return std::nullopt;
+    }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kHalvorenHelp;
+        return kExitOk;
+    }
+    errors << "halvoren: unknown option " << args[0] << "\n" << kHalvorenHelp;
+    return kExitUsage;
+}
 
 int RunHalvoren(HalvorenIo& io) {
     io.console << " Enter name of raw data file,  default = COMMAND.RES  ";
@@ -201,7 +168,13 @@ int RunHalvoren(HalvorenIo& io) {
     const std::string rawName(name);
     std::string raw;
     std::string reason;
-    if (!ReadWholeFile(Resolve(io, rawName), raw, reason)) {
+    const fixedio::NameResolution found = fixedio::ResolveCaseBlind(Resolve(io, rawName));
+    if (found.code == fixedio::NameCode::Ambiguous) {
+        io.errors << "halvoren: cannot open raw data file " << rawName << ": "
+                  << fixedio::AmbiguousNameText(rawName, found.candidates) << "\n";
+        return kExitFailure;
+    }
+    if (!ReadWholeFile(found.path, raw, reason)) {
         io.errors << "halvoren: cannot open raw data file " << rawName << ": " << reason << "\n";
         return kExitFailure;
     }

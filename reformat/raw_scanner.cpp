@@ -24,6 +24,35 @@ std::string Padded(std::string_view line, std::size_t width) {
     return text;
 }
 
+// A line for the terminal: a damaged raw file may hold any byte, and control bytes would
+// drive the terminal instead of being shown.
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+constexpr std::string_view kFixedTimeHeader = "Fixed Count Time Data Collection Time =";
+
+// The step time that the header of a fixed-time data set names, as the strategy calculator
+// writes it ("Fixed Count Time Data Collection Time =   4.45"); false for any other header.
+bool FixedTimeOfHeader(std::string_view firstHeaderLine, float& seconds) {
+    if (!StartsWith(firstHeaderLine, kFixedTimeHeader)) {
+        return false;
+    }
+    float value = 0.0F;
+    if (!fixedio::ReadTypedReal(firstHeaderLine.substr(kFixedTimeHeader.size()), value).IsOk() ||
+        !std::isfinite(value) || value <= 0.0F) {
+        return false;
+    }
+    seconds = value;
+    return true;
+}
+
 }  // namespace
 
 bool RawScanner::NextLine(std::string_view& line) {
@@ -43,7 +72,7 @@ ScanResult RawScanner::NextDataSet(DataSet& set, std::string& console) {
             return {ScanCode::EndOfFile, lines_.LineNo(), 0};
         }
         console += ' ';
-        console += Padded(line, kRawLineWidth);
+        console += Printable(Padded(line, kRawLineWidth));
         console += '\n';
         if (StartsWith(line, "*HED")) {
             break;
@@ -55,6 +84,14 @@ ScanResult RawScanner::NextDataSet(DataSet& set, std::string& console) {
             return {ScanCode::EndInsideSet, lines_.LineNo(), 0};
         }
         header = Padded(line, kHeaderWidth);
+    }
+    // A fixed-time scan sets its step time once on the controller ("INT"), which the raw file
+    // does not show; its header names the time. Older command files wrote no time marker for
+    // it, so without this the set would carry the time of the data set before it.
+    float fixedTime = 0.0F;
+    if (FixedTimeOfHeader(set.header[0], fixedTime) && fixedTime != countTime_) {
+        countTime_ = fixedTime;
+        console += NewTimeMessage(fixedTime);
     }
     for (;;) {
         if (!NextLine(line)) {

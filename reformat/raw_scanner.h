@@ -44,13 +44,16 @@ struct [[nodiscard]] ScanResult {
 };
 
 // Walks the raw file from the top. The counting time in force starts at zero and carries over
-// from one data set to the next, as the controller only writes a time when it changes.
+// from one data set to the next, as the controller only writes a time when it changes; a data
+// set whose first header line is the fixed-time header ("Fixed Count Time Data Collection
+// Time =" and a number) starts with that time. A "*NEW TIME" line always takes over.
 class RawScanner {
 public:
     explicit RawScanner(std::string_view bytes) : lines_(bytes) {}
 
     // Fills `set` with the next data set. Appends to `console` what the program shows meanwhile:
-    // the echo of every line read while searching, and one line per time change. After
+    // the echo of every line read while searching (bytes that are not printable shown as '?'),
+    // and one line per time change. After
     // EndInsideSet the set is incomplete and must not be written.
     ScanResult NextDataSet(DataSet& set, std::string& console);
 

@@ -31,8 +31,8 @@ bool AllocateTimes(const RunParameters& params, BlockTable& table, float& actual
         block.stepTime = RoundToTwentieth(block.blockTime / points);
         // A total below the sum of the minimum times (or a negative expected intensity) gives
         // shares below the minimum; a step is never counted for less than 0.05 s.
-        if (block.stepTime < 0.05F) {
-            block.stepTime = 0.05F;
+        if (block.stepTime < kShortestStepTime) {
+            block.stepTime = kShortestStepTime;
         }
         actualTotal += points * block.stepTime;
     }

@@ -1,5 +1,6 @@
 #include "strategy/dialogue.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -55,6 +56,11 @@ std::array<char, N> Leading(std::string_view answer) {
         text[i] = answer[i];
     }
     return text;
+}
+
+std::string Trimmed(const std::string& field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : field.substr(first);
 }
 
 char FirstLetter(std::string_view answer) {
@@ -158,6 +164,33 @@ DialogueStatus AskScan(Console& console, RunParameters& params) {
             console.WriteLine();
             continue;
         }
+        return {};
+    }
+}
+
+// The total counting time. Every step is counted at least 0.05 s, so a smaller share cannot be
+// kept to; the step times are written in six columns (at most 999.95 s) and the total in ten,
+// so a larger one cannot be written. Both are refused rather than planned silently.
+DialogueStatus AskTotalTime(Console& console, RunParameters& params) {
+    const auto points = static_cast<float>(params.pointCount);
+    const float least = kShortestStepTime * points;
+    const float most = std::min(kLongestStepTime * points, kLongestTotalTime);
+    for (;;) {
+        float total = 0.0F;
+        DialogueStatus status =
+            AskNumber(console, " Enter  TOTAL COUNTING TIME (sec)    [D: 14400  > ", total);
+        if (!status.IsOk()) {
+            return status;
+        }
+        total = total == 0.0F ? 14400.0F : total;
+        // A hair of slack, so that a typed limit is not refused for its last binary digit.
+        if (total < least * 0.999999F || total > most) {
+            console.WriteLine(" Total counting time must lie between " + Trimmed(F(least, 12, 2)) +
+                              " and " + Trimmed(F(most, 12, 1)) + " sec - TRY AGAIN");
+            continue;
+        }
+        params.totalTime = total;
+        params.fixedStepTime = RoundToTwentieth(total / points);
         return {};
     }
 }
@@ -348,14 +381,10 @@ DialogueStatus RunDialogue(Console& console, RunParameters& params) {
         return status;
     }
 
-    float total = 0.0F;
-    status = AskNumber(console, " Enter  TOTAL COUNTING TIME (sec)    [D: 14400  > ", total);
+    status = AskTotalTime(console, params);
     if (!status.IsOk()) {
         return status;
     }
-    params.totalTime = total == 0.0F ? 14400.0F : total;
-    params.fixedStepTime =
-        RoundToTwentieth(params.totalTime / static_cast<float>(params.pointCount));
     const float defaultMin = std::trunc(params.fixedStepTime * 0.1F * 20.0F + 0.5F) / 20.0F;
 
     float minimum = 0.0F;

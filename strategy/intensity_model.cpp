@@ -2,9 +2,9 @@
 
 #include <cassert>
 #include <cmath>
-#include <limits>
 #include <string>
 
+#include "fixedio/rounding.h"
 #include "strategy/text_format.h"
 
 namespace strategy {
@@ -31,23 +31,8 @@ constexpr std::array<MultiplicityLine, 6> kMultiplicity = {{
 }};
 // clang-format on
 
-// Truncation towards zero of a value that may lie outside the int range (an absurd typed answer);
-// such values saturate instead of overflowing.
-int TruncToInt(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483520.0F) {
-        return std::numeric_limits<int>::max();
-    }
-    if (value <= -2147483520.0F) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(value);
-}
-
 int PointNumber(float angle, const RunParameters& params) {
-    return TruncToInt((angle - params.startAngle) / params.stepWidth + 1.5F);
+    return fixedio::Int32((angle - params.startAngle) / params.stepWidth + 1.5F);
 }
 
 float TwoThetaOfPoint(int pointNo, const RunParameters& params) {
@@ -83,7 +68,7 @@ float ScatteringPowerOf(float twoTheta,
 }
 
 int PointsBetween(float low, float high, const RunParameters& params) {
-    return TruncToInt((high - low) / params.stepWidth + 1.5F);
+    return fixedio::Int32((high - low) / params.stepWidth + 1.5F);
 }
 
 // The last block runs to the stop angle, however long that makes it.
@@ -105,7 +90,7 @@ const Block& BlockAt(const BlockTable& table, int blockNo) {
 }
 
 int CountBlocks(const RunParameters& params) {
-    const int count = TruncToInt(
+    const int count = fixedio::Int32(
         static_cast<float>(params.pointCount) * params.stepWidth / params.blockWidth + 0.9F);
     return count < 1 ? 1 : count;
 }
@@ -193,11 +178,11 @@ float Transmission(float twoTheta, float muR) {
     }
     // Bilinear interpolation in A*. The dialogue keeps muR below 9.9, so row m + 2 exists; the
     // column is held inside the table for points past 2-theta 180, which only absurd steps reach.
-    int m = TruncToInt(10.0F * muR);
+    int m = fixedio::Int32(10.0F * muR);
     if (m > kAbsorptionRows - 2) {
         m = kAbsorptionRows - 2;
     }
-    int t = TruncToInt(thetaDeg / 5.0F);
+    int t = fixedio::Int32(thetaDeg / 5.0F);
     if (t > kAbsorptionColumns - 2) {
         t = kAbsorptionColumns - 2;
     }

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "strategy/console.h"
 #include "strategy/meridos.h"
@@ -27,7 +29,11 @@ strategy::RunClock ReadSystemClock() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (const auto status = strategy::HandleOptions(args, std::cout, std::cerr)) {
+        return *status;
+    }
     auto state = std::make_unique<strategy::MeridosState>();
     strategy::Console console(std::cin, std::cout);
     const int status = strategy::RunMeridos(console, std::cerr, ".", ReadSystemClock, *state);

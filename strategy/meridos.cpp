@@ -1,16 +1,15 @@
 #include "strategy/meridos.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
+#include "fixedio/files.h"
 #include "strategy/allocation.h"
 #include "strategy/dialogue.h"
 #include "strategy/report.h"
+#include "strategy/text_format.h"
 
 namespace strategy {
 
@@ -18,66 +17,6 @@ namespace {
 
 constexpr std::string_view kReportName = "MERIDOS.OUT";
 constexpr std::string_view kCommandName = "COMMAND.LIS";
-
-// A text file written in sections; the first failure is kept with its system error text.
-class OutputFile {
-public:
-    OutputFile() = default;
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile() { Close(); }
-
-    // `exclusive` refuses to open a file that exists already.
-    bool Open(const std::filesystem::path& path, bool exclusive) {
-        path_ = path;
-        error_.clear();
-        file_ = std::fopen(path.c_str(), exclusive ? "wbx" : "wb");
-        if (file_ == nullptr) {
-            Fail("cannot create");
-            return false;
-        }
-        return true;
-    }
-
-    // Writes `text` and hands it to the system at once, so that what was written stays on disk
-    // if the run ends early.
-    bool Write(std::string_view text) {
-        if (file_ == nullptr) {
-            return false;
-        }
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() ||
-            std::fflush(file_) != 0) {
-            Fail("cannot write");
-            return false;
-        }
-        return true;
-    }
-
-    bool Close() {
-        if (file_ == nullptr) {
-            return error_.empty();
-        }
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!closed) {
-            Fail("cannot write");
-        }
-        return closed;
-    }
-
-    const std::string& Error() const { return error_; }
-
-private:
-    void Fail(std::string_view what) {
-        if (error_.empty()) {
-            error_ = std::string(what) + " " + path_.string() + ": " + std::strerror(errno);
-        }
-    }
-
-    std::filesystem::path path_;
-    std::FILE* file_ = nullptr;
-    std::string error_;
-};
 
 int FileError(std::ostream& errors, const std::string& detail) {
     errors << "meridos: file error - " << detail << '\n';
@@ -106,42 +45,67 @@ DialogueStatus AskLetter(Console& console, std::string_view prompt, char blankMe
     return {};
 }
 
-// Writes `text` as the new COMMAND.LIS: first into a file of its own beside it, then renamed over
-// the old one, so that the controller never finds half a program.
+std::string SystemText(const fixedio::WriteResult& result) {
+    return result.code == fixedio::WriteCode::Exists ? std::string("no free temporary name")
+                                                     : std::strerror(result.systemError);
+}
+
+// Where a fixed file name of the program lives: DOS names are case-blind, so an old
+// "meridos.out" is the report to replace. False, with the message, when two names differ from
+// it only in case.
+bool FindOutputName(const std::filesystem::path& directory,
+                    std::string_view name,
+                    std::filesystem::path& path,
+                    std::string& error) {
+    const fixedio::NameResolution found = fixedio::ResolveCaseBlind(directory / name);
+    if (found.code == fixedio::NameCode::Ambiguous) {
+        error = "cannot create " + (directory / name).string() + ": " +
+                fixedio::AmbiguousNameText(std::string(name), found.candidates);
+        return false;
+    }
+    path = found.path;
+    return true;
+}
+
+// Writes `text` as the new file `path`: into a temporary file beside it, then renamed over the
+// old one, so that nobody ever finds half a report or half a program.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view text, std::string& error) {
-    OutputFile temporary;
-    std::filesystem::path temporaryPath;
-    bool opened = false;
-    for (int attempt = 0; attempt < 100 && !opened; ++attempt) {
-        temporaryPath = path;
-        temporaryPath += ".tmp" + std::to_string(attempt);
-        opened = temporary.Open(temporaryPath, true);
-        if (!opened && errno != EEXIST) {
-            break;
-        }
-    }
-    if (!opened) {
-        error = temporary.Error();
-        return false;
-    }
-    if (!temporary.Write(text) || !temporary.Close()) {
-        error = temporary.Error();
-        std::error_code ignored;
-        std::filesystem::remove(temporaryPath, ignored);
-        return false;
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporaryPath, path, renameError);
-    if (renameError) {
-        error = "cannot create " + path.string() + ": " + renameError.message();
-        std::error_code ignored;
-        std::filesystem::remove(temporaryPath, ignored);
+    const fixedio::WriteResult result = fixedio::ReplaceFile(path, text);
+    if (!result.IsOk()) {
+        error = "cannot create " + path.string() + ": " + SystemText(result);
         return false;
     }
     return true;
 }
 
+// The step times of the command file are written in six columns.
+bool StepTimesFit(const BlockTable& blocks, std::string& error) {
+    for (int i = 1; i <= blocks.blockCount; ++i) {
+        const float stepTime = BlockAt(blocks, i).stepTime;
+        if (stepTime > kLongestStepTime) {
+            error = "the step time of block " + std::to_string(i) + " (" + F(stepTime, 10, 2) +
+                    " sec) does not fit the command file - choose a smaller total time";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<int> HandleOptions(std::span<const std::string_view> args,
+                                 std::ostream& out,
+                                 std::ostream& errors) {
+    if (args.empty()) {
+        return std::nullopt;
+    }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kMeridosHelp;
+        return 0;
+    }
+    errors << "meridos: unknown option " << args[0] << "\n" << kMeridosHelp;
+    return 2;
+}
 
 int RunMeridos(Console& console,
                std::ostream& errors,
@@ -151,9 +115,20 @@ int RunMeridos(Console& console,
     RunParameters& params = state.params;
     BlockTable& blocks = state.blocks;
 
-    OutputFile report;
-    if (!report.Open(directory / kReportName, false)) {
-        return FileError(errors, report.Error());
+    std::filesystem::path reportPath;
+    std::string error;
+    if (!FindOutputName(directory, kReportName, reportPath, error)) {
+        return FileError(errors, error);
+    }
+    // The report is kept in memory and only replaces the old one when the run is complete; a
+    // run that is interrupted or fails leaves the old report as it was. Whether it can be
+    // written is found out now, before the questions, not after them.
+    {
+        fixedio::PendingFile probe;
+        if (const fixedio::WriteResult result = probe.OpenReplacing(reportPath); !result.IsOk()) {
+            return FileError(errors,
+                             "cannot create " + reportPath.string() + ": " + SystemText(result));
+        }
     }
 
     const DialogueStatus status = RunDialogue(console, params);
@@ -162,9 +137,7 @@ int RunMeridos(Console& console,
     }
     params.runClock = clock();
 
-    if (!report.Write(ReportHeader(params))) {
-        return FileError(errors, report.Error());
-    }
+    std::string report = ReportHeader(params);
     // The dialogue has refused every scan that cannot be divided.
     if (!DivideIntoBlocks(params, blocks)) {
         errors << "meridos: the scan cannot be divided into blocks\n";
@@ -175,18 +148,18 @@ int RunMeridos(Console& console,
 
     ComputeFactors(params, state.factors);
     AverageBlocks(params, state.factors, blocks);
-    if (!report.Write(BlockAverageTable(blocks))) {
-        return FileError(errors, report.Error());
-    }
+    report += BlockAverageTable(blocks);
 
     float actualTotal = 0.0F;
     if (!AllocateTimes(params, blocks, actualTotal)) {
-        errors << "meridos: the expected block intensities in " << kReportName
-               << " are zero or out of range - no counting times can be shared out\n";
+        errors << "meridos: the expected block intensities are zero or out of range - no "
+                  "counting times can be shared out; "
+               << kReportName << " is left as it was\n";
         return 1;
     }
-    if (!report.Write(StepTimeTable(blocks, actualTotal)) || !report.Close()) {
-        return FileError(errors, report.Error());
+    report += StepTimeTable(blocks, actualTotal);
+    if (!ReplaceFile(reportPath, report, error)) {
+        return FileError(errors, error);
     }
 
     console.WriteLine();
@@ -212,8 +185,13 @@ int RunMeridos(Console& console,
     if (letter == 'y' || letter == 'Y') {
         program += FixedTimeProgram(params);
     }
-    std::string error;
-    if (!ReplaceFile(directory / kCommandName, program, error)) {
+    if (!StepTimesFit(blocks, error)) {
+        errors << "meridos: " << kCommandName << " not written - " << error << "\n";
+        return 1;
+    }
+    std::filesystem::path commandPath;
+    if (!FindOutputName(directory, kCommandName, commandPath, error) ||
+        !ReplaceFile(commandPath, program, error)) {
         return FileError(errors, error);
     }
     return 0;

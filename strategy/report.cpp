@@ -135,6 +135,9 @@ std::string FixedTimeProgram(const RunParameters& p) {
     out += "# \n";
     out += "SAN" + F(p.startAngle, 7, 3) + "\n";
     out += "#*TOP\n";
+    // The controller does not echo "INT" into the raw file; without this marker the reformatter
+    // would carry the variable-time program's last block time into this data set.
+    out += "#*NEW TIME " + F(p.fixedStepTime, 6, 2) + "\n";
     out += "SSC" + F(p.stopAngle - p.startAngle, 7, 3) + "\n";
     out += "#*END\n";
     out += "# \n";

@@ -29,7 +29,8 @@ std::string StepTimeTable(const BlockTable& table, float actualTotal);
 // "*TOP", a "*NEW TIME" per block, "*END") with a scan per block.
 std::string VariableCountTimeProgram(const RunParameters& params, const BlockTable& table);
 
-// The fixed-time program over the same range, appended when asked for.
+// The fixed-time program over the same range, appended when asked for; its "*NEW TIME" marker
+// gives the data set its step time in the raw file.
 std::string FixedTimeProgram(const RunParameters& params);
 
 }  // namespace strategy

@@ -11,6 +11,13 @@ constexpr int kMaxPoints = 17001;
 constexpr int kMaxBlocks = 170;
 constexpr int kMaxAtomTypes = 15;
 
+// Step counting times, seconds: no step is counted shorter than the first; the command file
+// writes a step time in six columns with two decimals, which hold at most the second.
+constexpr float kShortestStepTime = 0.05F;
+constexpr float kLongestStepTime = 999.95F;
+// The report and the command file write the total in nine and ten columns with decimals.
+constexpr float kLongestTotalTime = 9999999.0F;
+
 using Symbol = std::array<char, 4>;  // upper case, blank-padded, as in the element table
 
 // Hour, minute, day, month and four-digit year at which the calculation ran.

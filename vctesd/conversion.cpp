@@ -49,22 +49,6 @@ ReadStatus ReadColumns(
     return {};
 }
 
-ReadStatus ReadIntColumns(std::string_view line,
-                          int lineNo,
-                          int first,
-                          int last,
-                          std::string_view what,
-                          std::int32_t& value) {
-    const std::string_view slice = fixedio::Columns(line, first, last);
-    const fixedio::FieldResult result =
-        fixedio::ReadInt(slice, fixedio::I(last - first + 1), fixedio::Blanks::Ignore, value);
-    if (!result.IsOk() || result.isBlank) {
-        return Failure(ReadCode::BadField, lineNo, first,
-                       Where(lineNo, first) + std::string(what) + " is not a whole number");
-    }
-    return {};
-}
-
 ReadStatus PointCountStatus(int lineNo, std::string_view how) {
     return Failure(ReadCode::NotRecognised, lineNo, 0,
                    "line " + std::to_string(lineNo) + ": " + std::string(how) + " (1 to " +
@@ -81,6 +65,21 @@ ReadStatus EndedEarly(const fixedio::LineCursor& lines, int stored, int pointCou
 // Returns false then.
 bool AppendReal(std::string& out, double value, int width, int decimals) {
     return fixedio::WriteReal(out, F(width, decimals), value, fixedio::Overflow::Widen);
+}
+
+// A value in its columns with `decimals` decimals, or with fewer where that is what fits (a
+// rate of 123456.78 counts/s is written 123456.8 in F8.2's eight columns); a column reader
+// reads it all the same. False, with the value written in full, when no number of decimals
+// fits.
+bool AppendFitting(std::string& out, double value, int width, int decimals) {
+    for (int d = decimals; d >= 0; --d) {
+        std::string field;
+        if (fixedio::WriteReal(field, F(width, d), value, fixedio::Overflow::Asterisks)) {
+            out += field;
+            return true;
+        }
+    }
+    return AppendReal(out, value, width, decimals);
 }
 
 bool AppendInt(std::string& out, long long value, int width) {
@@ -326,8 +325,8 @@ std::string WriteEsdFile(const DataSet& set, ConversionReport& report) {
             // Poisson statistics; a point with no counts gets the ESD of one count.
             esd = std::sqrt(counts > 0.0 ? counts : 1.0) / seconds;
         }
-        const bool isRateWritten = AppendReal(out, rate, 8, 2);
-        if (!AppendReal(out, esd, 8, 2) || !isRateWritten) {
+        const bool isRateWritten = AppendFitting(out, rate, 8, 2);
+        if (!AppendFitting(out, esd, 8, 2) || !isRateWritten) {
             report.AddTooWide(i + 1);
         }
         if ((i + 1) % 5 == 0) {
@@ -340,6 +339,96 @@ std::string WriteEsdFile(const DataSet& set, ConversionReport& report) {
     return out;
 }
 
+ReadStatus ReadBankLine(std::string_view line, int lineNo, BankLine& bank) {
+    std::vector<std::string_view> items;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        const std::size_t first = line.find_first_not_of(" \t", pos);
+        if (first == std::string_view::npos) {
+            break;
+        }
+        std::size_t last = line.find_first_of(" \t", first);
+        last = last == std::string_view::npos ? line.size() : last;
+        items.push_back(line.substr(first, last - first));
+        pos = last;
+    }
+    const std::string where = "line " + std::to_string(lineNo) + ": ";
+    const auto refused = [&](std::string what) {
+        return Failure(ReadCode::NotRecognised, lineNo, 0, where + std::move(what));
+    };
+    if (items.empty() || items[0] != "BANK") {
+        return refused("not a BANK line");
+    }
+    if (items.size() < 7) {
+        return refused("the BANK line has " + std::to_string(items.size()) +
+                       " items; it needs at least 7 (BANK, bank number, points, records, "
+                       "binning, start, step)");
+    }
+    const auto wholeNumber = [&](std::size_t index, std::string_view what, std::int32_t& value) {
+        if (!fixedio::ReadTypedInt(items[index], value).IsOk()) {
+            return Failure(ReadCode::BadField, lineNo, 0,
+                           where + std::string(what) + " (item " + std::to_string(index + 1) +
+                               " of the BANK line, \"" + std::string(items[index]) +
+                               "\") is not a whole number");
+        }
+        return ReadStatus{};
+    };
+    const auto realNumber = [&](std::size_t index, std::string_view what, double& value) {
+        if (!fixedio::ReadTypedReal(items[index], value).IsOk() || !std::isfinite(value)) {
+            return Failure(ReadCode::BadField, lineNo, 0,
+                           where + std::string(what) + " (item " + std::to_string(index + 1) +
+                               " of the BANK line, \"" + std::string(items[index]) +
+                               "\") is not a number");
+        }
+        return ReadStatus{};
+    };
+    ReadStatus status = wholeNumber(2, "the number of points", bank.pointCount);
+    if (status.IsOk()) {
+        status = wholeNumber(3, "the number of records", bank.recordCount);
+    }
+    if (status.IsOk()) {
+        status = realNumber(5, "the start", bank.firstAngle);
+    }
+    if (status.IsOk()) {
+        status = realNumber(6, "the step", bank.step);
+    }
+    if (!status.IsOk()) {
+        return status;
+    }
+    if (items[4] != "CONST") {
+        return refused("the binning is " + std::string(items[4]) +
+                       " (item 5 of the BANK line); only CONST data can be converted");
+    }
+    const std::string_view type = items.back();
+    if (type != "ESD") {
+        const bool isNamed = type == "STD" || type == "ALT" || type == "FXY";
+        return refused(isNamed ? "the record type is " + std::string(type) +
+                                     "; only ESD files can be converted"
+                               : "the BANK line names no record type (GSAS then reads STD "
+                                 "records); only ESD files can be converted");
+    }
+    if (bank.pointCount < 1 || bank.pointCount > kMaxPoints) {
+        return PointCountStatus(
+            lineNo, "the BANK line gives " + std::to_string(bank.pointCount) + " points");
+    }
+    if (bank.recordCount < (bank.pointCount + 4) / 5) {
+        return refused(std::to_string(bank.recordCount) + " records cannot hold " +
+                       std::to_string(bank.pointCount) + " points");
+    }
+    // Start and step are in centidegrees.
+    bank.firstAngle /= 100.0;
+    bank.step /= 100.0;
+    if (!(bank.step > 0.0)) {
+        return refused("the step (item 7 of the BANK line) is not positive");
+    }
+    const double lastAngle = bank.firstAngle + (bank.pointCount - 1) * bank.step;
+    if (std::fabs(bank.firstAngle) > kMaxAngle || std::fabs(lastAngle) > kMaxAngle) {
+        return refused("start and step (items 6 and 7, in centidegrees) give 2-theta beyond " +
+                       std::to_string(static_cast<int>(kMaxAngle)) + " degrees");
+    }
+    return {};
+}
+
 ReadStatus ReadEsdFile(std::string_view image, DataSet& set, ConversionReport& report) {
     fixedio::LineCursor lines(image);
     std::string_view line;
@@ -347,57 +436,51 @@ ReadStatus ReadEsdFile(std::string_view image, DataSet& set, ConversionReport& r
         return Failure(ReadCode::TooShort, 1, 0, "the file is empty");
     }
     set.title = std::string(line.substr(0, kTitleWidth));
-    if (!lines.Next(line)) {
-        return Failure(ReadCode::TooShort, 2, 0, "the file ends before its BANK line (line 2)");
-    }
-    std::int32_t pointCount = 0;
-    std::int32_t recordCount = 0;
-    ReadStatus status = ReadIntColumns(line, 2, 13, 20, "the number of points", pointCount);
-    if (status.IsOk()) {
-        status = ReadIntColumns(line, 2, 23, 30, "the number of records", recordCount);
-    }
-    if (status.IsOk()) {
-        status = ReadColumns(line, 2, 43, 50, "the first 2-theta", set.firstAngle);
-    }
-    if (status.IsOk()) {
-        status = ReadColumns(line, 2, 53, 60, "the step", set.step);
-    }
-    if (!status.IsOk()) {
-        // GSAS itself reads the BANK line in free format and other programs put lines of their
-        // own before it; say which layout is read here, so such a file is recognised as one.
-        if (!line.starts_with("BANK")) {
-            status.detail =
-                "line 2 is not a BANK line (an ESD file has its title on line 1 and "
-                "its BANK line on line 2)";
-        } else {
-            status.detail +=
-                " (the BANK line is read in fixed columns: points 11-20, records "
-                "21-30, first 2-theta 41-50, step 51-60)";
+    // Other programs put lines of their own between the title and the BANK line.
+    do {
+        if (!lines.Next(line)) {
+            return Failure(ReadCode::TooShort, lines.LineNo() + 1, 0,
+                           "the file has no BANK line after its title (line 1)");
         }
+    } while (!line.starts_with("BANK"));
+    const int bankLine = lines.LineNo();
+    BankLine bank;
+    ReadStatus status = ReadBankLine(line, bankLine, bank);
+    if (!status.IsOk()) {
         return status;
     }
-    if (pointCount < 1 || pointCount > kMaxPoints) {
-        return PointCountStatus(2, "the file has " + std::to_string(pointCount) + " points");
-    }
-    if (recordCount < (pointCount + 4) / 5) {
-        return Failure(ReadCode::NotRecognised, 2, 23,
-                       "line 2: " + std::to_string(recordCount) + " records cannot hold " +
-                           std::to_string(pointCount) + " points");
-    }
-    set.firstAngle /= 100.0;
-    set.step /= 100.0;
-    if (!(set.step > 0.0)) {
-        return Failure(ReadCode::NotRecognised, 2, 53, "line 2: the step is not positive");
-    }
-    set.pointCount = pointCount;
-    set.lastAngle = set.firstAngle + (set.pointCount - 1) * set.step;
+    set.pointCount = bank.pointCount;
+    set.firstAngle = bank.firstAngle;
+    set.step = bank.step;
 
+    // Records are fixed 16-column slots, as GSAS reads them; values are right-aligned, so a
+    // slot that the line does not reach to its end holds no whole value.
     int stored = 0;
-    while (stored < set.pointCount) {
+    bool isCut = false;
+    while (stored < set.pointCount && !isCut) {
         if (!lines.Next(line)) {
-            return EndedEarly(lines, stored, set.pointCount);
+            isCut = true;
+            break;
         }
         for (int k = 1; k <= 5 && stored < set.pointCount; ++k) {
+            if (line.size() < static_cast<std::size_t>(16 * k)) {
+                // A short last record ends a file that was cut short; in the middle of the
+                // file it is a damaged record.
+                fixedio::LineCursor rest = lines;
+                std::string_view after;
+                bool isLast = true;
+                while (rest.Next(after)) {
+                    isLast = isLast && after.find_first_not_of(" \t") == std::string_view::npos;
+                }
+                if (!isLast) {
+                    const int column = 16 * k - 15;
+                    return Failure(ReadCode::Truncated, lines.LineNo(), column,
+                                   Where(lines.LineNo(), column) + "point " +
+                                       std::to_string(stored + 1) + " is missing");
+                }
+                isCut = true;
+                break;
+            }
             double rate = 0.0;
             double esd = 0.0;
             status =
@@ -410,13 +493,21 @@ ReadStatus ReadEsdFile(std::string_view image, DataSet& set, ConversionReport& r
             }
             // Rate and ESD for now; RecoverTimes turns them into counts and time.
             const auto index = static_cast<std::size_t>(stored);
+            set.countTime[index] = esd;
+            set.counts[index] = rate;
             ++stored;
-            const double seconds = esd;
-            const double counts = rate;
-            set.countTime[index] = seconds;
-            set.counts[index] = counts;
         }
     }
+    if (stored == 0) {
+        return Failure(ReadCode::TooShort, bankLine + 1, 0,
+                       "the file has no data records after its BANK line (line " +
+                           std::to_string(bankLine) + ")");
+    }
+    if (stored < set.pointCount) {
+        report.declaredPoints = set.pointCount;
+        set.pointCount = stored;
+    }
+    set.lastAngle = set.firstAngle + (set.pointCount - 1) * set.step;
     RecoverTimes(set, report);
     return {};
 }
@@ -441,7 +532,7 @@ std::string WriteVctFile(const DataSet& set, ConversionReport& report) {
         const auto index = static_cast<std::size_t>(i);
         std::int32_t counts = 0;
         const bool isWhole = fixedio::TryNintEven(set.counts[index], counts);
-        const bool isTimeWritten = AppendReal(out, set.countTime[index], 6, 2);
+        const bool isTimeWritten = AppendFitting(out, set.countTime[index], 6, 2);
         if (!AppendInt(out, counts, 10) || !isTimeWritten || !isWhole) {
             report.AddTooWide(i + 1);
         }

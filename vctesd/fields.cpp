@@ -8,19 +8,31 @@
 
 namespace vctesd {
 
-std::uint8_t EditLine(Crt& crt, std::string& text, int x, int y, int maxLength) {
+std::uint8_t EditLine(Crt& crt, std::string& text, int x, int y, int width, int maxLength) {
     const std::string start = text;
     std::string edited = start;
     std::size_t cursor = 0;
     bool isInsert = false;
     bool isFirstKey = true;
     const auto length = static_cast<std::size_t>(maxLength);
+    const auto columns = static_cast<std::size_t>(width);
+    // The last column the cursor may stand in: a text that cannot outgrow the field may put
+    // the cursor just behind it, a longer one scrolls instead.
+    const std::size_t lastColumn = length > columns ? columns - 1 : columns;
+    std::size_t first = 0;  // the first character shown
     crt.SetCursorShape(crt.Screen().underline);
     for (;;) {
+        if (cursor < first) {
+            first = cursor;
+        } else if (cursor - first > lastColumn) {
+            first = cursor - lastColumn;
+        }
+        const std::string shown =
+            edited.substr(first < edited.size() ? first : edited.size(), columns);
         crt.GotoXY(x, y);
-        crt.Write(edited);
-        crt.Write(std::string(length > edited.size() ? length - edited.size() : 0, ' '));
-        crt.GotoXY(x + static_cast<int>(cursor), y);
+        crt.Write(shown);
+        crt.Write(std::string(columns - shown.size(), ' '));
+        crt.GotoXY(x + static_cast<int>(cursor - first), y);
         const std::uint8_t key = ReadFormKey(crt);
         const bool wasFirstKey = isFirstKey;
         isFirstKey = false;
@@ -88,25 +100,28 @@ std::uint8_t EditLine(Crt& crt, std::string& text, int x, int y, int maxLength) 
     }
 }
 
-StringField::StringField(int column, int row, std::string_view label, int width)
-    : Field(column, row, label), width_(width) {}
+StringField::StringField(int column, int row, std::string_view label, int width, int maxLength)
+    : Field(column, row, label),
+      width_(width),
+      maxLength_(maxLength < width ? width : (maxLength > 255 ? 255 : maxLength)) {}
 
 void StringField::Display(Crt& crt) {
     crt.GotoXY(column_, row_);
     crt.Write(label_);
     crt.Write(std::string(static_cast<std::size_t>(width_), ' '));
     crt.GotoXY(column_ + static_cast<int>(label_.size()), row_);
-    crt.Write(value_);
+    crt.Write(value_.substr(0, static_cast<std::size_t>(width_)));
 }
 
 std::uint8_t StringField::Edit(Crt& crt) {
-    return EditLine(crt, value_, column_ + static_cast<int>(label_.size()), row_, width_);
+    return EditLine(crt, value_, column_ + static_cast<int>(label_.size()), row_, width_,
+                    maxLength_);
 }
 
 void StringField::SetData(std::span<const std::uint8_t> data) {
     std::size_t n = data.empty() ? 0 : data[0];
     n = n < data.size() ? n : data.size() - 1;
-    n = n < static_cast<std::size_t>(width_) ? n : static_cast<std::size_t>(width_);
+    n = n < static_cast<std::size_t>(maxLength_) ? n : static_cast<std::size_t>(maxLength_);
     value_.assign(reinterpret_cast<const char*>(data.data() + 1), n);  // NOLINT
 }
 

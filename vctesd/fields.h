@@ -12,11 +12,12 @@ namespace vctesd {
 class Crt;
 class PickList;
 
-// Edits `text` at window position (x, y) in at most `maxLength` characters (codes 32..126).
-// Returns the FormKey that ended the edit: Enter, Esc (the text is then as it was), F2, Up or
-// Down. The first character typed replaces the whole text; Ins switches between overwrite
-// (underline cursor) and insert (block cursor).
-std::uint8_t EditLine(Crt& crt, std::string& text, int x, int y, int maxLength);
+// Edits `text` at window position (x, y) in at most `maxLength` characters (codes 32..126),
+// shown in `width` columns. A text longer than the columns scrolls so that the cursor stays
+// in them. Returns the FormKey that ended the edit: Enter, Esc (the text is then as it was),
+// F2, Up or Down. The first character typed replaces the whole text; Ins switches between
+// overwrite (underline cursor) and insert (block cursor).
+std::uint8_t EditLine(Crt& crt, std::string& text, int x, int y, int width, int maxLength);
 
 class Field {
 public:
@@ -40,19 +41,22 @@ protected:
     std::string label_;
 };
 
-// A text of at most `width` characters; its data is a length byte and `width` characters.
+// A text shown in `width` columns and holding at most `maxLength` characters (at most 255;
+// `width` when not given): a longer text shows its first `width` characters but is kept
+// whole. Its data is a length byte and `maxLength` characters.
 class StringField : public Field {
 public:
-    StringField(int column, int row, std::string_view label, int width);
+    StringField(int column, int row, std::string_view label, int width, int maxLength = 0);
     void Display(Crt& crt) override;
     std::uint8_t Edit(Crt& crt) override;
-    int DataSize() const override { return width_ + 1; }
+    int DataSize() const override { return maxLength_ + 1; }
     void SetData(std::span<const std::uint8_t> data) override;
     void GetData(std::span<std::uint8_t> data) const override;
     const std::string& Value() const { return value_; }
 
 private:
     int width_;
+    int maxLength_;
     std::string value_;
 };
 

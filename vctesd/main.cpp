@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/pc.h"
-#include "vctesd/app.h"
+#include "vctesd/file_conversion.h"
+#include "vctesd/form_program.h"
 
 int main(int argc, char** argv) {
     if (argc > 1) {

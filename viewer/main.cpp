@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/pc.h"
-#include "viewer/core/main_loop.h"
+#include "viewer/app/main_loop.h"
 #include "viewer/core/state.h"
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 #include "bench/platform/bench_pc.h"
 #include "platform/pc.h"
 #include "tools/plotfile/plotfile_gen.h"
-#include "viewer/core/main_loop.h"
+#include "viewer/app/main_loop.h"
 #include "viewer/core/state.h"
 #include "viewer/display/layout.h"
 #include "viewer/display/plot_drawing.h"

@@ -60,8 +60,8 @@ SCRIPT
     "$torvik" plotinfo > stdout.txt 2> stderr.txt)
 status=$?
 [ "$status" -eq 0 ] || fail "with data: exit status $status"
-cmp -s "$work/data/help.txt" "$here/../viewer_core/golden/help_screen.txt" ||
-    fail "help screen differs from viewer_core/golden/help_screen.txt"
+cmp -s "$work/data/help.txt" "$here/../viewer_app/golden/help_screen.txt" ||
+    fail "help screen differs from viewer_app/golden/help_screen.txt"
 grep -qx 'beep 2800 5' "$work/data/beeps.log" || fail "no 'beep 2800 5' for an unknown key"
 [ -s "$work/data/reread.png" ] || fail "no plot after reRead in the File menu"
 

@@ -1,4 +1,4 @@
-// DOS file services: wildcards, find first / next, directories.
+// DOS file services: wildcards, find first / next, names in any case, directories.
 
 #include "platform/dos_files.h"
 
@@ -65,6 +65,25 @@ TEST(DosFiles, FindFirstAndNextListMatchingNamesSorted) {
                                                "b-run.DAT", "notes.txt"}));
     EXPECT_FALSE(dos.FindFirst((dir / "*.xyz").string(), 0, state, entry));
     EXPECT_FALSE(dos.FindFirst((dir / "missing" / "*.*").string(), 0, state, entry));
+}
+
+// The resolution rules themselves are tested with fixedio; here that the PC's service follows
+// them: one match in another case is found, the exact one wins, two inexact ones are named.
+TEST(DosFiles, NamesAreResolvedWithoutRegardToCase) {
+    const testsupport::TempDir temp("platform_");
+    const std::filesystem::path& dir = temp.Path();
+    for (const char* name : {"scan1.vct", "Two.Dat", "TWO.DAT"}) {
+        std::ofstream(dir / name) << "x";
+    }
+    const platform::DosFiles dos;
+    const fixedio::NameResolution one = dos.ResolveName((dir / "SCAN1.VCT").string());
+    EXPECT_EQ(one.code, fixedio::NameCode::Resolved);
+    EXPECT_EQ(one.path, dir / "scan1.vct");
+    EXPECT_EQ(dos.ResolveName((dir / "TWO.DAT").string()).code, fixedio::NameCode::AsTyped);
+    const fixedio::NameResolution two = dos.ResolveName((dir / "two.dat").string());
+    EXPECT_EQ(two.code, fixedio::NameCode::Ambiguous);
+    EXPECT_EQ(two.candidates.size(), 2U);
+    EXPECT_EQ(dos.ResolveName((dir / "none.vct").string()).code, fixedio::NameCode::Missing);
 }
 
 TEST(DosFiles, DirectoriesAndProgramPath) {

@@ -1,7 +1,11 @@
 #include "reformat/halvoren.h"
 
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,9 +58,95 @@ TEST(Halvoren, EmptyAnswerOpensCommandResAndWritesTheVctFile) {
         "\n"
         "  1.50       100  1.50       120  2.50       130\n";
     EXPECT_EQ(ReadFileBytes(dir.Path() / "first.vct"), expected1);
-    // The fixed-time set has no time-change line: the last time of the run stays in force.
+    // The fixed-time set has no time-change line: its header names its time.
     const std::string second = ReadFileBytes(dir.Path() / "second.vct");
-    EXPECT_NE(second.find("  2.50         7  2.50         8\n"), std::string::npos) << second;
+    EXPECT_NE(second.find("  1.00         7  1.00         8\n"), std::string::npos) << second;
+}
+
+// A raw file of an older command file has no time marker in its fixed-time set; the fixed-time
+// header gives the set its own time, not the last block time of the set before it.
+TEST(Halvoren, FixedTimeSetTakesTheTimeItsHeaderNames) {
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string markers;  // between "*TOP" and the points
+        const char* points;
+    };
+    const std::string fixed = "Fixed Count Time Data Collection Time =";
+    const Case cases[] = {
+        {"header time", fixed + "   4.45", "", "  4.45         7  4.45         8\n"},
+        {"header time without blanks", fixed + "4.5", "", "  4.50         7  4.50         8\n"},
+        {"a marker overrides", fixed + "   4.45", "*NEW TIME   1.25\n",
+         "  1.25         7  1.25         8\n"},
+        {"no number", fixed + "   x.45", "", "  7.05         7  7.05         8\n"},
+        {"zero", fixed + "   0.00", "", "  7.05         7  7.05         8\n"},
+        {"another header", "Fixed Count Time", "", "  7.05         7  7.05         8\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string raw = Header("VARIABLE") + "*TOP\n*NEW TIME   7.05\n" +
+                                PointLine(10.0, 1) + PointLine(10.02, 2) + "*END\n" +
+                                Header(c.header) + "*TOP\n" + c.markers + PointLine(20.0, 7) +
+                                PointLine(20.05, 8) + "*END\n";
+        WriteFileBytes(dir.Path() / "COMMAND.RES", raw);
+        const auto run = RunHalvorenIn(dir.Path(), "\nv.vct\nv\nf.vct\nf\n");
+        ASSERT_EQ(run.status, reformat::kExitOk) << run.errors;
+        const std::string vct = ReadFileBytes(dir.Path() / "f.vct");
+        EXPECT_NE(vct.find(c.points), std::string::npos) << vct;
+    }
+}
+
+TEST(Halvoren, BytesThatAreNotPrintableAreEchoedAsQuestionMarks) {
+    TempDir dir;
+    WriteFileBytes(dir.Path() / "COMMAND.RES", std::string("ok\x1b[2J\x07\xff\x80\0z\tend\n", 16));
+    const auto run = RunHalvorenIn(dir.Path(), "\n");
+    EXPECT_EQ(run.status, reformat::kExitOk);
+    EXPECT_NE(run.console.find(" ok?[2J????z?end   "), std::string::npos) << run.console;
+}
+
+// DOS names are case-blind: the raw file is found in any case, and an output name that exists
+// in another case is taken.
+TEST(Halvoren, NamesAreFoundWithoutRegardToCase) {
+    TempDir dir;
+    WriteFileBytes(dir.Path() / "command.res", TwoDataSets());
+    WriteFileBytes(dir.Path() / "Keep.Vct", "precious");
+    const auto run = RunHalvorenIn(dir.Path(), "\nKEEP.VCT\none.vct\nt1\ntwo.vct\nt2\n");
+    ASSERT_EQ(run.status, reformat::kExitOk) << run.errors;
+    EXPECT_NE(run.console.find(" File KEEP.VCT already exists - TRY AGAIN\n"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir.Path() / "Keep.Vct"), "precious");
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "two.vct"));
+
+    WriteFileBytes(dir.Path() / "Command.Res", "");
+    const auto ambiguous = RunHalvorenIn(dir.Path(), "\n");
+    EXPECT_EQ(ambiguous.status, reformat::kExitFailure);
+    EXPECT_EQ(ambiguous.errors,
+              "halvoren: cannot open raw data file COMMAND.RES: COMMAND.RES matches " +
+                  (dir.Path() / "Command.Res").string() + " and " +
+                  (dir.Path() / "command.res").string() + "\n");
+}
+
+TEST(HalvorenOptions, HelpIsPrintedAndUnknownOptionsAreRefused) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::optional<int> status;
+        bool isHelpOnOut;
+        bool isHelpOnErrors;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, false, false},
+        {{"--help"}, reformat::kExitOk, true, false},
+        {{"-h"}, reformat::kExitOk, true, false},
+        {{"COMMAND.RES"}, reformat::kExitUsage, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "none" : c.args[0]);
+        std::ostringstream out;
+        std::ostringstream errors;
+        EXPECT_EQ(reformat::HandleOptions(c.args, out, errors), c.status);
+        EXPECT_EQ(out.str().find("Usage: halvoren") != std::string::npos, c.isHelpOnOut);
+        EXPECT_EQ(errors.str().find("Usage: halvoren") != std::string::npos, c.isHelpOnErrors);
+    }
 }
 
 TEST(Halvoren, GridOf7501PointsGivesExactGridLineAnd1501DataLines) {

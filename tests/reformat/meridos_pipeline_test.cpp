@@ -1,6 +1,8 @@
 // From the strategy calculator's command file, through a simulated controller run, to the VCT
-// data files: every point carries the step time of its block.
+// data files (every point carries the step time it was measured with) and on through the
+// VCT/ESD converter to GSAS ESD files (every rate is counts / time).
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -54,6 +56,40 @@ void ExpectVctHolds(const std::string& vct, const std::vector<SimulatedPoint>& p
     EXPECT_EQ(index, points.size());
 }
 
+// Runs the converter's command line on `vct` in `dir`; returns the ESD file.
+std::string ConvertToEsd(const std::filesystem::path& dir, const std::string& vct) {
+    const std::string command = "cd '" + dir.string() + "' && '" + VCTESD_BINARY + "' --to-esd " +
+                                vct + " " + vct + ".esd >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFileBytes(dir / (vct + ".esd"));
+}
+
+// Checks an ESD file point by point: rate = counts / time and ESD = sqrt(counts) / time, to
+// the two decimals written.
+void ExpectEsdHolds(const std::string& esd, const std::vector<SimulatedPoint>& points) {
+    fixedio::LineCursor lines(esd);
+    std::string_view line;
+    ASSERT_TRUE(lines.Next(line));
+    ASSERT_TRUE(lines.Next(line));
+    ASSERT_TRUE(line.starts_with("BANK    1 ")) << line;
+    std::size_t index = 0;
+    while (lines.Next(line) && index < points.size()) {
+        fixedio::FieldCursor in(line, lines.LineNo());
+        for (int k = 0; k < 5 && index < points.size(); ++k, ++index) {
+            double rate = 0.0;
+            double sigma = 0.0;
+            in.Read(fixedio::F(8, 2), rate);
+            in.Read(fixedio::F(8, 2), sigma);
+            ASSERT_TRUE(in.IsOk()) << lines.LineNo();
+            const SimulatedPoint& point = points[index];
+            const auto counts = static_cast<double>(point.counts);
+            EXPECT_NEAR(rate, counts / point.countTime, 0.005 + 1e-9) << index;
+            EXPECT_NEAR(sigma, std::sqrt(counts) / point.countTime, 0.005 + 1e-9) << index;
+        }
+    }
+    EXPECT_EQ(index, points.size());
+}
+
 void RunPipeline(const std::string& commandFile) {
     const auto run = reformat_test::SimulateController(commandFile);
     ASSERT_EQ(run.dataSets.size(), 2U) << "variable- and fixed-time programs";
@@ -68,17 +104,17 @@ void RunPipeline(const std::string& commandFile) {
 
     // The block step times really vary: the first block is counted shorter than the last.
     EXPECT_LT(run.dataSets[0].front().countTime, run.dataSets[0].back().countTime);
-    // The fixed-time program writes no time-change line: its points carry the last block's
-    // time, not the fixed step time of its own "INT".
-    auto fixed = run.dataSets[1];
-    for (SimulatedPoint& point : fixed) {
-        point.countTime = run.dataSets[0].back().countTime;
-    }
-    ExpectVctHolds(ReadFileBytes(dir.Path() / "fixed.dat"), fixed);
+    // The fixed-time set is counted with its own step time (1.90 s), not the last block's.
+    EXPECT_DOUBLE_EQ(run.dataSets[1].front().countTime, 1.9);
+    ExpectVctHolds(ReadFileBytes(dir.Path() / "fixed.dat"), run.dataSets[1]);
+
+    ExpectEsdHolds(ConvertToEsd(dir.Path(), "vct.dat"), run.dataSets[0]);
+    ExpectEsdHolds(ConvertToEsd(dir.Path(), "fixed.dat"), run.dataSets[1]);
 }
 
-// default_answers.lis is what meridos wrote for its default answers, with "Y" to the command
-// file and the default "Y" to the fixed-time part: 150 blocks from 10 to 160 degrees.
+// default_answers.lis is what an earlier meridos wrote for its default answers, with "Y" to the
+// command file and the default "Y" to the fixed-time part: 150 blocks from 10 to 160 degrees.
+// Its fixed-time program has no time marker; the set's header names the time.
 TEST(MeridosPipeline, CommandFileOfDefaultAnswersGivesVctFileWithBlockStepTimes) {
     RunPipeline(ReadFileBytes(std::filesystem::path(HALVOREN_FIXTURE_DIR) / "default_answers.lis"));
 }

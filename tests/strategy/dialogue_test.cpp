@@ -97,7 +97,7 @@ TEST(Dialogue, WrongAngleLimitsAskTheStartAngleAgain) {
         EXPECT_EQ(t.params.stopAngle, 150.0F);
     }
     // Equal limits are a scan of one point.
-    const Transcript same = Converse("30\n30\n" + std::string(14, '\n'));
+    const Transcript same = Converse("30\n30\n\n\n100\n" + std::string(14, '\n'));
     ASSERT_TRUE(same.status.IsOk());
     EXPECT_EQ(same.params.pointCount, 1);
     EXPECT_EQ(Count(same.output, "TRY AGAIN"), 0);
@@ -161,7 +161,7 @@ TEST(Dialogue, StepWiderThanTheBlockIsRefused) {
     EXPECT_EQ(t.params.stepWidth, 0.5F);
     EXPECT_EQ(t.params.blockWidth, 2.0F);
     // A step equal to the block width is a block per point.
-    const Transcript equal = Converse("10\n20\n2\n2\n" + std::string(12, '\n'));
+    const Transcript equal = Converse("10\n20\n2\n2\n3600\n" + std::string(12, '\n'));
     ASSERT_TRUE(equal.status.IsOk());
     EXPECT_EQ(Count(equal.output, "TRY AGAIN"), 0);
 }
@@ -183,6 +183,31 @@ TEST(Dialogue, TimesAreRoundedToMultiplesOf005) {
     EXPECT_FLOAT_EQ(t.params.fixedStepTime, 9.90F);
     EXPECT_NE(t.output.find("[D: 1.00   > "), std::string::npos);  // 0.99 rounded
     EXPECT_FLOAT_EQ(t.params.minStepTime, 0.35F);
+}
+
+TEST(Dialogue, TotalTimeThatNoPlanCanKeepOrWriteIsAskedAgain) {
+    // 7501 points: at least 0.05 s a step (375.05 s), at most 999.95 s a step.
+    // clang-format off
+    const char* const kRefused[] = {"-100", "1", "375", "1e30", "7500700"};
+    // clang-format on
+    for (const char* typed : kRefused) {
+        SCOPED_TRACE(typed);
+        const Transcript t =
+            Converse("\n\n\n\n" + std::string(typed) + "\n3600\n" + std::string(10, '\n'));
+        ASSERT_TRUE(t.status.IsOk());
+        EXPECT_NE(t.output.find(">  Total counting time must lie between 375.05 and 7500625.0 "
+                                "sec - TRY AGAIN\n Enter  TOTAL COUNTING TIME"),
+                  std::string::npos);
+        EXPECT_EQ(t.params.totalTime, 3600.0F);
+        EXPECT_FLOAT_EQ(t.params.fixedStepTime, 0.50F);
+    }
+    for (const char* typed : {"375.05", "7500000"}) {
+        SCOPED_TRACE(typed);
+        const Transcript t =
+            Converse("\n\n\n\n" + std::string(typed) + "\n" + std::string(10, '\n'));
+        ASSERT_TRUE(t.status.IsOk());
+        EXPECT_EQ(Count(t.output, "TRY AGAIN"), 0);
+    }
 }
 
 TEST(Dialogue, TubeTargetIsAcceptedInOneCaseOnly) {

@@ -44,4 +44,31 @@ run_meridos("\n\n\n" 1)
 if(NOT errors MATCHES "end of input")
     message(FATAL_ERROR "unexpected message: ${errors}")
 endif()
+# --help and an unknown option touch no file: the old report survives both, and an
+# interrupted run (no answers at all).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/MERIDOS.OUT "old report\n")
+foreach(option --help -h --bogus)
+    execute_process(COMMAND ${MERIDOS} ${option}
+        INPUT_FILE /dev/null
+        OUTPUT_VARIABLE out
+        ERROR_VARIABLE errors
+        RESULT_VARIABLE status
+        WORKING_DIRECTORY ${WORK})
+    if(option STREQUAL "--bogus")
+        if(NOT status EQUAL 2 OR NOT errors MATCHES "Usage: meridos")
+            message(FATAL_ERROR "meridos ${option}: status ${status}, ${errors}")
+        endif()
+    elseif(NOT status EQUAL 0 OR NOT out MATCHES "MERIDOS.OUT  the report")
+        message(FATAL_ERROR "meridos ${option}: status ${status}, ${out}")
+    endif()
+endforeach()
+execute_process(COMMAND ${MERIDOS} INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET
+    RESULT_VARIABLE status WORKING_DIRECTORY ${WORK})
+file(READ ${WORK}/MERIDOS.OUT report)
+file(GLOB left RELATIVE ${WORK} ${WORK}/*)
+if(NOT report STREQUAL "old report\n" OR NOT left STREQUAL "MERIDOS.OUT")
+    message(FATAL_ERROR "the old report was not kept: ${left}")
+endif()
 file(REMOVE_RECURSE ${WORK})

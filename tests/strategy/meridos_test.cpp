@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +55,7 @@ TEST_F(MeridosRun, AllDefaultsMatchTheReviewedFiles) {
     testsupport::ExpectMatchesGolden("strategy/golden/defaults_meridos.out", File("MERIDOS.OUT"));
     testsupport::ExpectMatchesGolden("strategy/golden/defaults_command.lis", File("COMMAND.LIS"));
     testsupport::ExpectMatchesGolden("strategy/golden/defaults_console.txt", console_);
-    EXPECT_FALSE(Exists("COMMAND.LIS.tmp0"));
+    EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"COMMAND.LIS", "MERIDOS.OUT"}));
 }
 
 TEST_F(MeridosRun, FormulaCylinderAndCubicRunMatchesTheReviewedReport) {
@@ -89,16 +92,24 @@ TEST_F(MeridosRun, AnOldReportIsReplaced) {
     EXPECT_EQ(File("MERIDOS.OUT").find("xxxx"), std::string::npos);
 }
 
-TEST_F(MeridosRun, AnswerThatIsNoNumberEndsTheRun) {
+TEST_F(MeridosRun, AnswerThatIsNoNumberEndsTheRunAndKeepsTheOldReport) {
+    testsupport::WriteFileBytes(dir_ / "MERIDOS.OUT", "old report\n");
     EXPECT_EQ(Run("\n\nabc\n"), 1);
     EXPECT_EQ(errors_, "meridos: input conversion error - the answer \"abc\" is not a number\n");
-    EXPECT_TRUE(Exists("MERIDOS.OUT"));
-    EXPECT_FALSE(Exists("COMMAND.LIS"));
+    EXPECT_EQ(File("MERIDOS.OUT"), "old report\n");
+    EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"MERIDOS.OUT"}));
 }
 
-TEST_F(MeridosRun, EndOfInputEndsTheRun) {
+// An interrupted run (the input ends, as with Ctrl+C or Ctrl+D at a question) leaves the old
+// report as it was and no temporary file.
+TEST_F(MeridosRun, EndOfInputEndsTheRunAndKeepsTheOldReport) {
+    testsupport::WriteFileBytes(dir_ / "MERIDOS.OUT", "old report\n");
+    EXPECT_EQ(Run(""), 1);
+    EXPECT_EQ(File("MERIDOS.OUT"), "old report\n");
     EXPECT_EQ(Run("\n\n\n"), 1);
     EXPECT_NE(errors_.find("meridos: end of input"), std::string::npos);
+    EXPECT_EQ(File("MERIDOS.OUT"), "old report\n");
+    EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"MERIDOS.OUT"}));
     // Also at the command-file questions: the report is complete, no command file is written.
     testsupport::WriteFileBytes(dir_ / "COMMAND.LIS", "old program\n");
     EXPECT_EQ(Run(std::string(12, '\n') + "y\n"), 1);
@@ -121,16 +132,71 @@ TEST_F(MeridosRun, CommandFileThatCannotBeCreatedEndsTheRun) {
     EXPECT_TRUE(errors_.starts_with("meridos: file error - cannot create ")) << errors_;
     EXPECT_NE(File("MERIDOS.OUT").find("Total time ="), std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir_ / "COMMAND.LIS"));
-    EXPECT_FALSE(Exists("COMMAND.LIS.tmp0"));
+    EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"COMMAND.LIS", "MERIDOS.OUT"}));
 }
 
-TEST_F(MeridosRun, ZeroIntensityEndsTheRunWithTheBlockTableWritten) {
+TEST_F(MeridosRun, ZeroIntensityEndsTheRunAndKeepsTheOldReport) {
+    testsupport::WriteFileBytes(dir_ / "MERIDOS.OUT", "old report\n");
     // A temperature factor this large leaves no intensity at all.
     EXPECT_EQ(Run(std::string(8, '\n') + "1e9\n" + std::string(3, '\n') + "y\n\n"), 1);
-    EXPECT_NE(errors_.find("expected block intensities in MERIDOS.OUT are zero or out of range"),
+    EXPECT_NE(errors_.find("expected block intensities are zero or out of range"),
               std::string::npos);
-    EXPECT_NE(File("MERIDOS.OUT").find(" 150  159.000  160.000"), std::string::npos);
+    EXPECT_EQ(File("MERIDOS.OUT"), "old report\n");
     EXPECT_FALSE(Exists("COMMAND.LIS"));
+}
+
+// Names are case-blind: an old report under another case is the one replaced, and two such
+// names, none exact, are refused with both named.
+TEST_F(MeridosRun, FilesUnderAnotherCaseAreReplacedAndTwoAreRefused) {
+    testsupport::WriteFileBytes(dir_ / "meridos.out", "old report\n");
+    testsupport::WriteFileBytes(dir_ / "Command.Lis", "old program\n");
+    ASSERT_EQ(Run(kAllDefaults), 0) << errors_;
+    EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"Command.Lis", "meridos.out"}));
+    EXPECT_TRUE(File("meridos.out").starts_with("MERIDOS - calculation"));
+    EXPECT_TRUE(File("Command.Lis").starts_with("ROF\n"));
+
+    testsupport::WriteFileBytes(dir_ / "Meridos.Out", "another\n");
+    EXPECT_EQ(Run(kAllDefaults), 1);
+    EXPECT_EQ(errors_, "meridos: file error - cannot create " + (dir_ / "MERIDOS.OUT").string() +
+                           ": MERIDOS.OUT matches " + (dir_ / "Meridos.Out").string() + " and " +
+                           (dir_ / "meridos.out").string() + "\n");
+    EXPECT_EQ(console_, "");
+}
+
+// Step times are written in six columns: a plan whose longest step needs more is not written
+// as a command file (the report, with its wider columns, is).
+TEST_F(MeridosRun, StepTimeTooLongForTheCommandFileIsRefused) {
+    testsupport::WriteFileBytes(dir_ / "COMMAND.LIS", "old program\n");
+    // 10..12 by 0.5 in blocks of 1: 5 points, 4990 s, 998 s a step on average, but the weak
+    // second block gets more.
+    EXPECT_EQ(Run("10\n12\n0.5\n1\n4990\n" + std::string(7, '\n') + "y\n\n"), 1);
+    EXPECT_NE(errors_.find("meridos: COMMAND.LIS not written - the step time of block "),
+              std::string::npos)
+        << errors_;
+    EXPECT_NE(File("MERIDOS.OUT").find("Total time ="), std::string::npos);
+    EXPECT_EQ(File("COMMAND.LIS"), "old program\n");
+}
+
+TEST(MeridosOptions, HelpIsPrintedAndUnknownOptionsAreRefusedWithoutTouchingAFile) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::optional<int> status;
+        bool isHelpOnOut;
+        bool isHelpOnErrors;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, false, false},  {{"--help"}, 0, true, false},
+        {{"-h"}, 0, true, false},          {{"--sideways"}, 2, false, true},
+        {{"--help", "x"}, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "none" : c.args[0]);
+        std::ostringstream out;
+        std::ostringstream errors;
+        EXPECT_EQ(HandleOptions(c.args, out, errors), c.status);
+        EXPECT_EQ(out.str().find("MERIDOS.OUT") != std::string::npos, c.isHelpOnOut);
+        EXPECT_EQ(errors.str().find("Usage: meridos") != std::string::npos, c.isHelpOnErrors);
+    }
 }
 
 }  // namespace

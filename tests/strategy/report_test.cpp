@@ -135,7 +135,9 @@ TEST(CommandFile, MarkersAreThoseOfTheRawFile) {
     EXPECT_FLOAT_EQ(sets[0].times[1], 1.5F);
     EXPECT_TRUE(sets[0].ended);
     EXPECT_EQ(sets[1].header[0], "Fixed Count Time Data Collection Time =   1.00");
-    EXPECT_TRUE(sets[1].times.empty());
+    // The controller does not echo "INT": the fixed-time set carries its own time marker.
+    ASSERT_EQ(sets[1].times.size(), 1U);
+    EXPECT_FLOAT_EQ(sets[1].times[0], 1.0F);
     EXPECT_TRUE(sets[1].ended);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "#*TOP"), 2);
 }
@@ -177,6 +179,7 @@ TEST(CommandFile, VariableAndFixedTimePrograms) {
               "# \n"
               "SAN 10.000\n"
               "#*TOP\n"
+              "#*NEW TIME   1.00\n"
               "SSC  1.980\n"
               "#*END\n"
               "# \n"

@@ -1,12 +1,15 @@
 #include "vctesd/conversion.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -234,31 +237,61 @@ TEST_F(Conversion, DamagedVctFilesAreRefusedWithAMessage) {
     }
 }
 
-TEST_F(Conversion, DamagedEsdFilesAreRefusedWithAMessage) {
+TEST_F(Conversion, DamagedEsdFilesAreRefusedWithAMessageOrReadUpToTheirEnd) {
     const std::string bank =
         "BANK    1          6         2 CONST       1000.00      2.00     0     0     ESD\n";
     const std::string good = "t\n" + bank +
-                             "  200.00   10.00  200.00   10.00  200.00   10.00  200.00   10.00"
-                             "  200.00   10.00\n  200.00   10.00" +
+                             "  200.00   10.00   50.00    5.00   40.50    4.50   32.00    4.00"
+                             "   24.50    3.50\n  300.00   10.00" +
                              std::string(64, ' ');
+    auto whole = std::make_unique<DataSet>();
+    ASSERT_TRUE(vctesd::ReadEsdFile(good, *whole, report).IsOk());
+    // A file cut anywhere is refused, or gives the points it holds whole, each as in the whole
+    // file (never a number cut short), and says how many the BANK line gave.
     for (std::size_t n = 0; n < good.size(); ++n) {
         SCOPED_TRACE(n);
-        const auto status = vctesd::ReadEsdFile(good.substr(0, n), *set, report);
-        EXPECT_EQ(status.IsOk(), n >= good.size() - 68) << status.detail;
+        ConversionReport cutReport;
+        const auto status = vctesd::ReadEsdFile(good.substr(0, n), *set, cutReport);
+        if (!status.IsOk()) {
+            EXPECT_FALSE(status.detail.empty());
+            continue;
+        }
+        ASSERT_GE(set->pointCount, 1);
+        ASSERT_LE(set->pointCount, 6);
+        EXPECT_EQ(cutReport.declaredPoints, set->pointCount < 6 ? 6 : 0);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(set->pointCount); ++i) {
+            EXPECT_EQ(set->counts[i], whole->counts[i]) << i;
+            EXPECT_EQ(set->countTime[i], whole->countTime[i]) << i;
+        }
     }
+    const std::string fields = " CONST       1000.00      2.00     0     0     ESD\n";
     const Case cases[] = {
         {"", "empty"},
-        {"t\n", "ends before its BANK line"},
-        {"t\nBANK    1      99999      9999 CONST       1000.00      2.00     0     0     ESD\n",
-         "99999 points"},
-        {"t\nBANK    1          6         1 CONST       1000.00      2.00     0     0     ESD\n",
-         "1 records cannot hold 6 points"},
-        {"t\nBANK    1         6x         2 CONST       1000.00      2.00     0     0     ESD\n",
-         "line 2, column 13"},
-        {"t\nBANK    1          6         2 CONST       1000.00      0.00     0     0     ESD\n",
-         "step is not positive"},
+        {"t\n", "no BANK line after its title"},
+        {"t\nBANK 1 99999 20000" + fields,
+         "gives 99999 points (1 to 17001 points can be converted)"},
+        {"t\nBANK 1 1000000000 200000000" + fields, "gives 1000000000 points"},
+        {"t\nBANK 1 -5 1" + fields, "gives -5 points"},
+        {"t\nBANK 1 6 1" + fields, "1 records cannot hold 6 points"},
+        {"t\nBANK 1 6x 2" + fields,
+         "the number of points (item 3 of the BANK line, \"6x\") is not"},
+        {"t\nBANK 1 6 2 CONST 1000 x 0 0 ESD\n", "the step (item 7 of the BANK line, \"x\")"},
+        {"t\nBANK 1 6 2 CONST 1000 0 0 0 ESD\n",
+         "the step (item 7 of the BANK line) is not positive"},
+        {"t\nBANK 1 6 2 CONST 1000 -2 0 0 ESD\n", "not positive"},
+        {"t\nBANK 1 6 2 CONST 1e30 2 0 0 ESD\n", "give 2-theta beyond 1000 degrees"},
+        {"t\nBANK 1 6 2 CONST 1000 2 0 0 STD\n", "the record type is STD; only ESD files"},
+        {"t\nBANK 1 6 2 CONST 1000 2 0 0 ALT\n", "the record type is ALT"},
+        {"t\nBANK 1 6 2 CONST 1000 2 0 0 FXY\n", "the record type is FXY"},
+        {"t\nBANK 1 6 2 CONST 1000 2 0 0\n", "names no record type"},
+        {"t\nBANK 1 6 2 RALF 1000 2 0 0 ESD\n", "the binning is RALF (item 5 of the BANK line)"},
+        {"t\nBANK 1 6\n", "the BANK line has 3 items; it needs at least 7"},
+        {"t\nBANK\n", "has 1 items"},
+        {"t\n" + bank, "no data records after its BANK line (line 2)"},
         {"t\n" + bank + "  200.00   1o.00", "line 3, column 9: the ESD is not a number"},
         {"t\n" + bank + std::string(10000, ' '), "line 3, column 1: the count rate is missing"},
+        {"t\n" + bank + "  200.00   10.00\n  200.00   10.00\n",
+         "line 3, column 17: point 2 is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
@@ -268,43 +301,92 @@ TEST_F(Conversion, DamagedEsdFilesAreRefusedWithAMessage) {
     }
 }
 
-}  // namespace
-
-// Layouts met in GSAS ESD files from instruments and other programs (modelled on the head of
-// LaMnO3_50k.gsas, a neutron pattern from a GSAS distribution: DOS line ends, binary bytes
-// behind the title text, whole-number rates and ESDs). Lines ended by CR LF and bytes past
-// column 50 of the title are read; the BANK line in free format, as GSAS itself accepts it,
-// and a line of another program before the title are refused with a message saying why.
-TEST_F(Conversion, EsdFilesFromOtherProgramsAreReadOrRefusedClearly) {
-    const std::string title = "lamno LaMnO3/GNLi 50K" + std::string(43, ' ') +
-                              std::string("e\x82X\0\xF0\xF3\x9B\xBF l", 11) + "\r\n";
+// The BANK line is read as GSAS reads it, items split on blanks, and the BANK line is the
+// first one after the title that starts with "BANK"; vctesd's own layout is one of these.
+TEST_F(Conversion, FreeFormatBankLinesAndLinesBeforeThemAreRead) {
     const std::string records =
-        "    523.     48.    442.     44.    527.     48.    585.     51."
-        "    420.     43.\r\n    456.     44.\r\n";
-    const std::string fixedBank =
-        "BANK    1          6         2 CONST        300.00      5.00     0     0     ESD\r\n";
-    ASSERT_TRUE(vctesd::ReadEsdFile(title + fixedBank + records, *set, report).IsOk());
-    EXPECT_EQ(set->pointCount, 6);
-    EXPECT_EQ(set->title, "lamno LaMnO3/GNLi 50K" + std::string(29, ' '));
-    EXPECT_DOUBLE_EQ(set->firstAngle, 3.0);
-    EXPECT_DOUBLE_EQ(set->step, 0.05);
-    const std::string vct = vctesd::WriteVctFile(*set, report);
-    EXPECT_EQ(vct.find('\r'), std::string::npos);
-    // Rates and ESDs not made from counts still give times and counts near their formulas.
-    EXPECT_NEAR(set->countTime[0], 523.0 / (48.0 * 48.0), 0.01);
-    EXPECT_NEAR(set->counts[0] / set->countTime[0], 523.0, 523.0 * 0.05);
-
-    const Case refused[] = {
-        {title + "BANK  1     3296     660 CONST     300.00      5.00 0 0 ESD\r\n" + records,
-         "the number of records is not a whole number (the BANK line is read in fixed columns"},
-        {title + "BANK 1 2459 492 CONST  202.500    5.000 0 0 ESD\n" + records,
-         "line 2, column 13: the number of points"},
-        {"BT-1\n" + title + fixedBank + records, "line 2 is not a BANK line"},
+        "  200.00   10.00   50.00    5.00   40.50    4.50   32.00    4.00   24.50    3.50\r\n"
+        "  300.00   10.00\r\n";
+    // clang-format off
+    const char* const kBankLines[] = {
+        "BANK    1          6         2 CONST       1000.00      2.00     0     0     ESD",
+        "BANK  1        6       2 CONST    1000.00      2.00 0 0 ESD",
+        "BANK 1 6 2 CONST  1000.000    2.000 0 0 ESD",
+        "BANK\t1\t6\t2\tCONST\t1000\t2\tESD   ",
     };
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.detail);
-        const auto status = vctesd::ReadEsdFile(c.image, *set, report);
-        EXPECT_FALSE(status.IsOk());
-        EXPECT_NE(status.detail.find(c.detail), std::string::npos) << status.detail;
+    // clang-format on
+    for (const char* bankLine : kBankLines) {
+        for (const char* before : {"", "BT-1\r\nInstrument parameter file:bt1.inst\r\n"}) {
+            SCOPED_TRACE(std::string(before) + bankLine);
+            const std::string image =
+                std::string("title\r\n") + before + bankLine + "\r\n" + records;
+            ConversionReport local;
+            ASSERT_TRUE(vctesd::ReadEsdFile(image, *set, local).IsOk());
+            EXPECT_EQ(set->title, "title");
+            EXPECT_EQ(set->pointCount, 6);
+            EXPECT_DOUBLE_EQ(set->firstAngle, 10.0);
+            EXPECT_DOUBLE_EQ(set->step, 0.02);
+            EXPECT_DOUBLE_EQ(set->countTime[5], 3.0);
+            EXPECT_DOUBLE_EQ(set->counts[5], 900.0);
+            EXPECT_EQ(local.declaredPoints, 0);
+        }
     }
 }
+
+// Four ESD files from three programs (see fixtures/README.md): free-format BANK lines, lines
+// before them, CR LF, binary bytes in the title, zero padding after the last point.
+TEST_F(Conversion, RealEsdFilesOfOtherProgramsConvert) {
+    struct RealFile {
+        const char* name;
+        int points;
+        double first;
+        double step;
+    };
+    // clang-format off
+    const RealFile kFiles[] = {
+        {"LaMnO3_50k.gsas",              3296, 3.0,    0.05},
+        {"La7Ca3MnO3_50k.gsas",          3296, 3.0,    0.05},
+        {"Er2Ge2O7_op2112_Ge113_2K.gss", 2459, 2.025,  0.05},
+        {"Tl2223E_RIETAN_BT1.int",       3300, 3.0,    0.05},
+    };
+    // clang-format on
+    for (const RealFile& file : kFiles) {
+        SCOPED_TRACE(file.name);
+        const std::string image =
+            testsupport::ReadFileBytes(std::filesystem::path(VCTESD_FIXTURE_DIR) / file.name);
+        ASSERT_FALSE(image.empty());
+        ConversionReport local;
+        const auto status = vctesd::ReadEsdFile(image, *set, local);
+        ASSERT_TRUE(status.IsOk()) << status.detail;
+        EXPECT_EQ(set->pointCount, file.points);
+        EXPECT_DOUBLE_EQ(set->firstAngle, file.first);
+        EXPECT_DOUBLE_EQ(set->step, file.step);
+        EXPECT_EQ(local.declaredPoints, 0);
+        const std::string vct = vctesd::WriteVctFile(*set, local);
+        EXPECT_EQ(local.tooWideCount, 0);
+        EXPECT_EQ(vct.find('\r'), std::string::npos);
+        ASSERT_TRUE(vctesd::ReadVctFile(vct, *back).IsOk());
+        EXPECT_EQ(back->pointCount, file.points);
+        // Rates and ESDs not made from counts still give times and counts near their formulas.
+        for (std::size_t i = 0; i < static_cast<std::size_t>(file.points); i += 97) {
+            if (back->countTime[i] > 0.0) {
+                const double rate = back->counts[i] / back->countTime[i];
+                EXPECT_NEAR(rate, set->counts[i] / set->countTime[i], 0.05 * rate + 0.5) << i;
+            }
+        }
+    }
+}
+
+// A rate of 100000 counts/s or more does not fit F8.2; it is written with fewer decimals in the
+// same eight columns, and only a value that fits in no way refuses the conversion.
+TEST_F(Conversion, WideRatesAreWrittenWithFewerDecimals) {
+    const std::string vct =
+        MakeVct(GridLine(1.0, 0.01, 1.02, "t").c_str(), {{0.05, 6000}, {1.0, 9999999}, {2.0, 4}});
+    ASSERT_TRUE(vctesd::ReadVctFile(vct, *set).IsOk());
+    const std::string esd = vctesd::WriteEsdFile(*set, report);
+    EXPECT_EQ(Lines(esd)[2],
+              "120000.0 1549.199999999. 3162.28    2.00    1.00" + std::string(32, ' '));
+    EXPECT_EQ(report.tooWideCount, 0);
+}
+
+}  // namespace

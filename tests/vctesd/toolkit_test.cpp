@@ -1,5 +1,6 @@
 // The form toolkit on a headless virtual PC driven by inline key scripts.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,7 +275,7 @@ TEST(LineEditor, KeysChangeTheTextAsTheyShould) {
         {"OLD",  12, "key End\nkey Backspace\nkey Down\n",         "OL",   213},
         {"OLD",  12, "type ab\nkey Ctrl+R\nkey Del\nkey Up\n",     "LD",   212},
         {"OLD",  12, "key Right\nkey Ctrl+Y\ntype q\nkey Enter\n", "q",    13},
-        {"",     4,  "type abcdef\nkey Home\nkey Del\nkey Enter\n","bcd",  13},
+        {"",     4,  "type abcdef\nkey Home\nkey Del\nkey Enter\n","bcd",  13},   // full: no more
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -282,9 +283,55 @@ TEST(LineEditor, KeysChangeTheTextAsTheyShould) {
         auto pc = MakePc(c.keys);
         Crt crt(*pc);
         std::string text = c.start;
-        EXPECT_EQ(vctesd::EditLine(crt, text, 10, 5, c.width), c.leavingKey);
+        EXPECT_EQ(vctesd::EditLine(crt, text, 10, 5, c.width, c.width), c.leavingKey);
         EXPECT_EQ(text, c.result);
     }
+}
+
+// A name longer than its field is kept whole; the field scrolls so that the cursor stays in it.
+TEST(LineEditor, TextLongerThanTheFieldScrollsAndIsKeptWhole) {
+    struct Case {
+        const char* start;
+        const char* keys;
+        const char* result;
+        const char* shown;  // the 12 columns of the field at the last key
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"",   "type corundum_long_name\nkey Enter\n",     "corundum_long_name", "m_long_name "},
+        {"corundum_long_name", "key End\nkey Backspace\nkey Home\nkey Enter\n",
+                                                            "corundum_long_nam",  "corundum_lon"},
+        {"corundum_long_name", "key End\nkey Left\nkey Left\nkey Home\nkey Right\nkey Enter\n",
+                                                            "corundum_long_name", "corundum_lon"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto pc = MakePc(c.keys);
+        Crt crt(*pc);
+        std::string text = c.start;
+        EXPECT_EQ(vctesd::EditLine(crt, text, 10, 5, 12, 255), vctesd::kKeyEnter);
+        EXPECT_EQ(text, c.result);
+        std::string shown;
+        for (int col = 9; col < 21; ++col) {
+            shown += static_cast<char>(pc->text.Cell(col, 4).ch);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+    // The field shows the head of a long name, and its record holds the whole name.
+    auto pc = MakePc("");
+    Crt crt(*pc);
+    vctesd::StringField field(2, 2, "In : ", 12, 255);
+    EXPECT_EQ(field.DataSize(), 256);
+    std::vector<std::uint8_t> data(256, 0);
+    const std::string name = "a_name_of_forty_characters_for_the_form";
+    data[0] = static_cast<std::uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), data.begin() + 1);
+    field.SetData(data);
+    EXPECT_EQ(field.Value(), name);
+    std::vector<std::uint8_t> back(256, 0);
+    field.GetData(back);
+    EXPECT_EQ(back, data);
 }
 
 TEST(InputForm, EnterWalksTheRingAndDataComeBackInRecordOrder) {

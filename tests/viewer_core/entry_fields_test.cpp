@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
-#include "tests/viewer_core/headless_pc.h"
+#include "tests/support/headless_pc.h"
+#include "tests/support/viewer_geometry.h"
 #include "viewer/core/input_services.h"
 
 namespace viewer {
 namespace {
 
-using viewertest::HeadlessPc;
+using testsupport::HeadlessPc;
 
 struct TextCase {
     const char* name;

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
-#include "tests/viewer_core/headless_pc.h"
+#include "tests/support/headless_pc.h"
+#include "tests/support/viewer_geometry.h"
 
 namespace viewer {
 namespace {
 
-using viewertest::HeadlessPc;
+using testsupport::HeadlessPc;
 
 InputDevices ViewerDevices(platform::Pc& pc) {
     InputDevices devices;

@@ -5,12 +5,13 @@
 #include "platform/cp437.h"
 #include "platform/fonts.h"
 #include "platform/pc.h"
-#include "tests/viewer_core/headless_pc.h"
+#include "tests/support/headless_pc.h"
+#include "tests/support/viewer_geometry.h"
 
 namespace viewer {
 namespace {
 
-using viewertest::HeadlessPc;
+using testsupport::HeadlessPc;
 
 struct Extent {
     int minX = 1 << 20;

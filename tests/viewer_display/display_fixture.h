@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
+#include "tests/support/headless_pc.h"
 #include "viewer/core/state.h"
 #include "viewer/display/layout.h"
 
@@ -16,17 +17,8 @@ namespace viewer::testing {
 
 inline std::unique_ptr<platform::Pc> MakePc(const std::string& script = "",
                                             const std::string& video = "vga") {
-    platform::PcOptions options;
-    options.backend = "headless";
-    options.video = video;
-    options.scriptText = script;
-    options.hasMouse = true;
-    std::string error;
-    int status = 0;
-    auto pc = platform::Pc::Create(options, error, status);
-    if (pc) {
-        pc->SetVideoMode(platform::VideoMode::Graphics);
-    }
+    auto pc = testsupport::MakeHeadlessPc(script, video);
+    pc->SetVideoMode(platform::VideoMode::Graphics);
     return pc;
 }
 

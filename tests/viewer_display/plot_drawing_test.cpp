@@ -321,12 +321,11 @@ TEST(DrawBackgroundPoints, CrossesInsideTheWindowOnly) {
 TEST(DrawExtraCurves, ShortCompanionDrawsWhatItHas) {
     auto pc = MakePc();
     auto state = MakeState(*pc);
-    std::string image;
-    for (int i = 0; i < 300; ++i) {           // 300 of the 1001 background values only
-        image.append("\x00\x00\x48\x43", 4);  // 200.0 as a little-endian real
-    }
+    CompanionCurves curves;
+    curves.pointCount = 1001;
+    curves.values.assign(300, 200.0F);  // 300 of the 1001 background values only
     pc->video.ClearScreen();
-    DrawExtraCurvesFrom(*pc, *state, 0, image);
+    DrawExtraCurves(*pc, *state, 0, curves);
     const PlotWindow& w = state->window;
     const int row = RowOf(w, 200.0F);
     const int color = state->phaseColors.Background();
@@ -381,14 +380,15 @@ TEST(DrawPattern, EscIsSeenAtEvery256thIndex) {
 namespace viewer {
 namespace {
 
-TEST(UserLogo, IconRowsBottomFirstAndTheExponentMovesBelowIt) {
-    std::string icon(kUserLogoFileBytes, '\0');
-    icon[126] = '\xF1';                 // bottom row: pixels 15 and 1
-    icon[126 + 31 * 16 + 15] = '\x0C';  // top row, last two pixels: 0 and 12
+TEST(UserLogo, DrawnTopLeftAndTheExponentMovesBelowIt) {
     auto logoHolder = std::make_unique<UserLogo>();
     UserLogo& logo = *logoHolder;
-    EXPECT_FALSE(ReadUserLogo(icon.substr(0, icon.size() - 1), logo));
-    ASSERT_TRUE(ReadUserLogo(icon, logo));
+    logo.image[31 * 16 + 0] = 0xC0;     // bottom row: pixel 0 colour 15, pixel 1 colour 1
+    logo.image[31 * 16 + 4] = 0x80;
+    logo.image[31 * 16 + 8] = 0x80;
+    logo.image[31 * 16 + 12] = 0x80;
+    logo.image[0 * 16 + 8 + 3] = 0x01;  // top row, pixel 31: colour 12
+    logo.image[0 * 16 + 12 + 3] = 0x01;
     auto pc = testing::MakePc();
     auto state = testing::MakeState(*pc);
     state->view.logo = logo;
@@ -414,33 +414,26 @@ TEST(UserLogo, IconRowsBottomFirstAndTheExponentMovesBelowIt) {
 namespace viewer {
 namespace {
 
-TEST(DrawExtraCurves, SinglePhaseCurvesFromTheCompanionFile) {
+TEST(DrawExtraCurves, SinglePhaseCurvesAndTheOffsetBackground) {
     auto pc = testing::MakePc();
     auto state = testing::MakeState(*pc);
     state->reflections.phaseCount = 1;
-    const std::filesystem::path dir = std::filesystem::path(TEST_BINARY_DIR) / "extra_curves";
-    std::filesystem::create_directories(dir);
-    std::string bin;
-    for (int i = 0; i <= 1000; ++i) {
-        plotfile::AppendFloatLe(bin, 200.0F);  // refined background
-    }
-    for (int i = 0; i <= 1000; ++i) {
-        plotfile::AppendFloatLe(bin, 300.0F);  // phase 1
-    }
-    testsupport::WriteFileBytes(dir / "run.bin", bin);
-    const std::string plotName = (dir / "run.dat").string();
     const PlotWindow& w = state->window;
+    CompanionCurves curves;
+    curves.pointCount = 1001;
+    curves.values.assign(1001, 200.0F);          // refined background
+    curves.values.resize(2 * 1001, 300.0F);      // phase 1
     pc->video.ClearScreen();
-    DrawExtraCurves(*pc, *state, 1, plotName);
+    DrawExtraCurves(*pc, *state, 1, curves);
     EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 60.0F), RowOf(w, 300.0F)),
               state->phaseColors.Phase(1));
     EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 60.0F), RowOf(w, 200.0F)), 0);
     state->display.curveOffset = 5;
-    DrawExtraCurves(*pc, *state, 0, plotName);
+    DrawExtraCurves(*pc, *state, 0, curves);
     EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 60.0F), RowOf(w, 200.0F) + 5),
               state->phaseColors.Background());
     pc->video.ClearScreen();
-    DrawExtraCurves(*pc, *state, 1, (dir / "missing.dat").string());
+    DrawExtraCurves(*pc, *state, 1, CompanionCurves{});
     EXPECT_EQ(std::count(pc->video.Pixels().begin(), pc->video.Pixels().end(), 0), 640 * 480);
 }
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_dir.h"
-#include "tests/viewer_core/headless_pc.h"
+#include "tests/support/headless_pc.h"
 #include "tools/readerfiles/reader_files_gen.h"
 #include "viewer/core/state.h"
 
@@ -56,7 +56,7 @@ protected:
         return Write(name, "   10.00    1.00   12.00\n" + std::to_string(first) + "\n");
     }
     void Run(std::vector<std::string> args, const std::string& script = "") {
-        viewertest::HeadlessPc headless(script);
+        testsupport::HeadlessPc headless(script);
         state->reading.args = std::move(args);
         ReadDataFile(*headless.pc, *state);
     }

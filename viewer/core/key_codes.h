@@ -49,7 +49,15 @@ constexpr KeyCode kCtrlF8 = -101;
 constexpr KeyCode kCtrlF9 = -102;
 constexpr KeyCode kAltF8 = -111;
 constexpr KeyCode kAltF9 = -112;
-constexpr KeyCode kAlt1 = -120;  // Alt+1 .. Alt+9 = -120 .. -128, Alt+0 = -129
+constexpr KeyCode kAlt1 = -120;
+constexpr KeyCode kAlt2 = -121;
+constexpr KeyCode kAlt3 = -122;
+constexpr KeyCode kAlt4 = -123;
+constexpr KeyCode kAlt5 = -124;
+constexpr KeyCode kAlt6 = -125;
+constexpr KeyCode kAlt7 = -126;
+constexpr KeyCode kAlt8 = -127;
+constexpr KeyCode kAlt9 = -128;
 constexpr KeyCode kAlt0 = -129;
 constexpr KeyCode kAltMinus = -130;
 constexpr KeyCode kAltK = -37;
@@ -67,4 +75,24 @@ constexpr KeyCode kMiddleButton = 29;
 constexpr KeyCode kMouseMoved = 255;
 
 }  // namespace key
+
+// Internal command codes: no key gives them; a menu item, a mouse position or one operation for
+// another does.
+namespace cmd {
+
+constexpr KeyCode kNothing = 0;             // items without a function, Shift+left button
+constexpr KeyCode kToggleVerticalLine = 1;  // Enter or left button inside the frame
+constexpr KeyCode kRawPlot1 = 161;          // items "Plot 1".."Plot 4"
+constexpr KeyCode kRawPlot2 = 162;
+constexpr KeyCode kRawPlot3 = 163;
+constexpr KeyCode kRawPlot4 = 164;
+constexpr KeyCode kSetBackPoint = 166;       // Enter or left button in background setting
+constexpr KeyCode kLineMenu = 175;           // the line menu of the radiation menu
+constexpr KeyCode kReplotMenu = -70;         // "Replot" item, Alt+left button
+constexpr KeyCode kNextSubrangeFit = 730;    // right button right of the frame
+constexpr KeyCode kPreviousSubrangeFit = 810;  // right button left of the frame
+constexpr KeyCode kFitIntensity = key::kAltF9;  // also Enter or left button above the frame
+constexpr KeyCode kFromSlider = key::kAltMinus;  // also Enter or left button on the slider
+
+}  // namespace cmd
 }  // namespace viewer

@@ -7,7 +7,6 @@
 #include "platform/pc.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/text_services.h"
-#include "viewer/display/cursor.h"
 
 namespace viewer {
 namespace {
@@ -20,9 +19,12 @@ constexpr std::array<std::string_view, 3> kMenuTexts = {
 };
 
 constexpr std::array<std::array<KeyCode, kMenuCells>, 3> kMenuCodes = {{
-    {70, -60, -61, -62, -63, -64, -65, 80, -70, -68, -111, -111},
-    {-46, -17, -19, -38, 0, 0, 0, 0, -70, -68, 27, 27},
-    {70, 0, 161, 162, 163, 164, -65, 80, -70, -68, -111, -111},
+    {'F', key::kF2, key::kF3, key::kF4, key::kF5, key::kF6, key::kF7, 'P',
+     cmd::kReplotMenu, key::kF10, key::kAltF8, key::kAltF8},
+    {key::kAltC, key::kAltW, key::kAltR, key::kAltL, cmd::kNothing, cmd::kNothing, cmd::kNothing,
+     cmd::kNothing, cmd::kReplotMenu, key::kF10, key::kEsc, key::kEsc},
+    {'F', cmd::kNothing, cmd::kRawPlot1, cmd::kRawPlot2, cmd::kRawPlot3, cmd::kRawPlot4, key::kF7,
+     'P', cmd::kReplotMenu, key::kF10, key::kAltF8, key::kAltF8},
 }};
 // clang-format on
 
@@ -49,43 +51,6 @@ void DimItem(platform::Pc& pc, int item, int y) {
     pc.video.PutImage(kMenuCellWidth * item, y, view, platform::PutAction::And);
 }
 
-// The selector's highlight: a bar over the cell, flipped by exclusive-or in the cursor colour,
-// so drawing it twice removes it.
-void ToggleHighlight(platform::Pc& pc, const ViewerState& state, int item) {
-    constexpr int kBytesPerPlaneRow = kMenuCellWidth / 8;
-    constexpr int kRows = 10;
-    const int planes = std::clamp(pc.video.BitsPerPixel(), 1, 4);
-    int color = std::clamp<int>(state.colors[ColorItem::Cursor], 0, pc.video.NumColors() - 1);
-    if (color == 0) {
-        color = pc.video.NumColors() - 1;
-    }
-    std::array<std::uint8_t, std::size_t{kRows} * 4 * kBytesPerPlaneRow> image{};
-    std::size_t at = 0;
-    for (int row = 0; row < kRows; ++row) {
-        for (int plane = 0; plane < planes; ++plane) {
-            for (int b = 0; b < kBytesPerPlaneRow; ++b) {
-                image[at++] = ((color >> plane) & 1) != 0 ? 0xFF : 0x00;
-            }
-        }
-    }
-    const platform::ImageView view{kMenuCellWidth, kRows, planes,
-                                   std::span<const std::uint8_t>(image.data(), at)};
-    pc.video.PutImage(kMenuCellWidth * item, state.window.pixMenuLine - 1, view,
-                      platform::PutAction::Xor);
-}
-
-// The item whose hot letter `code` is, or -1. Character i of `hotLetters` belongs to item
-// lowest + i; a lower-case letter also answers its upper-case key.
-int HotLetterItem(std::string_view hotLetters, int lowest, int highest, KeyCode code) {
-    for (std::size_t i = 0; i < hotLetters.size(); ++i) {
-        const int letter = static_cast<unsigned char>(hotLetters[i]);
-        const int item = lowest + static_cast<int>(i);
-        if (letter != ' ' && item <= highest && (code == letter || code == letter - 32)) {
-            return item;
-        }
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -126,7 +91,7 @@ void DrawMenuBar(platform::Pc& pc, const ViewerState& state) {
     const int y = state.window.pixMenuLine;
     const MainState& main = state.main;
     const bool noDifference = state.display.diffFraction == 0.0F;
-    if (mode == 0) {
+    if (mode == kMenuRefinement) {
         const std::array<bool, 5> dim = {noDifference, main.hasHkl == 0, main.hasIntensities == 0,
                                          main.hasRefinedBackground == 0, main.hasPhaseCurves == 0};
         for (std::size_t i = 0; i < dim.size(); ++i) {
@@ -134,7 +99,7 @@ void DrawMenuBar(platform::Pc& pc, const ViewerState& state) {
                 DimItem(pc, static_cast<int>(i) + 1, y);
             }
         }
-    } else if (mode == 2) {
+    } else if (mode == kMenuRawData) {
         if (noDifference) {
             DimItem(pc, 1, y);
         }
@@ -147,70 +112,16 @@ void DrawMenuBar(platform::Pc& pc, const ViewerState& state) {
     }
 }
 
-int SelectItem(platform::Pc& pc,
-               ViewerState& state,
-               int lowest,
-               int highest,
-               int& selected,
-               std::string_view hotLetters) {
-    if (highest < lowest) {
-        std::swap(lowest, highest);
-    }
-    lowest = std::clamp(lowest, 0, kMenuCells - 1);
-    highest = std::clamp(highest, 0, kMenuCells - 1);
-    int item = std::clamp(selected, lowest, highest);
-    int x = kMenuCellWidth * item;
-    ToggleHighlight(pc, state, item);
-    int result = -1;
-    for (;;) {
-        // The selection moves like the plot cursor on the menu line: a cell per arrow key,
-        // Home and End to the ends, the mouse pixel for pixel. Only x matters here, so y is put
-        // back on the menu line before every move.
-        int y = state.window.pixMenuLine;
-        int shiftState = 0;
-        const KeyCode code = MoveCursor(pc, state, x, y, kMovePlot, shiftState);
-        if (code == key::kMouseMoved || code == key::kNone) {
-            // Moved (or a cursor key used up), or only a shift key changed.
-        } else if (code == key::kEnter || code == state.devices.leftCode) {
-            result = item;
-            break;
-        } else if (code == key::kEsc || code == state.devices.rightCode) {
-            result = -1;
-            break;
-        } else {
-            const int hot = HotLetterItem(hotLetters, lowest, highest, code);
-            if (hot >= 0) {
-                ToggleHighlight(pc, state, item);
-                item = hot;
-                ToggleHighlight(pc, state, item);
-                result = item;
-                break;
-            }
-            Beep(pc, 2666, 5);
-        }
-        x = std::clamp(x, kMenuCellWidth * lowest, kMenuCellWidth * highest);
-        const int newItem = x / kMenuCellWidth;
-        if (newItem != item) {
-            ToggleHighlight(pc, state, item);
-            item = newItem;
-            ToggleHighlight(pc, state, item);
-        }
-    }
-    ToggleHighlight(pc, state, item);
-    selected = result;
-    return result;
-}
-
 KeyCode CommandAtCursor(const PlotWindow& window, int menuMode, int cursorX, int cursorY) {
     const int sliderBottom = window.pixBottom + window.sliderHeight;
     if (cursorY > sliderBottom) {
         return MenuCode(menuMode, std::min(cursorX / kMenuCellWidth, kMenuCells - 1));
     }
     if (cursorY > window.pixBottom) {
-        return -130;  // on the slider
+        return cmd::kFromSlider;  // on the slider
     }
     if (cursorY < window.pixTop) {
-        return -112;  // above the frame: fit the intensity range
+        return cmd::kFitIntensity;
     }
     if (cursorX > window.pixRight) {
         return key::kPgUp;  // next subrange
@@ -218,17 +129,17 @@ KeyCode CommandAtCursor(const PlotWindow& window, int menuMode, int cursorX, int
     if (cursorX < window.pixLeft) {
         return key::kPgDn;  // previous subrange
     }
-    return menuMode == 1 ? 166 : 1;
+    return menuMode == kMenuBackground ? cmd::kSetBackPoint : cmd::kToggleVerticalLine;
 }
 
 KeyCode RightButtonCommand(const PlotWindow& window, int menuMode, int cursorX, int cursorY) {
     if (cursorY < window.pixBottom && cursorX > window.pixRight) {
-        return 730;
+        return cmd::kNextSubrangeFit;
     }
     if (cursorY < window.pixBottom && cursorX < window.pixLeft) {
-        return 810;
+        return cmd::kPreviousSubrangeFit;
     }
-    if (menuMode == 1 && cursorY <= window.pixUpperBottom && cursorX >= window.pixLeft &&
+    if (menuMode == kMenuBackground && cursorY <= window.pixUpperBottom && cursorX >= window.pixLeft &&
         cursorX <= window.pixRight) {
         return key::kDel;
     }
@@ -246,9 +157,9 @@ KeyCode LeftButtonCommand(
         case 4:
             return key::kF10;  // Ctrl: zoom
         case 8:
-            return -70;  // Alt: replot
+            return cmd::kReplotMenu;  // Alt
         default:
-            return 0;
+            return cmd::kNothing;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The menu line and the item selector behind every menu, the status line, and the commands a
-// cursor position gives for Enter and the mouse buttons.
+// The menu line with its dimmed items, the status line, and the commands a cursor position
+// gives for Enter and the mouse buttons.
 
 #include <string_view>
 
@@ -33,19 +33,6 @@ void WriteStatusLine(platform::Pc& pc, const ViewerState& state, std::string_vie
 // Draws the menu line of menuMode and dims (checkerboards) the items that have no data to
 // work on. A dimmed item still gives its code.
 void DrawMenuBar(platform::Pc& pc, const ViewerState& state);
-
-// Lets the user pick one of the cells lowest..highest on the menu line: arrow keys and mouse
-// movement move the highlight, Enter or the left button accept, Esc or the right button
-// cancel, and a hot letter picks its item at once (character i of `hotLetters` belongs to item
-// lowest + i; a blank for an item without a letter; a lower-case letter also answers the
-// upper-case key). `selected` gives the pre-selection (clamped into the range) and gets the
-// choice, or -1 after a cancel. Returns the same.
-int SelectItem(platform::Pc& pc,
-               ViewerState& state,
-               int lowest,
-               int highest,
-               int& selected,
-               std::string_view hotLetters = {});
 
 // Enter, and the left button without Ctrl or Alt: the command the cursor position gives.
 KeyCode CommandAtCursor(const PlotWindow& window, int menuMode, int cursorX, int cursorY);

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "fixedio/types.h"
-#include "viewer/display/view_state.h"
-#include "viewer/input/reading_state.h"
+#include "viewer/core/view_state.h"
+#include "viewer/core/reading_state.h"
 
 namespace viewer {
 
@@ -309,10 +309,18 @@ struct InputDevices {
     std::int16_t textInsert = 0;  // insert mode of the text-mode entry fields, kept for the run
 };
 
+// MainState::plotCount: nothing loaded, a refinement plot, or 1..4 raw patterns.
+constexpr std::int16_t kNothingLoaded = -1;
+constexpr std::int16_t kRefinementPlot = 0;
+// MainState::menuMode: which menu line and which meaning of the mouse buttons.
+constexpr std::int16_t kMenuRefinement = 0;
+constexpr std::int16_t kMenuBackground = 1;
+constexpr std::int16_t kMenuRawData = 2;
+
 // The variables of the main loop, handed to the operations that need them.
 struct MainState {
-    std::int16_t plotCount = -1;  // -1 nothing loaded, 0 refinement plot, 1..4 raw patterns
-    std::int16_t menuMode = 0;    // 0 refinement plot, 1 background setting, 2 raw data
+    std::int16_t plotCount = kNothingLoaded;  // kRefinementPlot, or 1..4 raw patterns
+    std::int16_t menuMode = kMenuRefinement;  // kMenuBackground, kMenuRawData
     std::int16_t commandCode = 0;
     std::int16_t cursorX = 0;
     std::int16_t cursorY = 0;

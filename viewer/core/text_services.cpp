@@ -108,6 +108,11 @@ void RecolourCells(platform::Pc& pc, int column, int row, int count, std::uint8_
     pc.text.Recolour(column, row, count, attribute);
 }
 
+void TextLine(platform::Pc& pc, std::string_view text) {
+    pc.text.TeletypeString(text);
+    pc.text.TeletypeString("\r\n");
+}
+
 void SetTextCursor(platform::Pc& pc, int column, int row) {
     pc.text.SetCursor(column, row);
 }

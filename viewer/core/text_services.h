@@ -54,6 +54,8 @@ void SetCursorShape(platform::Pc& pc, int startLine, int endLine);
 void HideTextCursor(platform::Pc& pc);
 // Block cursor in insert mode, underline otherwise.
 void SetInsertCursorShape(platform::Pc& pc, bool insert);
+// One line of a report on the text screen, through the BIOS teletype, ended by CR LF.
+void TextLine(platform::Pc& pc, std::string_view text);
 // Clears the 80x25 screen by scrolling the whole window.
 void ClearTextScreen(platform::Pc& pc, std::uint8_t attribute = kAttrGreyOnBlack);
 

@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <string>
 
 #include "fixedio/fixedio.h"
@@ -13,8 +11,6 @@
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
 #include "viewer/display/plot_geometry.h"
-#include "viewer/input/config_file.h"
-#include "viewer/input/dbws_plot_reader.h"
 
 namespace viewer {
 
@@ -195,51 +191,7 @@ std::string FormatF(int width, int decimals, float value) {
     return fixedio::FormatReal(fixedio::F(width, decimals), value);
 }
 
-void LoadUserLogo(platform::Pc& pc, UserLogo& logo) {
-    logo.tried = true;
-    const std::string dir = pc.dos.ProgramDirectory();
-    std::string path =
-        dir.empty() ? std::string("user.ico") : dir + platform::DosFiles::Separator() + "user.ico";
-    if (!pc.dos.FileExists(path)) {
-        // Beside the configuration file when the program's folder is not the place for it.
-        path = ProgramFilePath(pc, "user.ico");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return;
-    }
-    std::string bytes(kUserLogoFileBytes, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    logo.loaded = ReadUserLogo(bytes, logo);
-}
-
 }  // namespace
-
-bool ReadUserLogo(std::string_view bytes, UserLogo& logo) {
-    constexpr std::size_t kHeader = 126;
-    constexpr std::size_t kRows = 32;
-    constexpr std::size_t kRowBytes = 16;
-    if (bytes.size() < kUserLogoFileBytes) {
-        return false;
-    }
-    logo.image.fill(0);
-    for (std::size_t fileRow = 0; fileRow < kRows; ++fileRow) {
-        const std::size_t row = kRows - 1 - fileRow;  // stored bottom row first
-        for (std::size_t x = 0; x < 32; ++x) {
-            const auto byte =
-                static_cast<std::uint8_t>(bytes[kHeader + fileRow * kRowBytes + x / 2]);
-            const int pixel = (x % 2 == 0) ? (byte >> 4) : (byte & 0x0F);
-            for (std::size_t plane = 0; plane < 4; ++plane) {
-                if (((pixel >> plane) & 1) != 0) {
-                    logo.image[row * 16 + plane * 4 + x / 8] |=
-                        static_cast<std::uint8_t>(0x80U >> (x % 8));
-                }
-            }
-        }
-    }
-    return true;
-}
 
 void DrawFrame(platform::Pc& pc, const ViewerState& state) {
     const PlotWindow& w = state.window;
@@ -265,10 +217,7 @@ void DrawFrame(platform::Pc& pc, const ViewerState& state) {
 }
 
 void DrawIntensityAxis(platform::Pc& pc, ViewerState& state) {
-    UserLogo& logo = state.view.logo;
-    if (!logo.tried) {
-        LoadUserLogo(pc, logo);
-    }
+    const UserLogo& logo = state.view.logo;
     if (logo.loaded) {
         pc.video.PutImage(0, 0, platform::ImageView{32, 32, 4, logo.image}, PutAction::Or);
     }
@@ -575,26 +524,7 @@ void DrawBackgroundPoints(platform::Pc& pc, const ViewerState& state, int color,
 void DrawExtraCurves(platform::Pc& pc,
                      const ViewerState& state,
                      int first,
-                     std::string_view plotFileName) {
-    const std::string name = DbwsCompanionName(plotFileName);
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-        return;
-    }
-    // Only the curves that can be drawn are read: the background and one per phase.
-    const auto points = static_cast<std::size_t>(std::max<int>(state.scan.lastPoint + 1, 0));
-    const auto curves =
-        static_cast<std::size_t>(1 + std::clamp<int>(state.reflections.phaseCount, 0, kMaxPhases));
-    std::string image(points * curves * 4, '\0');
-    in.read(image.data(), static_cast<std::streamsize>(image.size()));
-    image.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    DrawExtraCurvesFrom(pc, state, first, image);
-}
-
-void DrawExtraCurvesFrom(platform::Pc& pc,
-                         const ViewerState& state,
-                         int first,
-                         std::string_view image) {
+                     const CompanionCurves& curves) {
     const PlotWindow& w = state.window;
     const ScanInfo& scan = state.scan;
     if (!WindowIsDrawable(w) || !(scan.stepWidth > 0.0F)) {
@@ -608,7 +538,6 @@ void DrawExtraCurvesFrom(platform::Pc& pc,
     if (i1 < i0) {
         return;
     }
-    const long n = scan.lastPoint + 1;
     const int firstCurve = first == 0 ? 0 : 1;
     const int lastCurve =
         first == 0 ? 0 : std::clamp<int>(state.reflections.phaseCount, 0, kMaxPhases);
@@ -617,21 +546,10 @@ void DrawExtraCurvesFrom(platform::Pc& pc,
         SetPen(pc, k == 0 ? state.phaseColors.Background() : state.phaseColors.Phase(k));
         bool started = false;
         for (int i = i0; i <= i1; ++i) {
-            const long record = k * n + i;  // 0-based record of point i of curve k
-            const auto offset = static_cast<std::size_t>(record) * 4;
-            if (offset + 4 > image.size()) {
+            if (!curves.Has(k, i)) {
                 return;  // a short file ends the drawing
             }
-            std::uint32_t bits = 0;
-            for (std::size_t b = 0; b < 4; ++b) {
-                bits |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(image[offset + b]))
-                        << (8 * b);
-            }
-            float value = 0.0F;
-            std::memcpy(&value, &bits, sizeof value);
-            if (!std::isfinite(value)) {
-                value = 0.0F;
-            }
+            const float value = curves.Value(k, i);
             const int x = s.ColumnOfIndex(i);
             if (x > w.pixRight) {
                 break;
@@ -661,11 +579,11 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
     state.view.hklAction = 0;
     state.view.intensityAction = 0;
     DrawFrame(pc, state);
-    if (state.main.plotCount < 0) {
+    if (state.main.plotCount == kNothingLoaded) {
         return;
     }
     const ScanInfo& scan = state.scan;
-    if (state.main.plotCount == 0 && scan.stepWidth > 0.0F) {
+    if (state.main.plotCount == kRefinementPlot && scan.stepWidth > 0.0F) {
         w.winStart = static_cast<float>(fixedio::Nint32(
                          static_cast<double>((w.winStart - scan.twoThetaMin) / scan.stepWidth))) *
                          scan.stepWidth +
@@ -736,7 +654,7 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
 
 Next SwitchAxisLabels(platform::Pc& pc, ViewerState& state) {
     state.view.axisKind = (state.view.axisKind + 1) % 2;
-    if (state.main.plotCount >= 0) {
+    if (state.main.plotCount != kNothingLoaded) {
         DrawAngleAxis(pc, state, state.view.axisKind);
     }
     return Next::Wait;

@@ -18,6 +18,7 @@ class Pc;
 namespace viewer {
 
 struct ViewerState;
+struct CompanionCurves;
 
 // Curve types: 0 Dots, 1 Line, 2 Square, 3 ErrBar, 4 nothing, 5 polyline, 6 polyline shifted
 // down by curveOffset.
@@ -58,16 +59,8 @@ std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
                                         float step,
                                         bool withLabels);
 
-struct UserLogo;
-
-// "user.ico": 126 header bytes, then 32 rows of 16 bytes (two pixels per byte, high nibble
-// first), bottom row first.
-constexpr std::size_t kUserLogoFileBytes = 126 + 32 * 16;
-// Turns the icon file into the logo's 4-plane 32 x 32 image; false when the file is short.
-bool ReadUserLogo(std::string_view bytes, UserLogo& logo);
-
 void DrawFrame(platform::Pc& pc, const ViewerState& state);
-// Loads the user logo on its first call.
+// The user logo, when loaded, goes in the top left corner, the exponent below it.
 void DrawIntensityAxis(platform::Pc& pc, ViewerState& state);
 // kind 0: 2-theta labels, 1: d-spacing labels.
 void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind);
@@ -82,16 +75,11 @@ bool DrawRawPlot(platform::Pc& pc, const ViewerState& state, int plotNo);
 bool DrawDifference(platform::Pc& pc, const ViewerState& state, int color);
 // The user's background points 1..count as 7 x 7 crosses.
 void DrawBackgroundPoints(platform::Pc& pc, const ViewerState& state, int color, int count);
-// Curves of the ".bin" companion of `plotFileName`: first = 0 the refined background (with the
-// curve offset), first = 1 the single-phase curves. A missing or short file draws what it has.
+// The extra curves of a refinement plot: first = 0 the refined background (with the curve
+// offset), first = 1 the single-phase curves. Curves cut short draw what they have.
 void DrawExtraCurves(platform::Pc& pc,
                      const ViewerState& state,
                      int first,
-                     std::string_view plotFileName);
-// The same from a companion image already in memory (4-byte little-endian reals).
-void DrawExtraCurvesFrom(platform::Pc& pc,
-                         const ViewerState& state,
-                         int first,
-                         std::string_view image);
+                     const CompanionCurves& curves);
 
 }  // namespace viewer

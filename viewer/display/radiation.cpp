@@ -9,6 +9,7 @@
 #include "viewer/core/entry_fields.h"
 #include "viewer/core/key_codes.h"
 #include "viewer/core/menu.h"
+#include "viewer/display/select_item.h"
 #include "viewer/core/text_services.h"
 
 namespace viewer {

@@ -88,7 +88,7 @@ std::string ReflectionLimitLine() {
 }
 
 void DiscardData(ViewerState& state, std::int16_t& reflectionCount) {
-    state.main.plotCount = -1;
+    state.main.plotCount = kNothingLoaded;
     state.main.hasHkl = 0;
     state.main.hasIntensities = 0;
     state.main.hasRefinedBackground = 0;
@@ -278,7 +278,7 @@ ReadStatus ReadData(LineCursor& lines,
     state.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
     state.full.fullStart = start;
     state.full.fullEnd = start + static_cast<float>(lastPoint) * step;
-    state.main.plotCount = 0;
+    state.main.plotCount = kRefinementPlot;
     report.push_back(".");
     return {};
 }

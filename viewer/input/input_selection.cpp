@@ -46,11 +46,6 @@ constexpr std::array<std::string_view, 15> kUsage = {
 };
 // clang-format on
 
-void PrintLine(platform::Pc& pc, std::string_view text) {
-    pc.text.TeletypeString(text);
-    pc.text.TeletypeString("\r\n");
-}
-
 // "-x" is a switch; so is "/x" as on DOS, but only as two characters, since a longer name
 // starting with "/" is an absolute path on this host.
 bool IsSwitch(std::string_view arg) {
@@ -82,7 +77,7 @@ void WaitForKey(platform::Pc& pc, ViewerState& state) {
 
 [[noreturn]] void PrintUsageAndEnd(platform::Pc& pc) {
     for (const std::string_view line : kUsage) {
-        PrintLine(pc, line);
+        TextLine(pc, line);
     }
     pc.EchoTextScreen();
     pc.Exit(0);
@@ -136,23 +131,23 @@ void ReportFailure(platform::Pc& pc,
                    ViewerState& state,
                    const std::string& name,
                    const fixedio::ReadStatus& status) {
-    PrintLine(pc, " File reading error: " + name);
+    TextLine(pc, " File reading error: " + name);
     if (status.line > 0) {
-        PrintLine(pc, " line " + std::to_string(status.line) + ": " + status.detail);
+        TextLine(pc, " line " + std::to_string(status.line) + ": " + status.detail);
     } else if (!status.detail.empty()) {
-        PrintLine(pc, " " + status.detail);
+        TextLine(pc, " " + status.detail);
     }
     WaitForKey(pc, state);
 }
 
 void ReportUnknown(platform::Pc& pc, ViewerState& state) {
-    PrintLine(pc, " Unknown file format");
+    TextLine(pc, " Unknown file format");
     WaitForKey(pc, state);
 }
 
 void PrintReport(platform::Pc& pc, const ReportLines& report) {
     for (const std::string& line : report) {
-        PrintLine(pc, line);
+        TextLine(pc, line);
     }
 }
 
@@ -355,7 +350,7 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
             }
             return;
         }
-        PrintLine(pc, "Reading...  " + NameCut(name, std::max<std::size_t>(name.size(), 32)));
+        TextLine(pc, "Reading...  " + NameCut(name, std::max<std::size_t>(name.size(), 32)));
         if (!IsRawFormat(formatSwitch)) {
             ReadPlotFile(pc, state, formatSwitch);
             return;

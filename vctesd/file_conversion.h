@@ -1,6 +1,6 @@
 #pragma once
-// The vctesd program: the conversion of one file in either direction with its file handling,
-// the full-screen form that asks for it, and the command-line form for scripts.
+// The file work of vctesd: the conversion of one file in either direction with its file
+// handling (default extensions, names in any case, safe writing), and the command line.
 
 #include <iosfwd>
 #include <span>
@@ -8,10 +8,6 @@
 #include <string_view>
 
 #include "vctesd/conversion.h"
-
-namespace platform {
-class Pc;
-}
 
 namespace vctesd {
 
@@ -36,17 +32,28 @@ struct ConversionOutcome {
     ConversionReport report;
 };
 
+// A file name as typed, looked up without regard to case.
+struct NameLookup {
+    bool exists = false;
+    std::string path;       // the name on disk, or where a new file goes
+    std::string ambiguity;  // "NAME matches A and B" when no name matches exactly; else empty
+};
+NameLookup FindFileName(const std::string& typed);
+
+// True when both names are one existing file.
+bool IsSameFile(const std::string& input, const std::string& output);
+
 // Reads the input, converts it and writes the output (replacing a file of that name, but never
 // the input itself, and through a temporary file so that a failure leaves no partial file).
+// Both names are found without regard to case; a name that two files match, none exactly, is
+// refused.
 ConversionOutcome Convert(const ConversionRequest& request);
 
-// The lines reported after a conversion that wrote placeholders; empty when there were none.
-std::string PlaceholderNote(const ConversionOutcome& outcome);
+// The lines reported after a conversion: an ESD file that ended before all its points, points
+// written with placeholders. Empty when there is nothing to say.
+std::string ConversionNotes(const ConversionOutcome& outcome);
 
 // vctesd --to-esd IN [OUT] | --to-vct IN [OUT] | --help. Returns the exit status.
 int RunCommandLine(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
-
-// The full-screen program on the virtual PC. Ends the process.
-[[noreturn]] void RunFormProgram(platform::Pc& pc);
 
 }  // namespace vctesd

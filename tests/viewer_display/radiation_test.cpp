@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
-#include "tests/viewer_core/headless_pc.h"
+#include "tests/support/headless_pc.h"
+#include "tests/support/viewer_geometry.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/text_services.h"
 
@@ -69,7 +70,7 @@ namespace {
 class RadiationMenuTest : public ::testing::Test {
 protected:
     void Start(const std::string& script) {
-        h = std::make_unique<viewertest::HeadlessPc>(script);
+        h = std::make_unique<testsupport::HeadlessPc>(script);
         ASSERT_TRUE(h->pc->SetVideoMode(platform::VideoMode::Graphics));
         viewertest::SetVgaGeometry(*state);
         MouseReset(*h->pc, state->devices);
@@ -78,7 +79,7 @@ protected:
     }
     platform::Pc& pc() { return *h->pc; }
 
-    std::unique_ptr<viewertest::HeadlessPc> h;
+    std::unique_ptr<testsupport::HeadlessPc> h;
     std::unique_ptr<ViewerState> state = std::make_unique<ViewerState>();
 };
 

@@ -1,7 +1,6 @@
-// The vctesd program: default extensions, the command line, and the full-screen form run
-// headless from a key script (the real executable, as a user starts it).
+// The file work of vctesd: default extensions, names in any case, the command line.
 
-#include "vctesd/app.h"
+#include "vctesd/file_conversion.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
@@ -130,105 +128,26 @@ TEST(CommandLine, PointsWithoutRateAreReportedAfterTheConversion) {
               std::string::npos);
 }
 
-// The executable, headless, with a key script.
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun RunProgram(const TempDir& dir, const std::string& script) {
-    WriteFileBytes(dir / "keys.script", script);
-    const std::string command = "cd '" + dir.Path().string() +
-                                "' && VPC_BACKEND=headless VPC_SCRIPT=keys.script '" +
-                                VCTESD_BINARY + "' > stdout.txt 2> stderr.txt";
-    const int raw = std::system(command.c_str());
-    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(dir / "stdout.txt"),
-                   ReadFileBytes(dir / "stderr.txt")};
-    std::filesystem::remove(dir / "keys.script");
-    std::filesystem::remove(dir / "stdout.txt");
-    std::filesystem::remove(dir / "stderr.txt");
-    return run;
-}
-
-TEST(FormProgram, F2ConvertsAndTheFormIsShownAsItShould) {
+// DOS names are case-blind: "scan1" finds scan1.vct, an output name that exists in another case
+// is the file replaced, and a name two files match, none exactly, is refused with both named.
+TEST(CommandLine, NamesAreFoundWithoutRegardToCase) {
     TempDir dir;
-    WriteFileBytes(dir / "DATA.VCT", kVct);
-    const ProgramRun run =
-        RunProgram(dir,
-                   "type DATA\nkey Enter\ntype OUT\nkey Enter\nkey Enter\nwait 1\n"
-                   "text pick.txt\nkey Esc\ntext form.txt\nkey F2\n");
+    WriteFileBytes(dir / "scan1.vct", kVct);
+    WriteFileBytes(dir / "Scan1.Esd", "old");
+    const CliRun run = RunCli({"--to-esd", (dir / "SCAN1").string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadFileBytes(dir / "OUT.ESD"), kEsd);
-    testsupport::ExpectMatchesGolden("vctesd/golden/pick_list.txt",
-                                     ReadFileBytes(dir / "pick.txt"));
-    testsupport::ExpectMatchesGolden("vctesd/golden/form.txt", ReadFileBytes(dir / "form.txt"));
-    // What stays on the screen is also written out as the program ends.
-    EXPECT_NE(run.out.find("Output file : OUT"), std::string::npos) << run.out;
-}
+    EXPECT_EQ(ReadFileBytes(dir / "Scan1.Esd"), kEsd);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"Scan1.Esd", "scan1.vct"}));
 
-TEST(FormProgram, EscWritesNothing) {
-    TempDir dir;
-    WriteFileBytes(dir / "DATA.VCT", kVct);
-    const ProgramRun run = RunProgram(dir, "type DATA\nkey Enter\ntype OUT\nkey Esc\n");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"DATA.VCT"}));
-    // The form is gone; the title window stays.
-    EXPECT_EQ(run.out.find("Output file"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("VCT/ESD File Conversion Programme"), std::string::npos);
-}
-
-TEST(FormProgram, MissingOutputNameOrTheInputAsOutputKeepTheForm) {
-    TempDir dir;
-    WriteFileBytes(dir / "DATA.VCT", kVct);
-    const ProgramRun run =
-        RunProgram(dir,
-                   "type DATA\nkey F2\ntext empty.txt\nkey Down\ntype DATA.VCT\nkey F2\n"
-                   "text same.txt\nkey Esc\n");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(ReadFileBytes(dir / "empty.txt").find("Please give the name of the output file."),
-              std::string::npos);
-    EXPECT_NE(ReadFileBytes(dir / "same.txt").find("The output file would replace the input"),
-              std::string::npos);
-    EXPECT_EQ(ReadFileBytes(dir / "DATA.VCT"), kVct);
-}
-
-TEST(FormProgram, NameWithExtensionIsUsedAsTypedAndAMissingFileKeepsTheForm) {
-    TempDir dir;
-    WriteFileBytes(dir / "DATA.XY", kVct);
-    WriteFileBytes(dir / "DATA.VCT", "not this one");
-    // A missing file keeps the user in the form (the script runs out there: status 3).
-    const ProgramRun missing = RunProgram(dir, "type NOSUCH\nkey Enter\ntype OUT\nkey F2\n");
-    EXPECT_EQ(missing.status, 3);
-    EXPECT_FALSE(std::filesystem::exists(dir / "OUT.ESD"));
-
-    const ProgramRun run = RunProgram(dir, "type DATA.XY\nkey Enter\ntype OUT\nkey F2\n");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadFileBytes(dir / "OUT.ESD"), kEsd);
-}
-
-TEST(FormProgram, PointsWithoutRateAreReportedAfterTheForm) {
-    TempDir dir;
-    WriteFileBytes(
-        dir / "Z.VCT",
-        "1\n2\n3\n4\n   5.000   0.010   5.010     t\n  0.00       100  1.00         4\n");
-    const ProgramRun run = RunProgram(dir, "type Z\nkey Enter\ntype Z\nkey F2\n");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("1 point(s) of Z.VCT (the first is point 1) have a counting time of 0"),
-              std::string::npos)
-        << run.out;
-    EXPECT_TRUE(std::filesystem::exists(dir / "Z.ESD"));
-}
-
-TEST(FormProgram, DamagedInputEndsWithTheErrorNumber) {
-    TempDir dir;
-    WriteFileBytes(dir / "DATA.VCT", std::string(kVct).substr(0, 139));
-    const ProgramRun run = RunProgram(dir, "type DATA\nkey Enter\ntype OUT\nkey F2\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("vctesd: Error 100: DATA.VCT: the file ends after 5 of 7 points"),
-              std::string::npos)
-        << run.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "OUT.ESD"));
+    WriteFileBytes(dir / "SCAN1.VCT", kVct);
+    const CliRun exact = RunCli({"--to-esd", (dir / "SCAN1").string(), (dir / "x").string()});
+    EXPECT_EQ(exact.status, 0) << exact.err;
+    const CliRun ambiguous = RunCli({"--to-esd", (dir / "Scan1").string(), (dir / "y").string()});
+    EXPECT_EQ(ambiguous.status, 1);
+    EXPECT_EQ(ambiguous.err, "vctesd: error 5: " + (dir / "Scan1.VCT").string() + " matches " +
+                                 (dir / "SCAN1.VCT").string() + " and " +
+                                 (dir / "scan1.vct").string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "y.ESD"));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // What the plot display keeps between operations: the angle-axis kind, the user logo, the
-// cursor (pointer images, lines, visibility) and the keyboard ballistics of its movement.
+// cursor (pointer images, lines, visibility) and the keyboard ballistics of its movement, and
+// the extra curves that the input side hands to the drawing.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +47,24 @@ struct UserLogo {
     bool tried = false;
     bool loaded = false;
     std::array<std::uint8_t, 32 * 4 * 4> image{};  // 32 rows x 4 planes x 4 bytes
+};
+
+// The extra curves of a refinement plot as its ".bin" companion holds them: curve 0 the refined
+// background, curves 1..n the single phases, each `pointCount` values on the pattern's grid.
+// A short file gives fewer values; what is there is drawn.
+struct CompanionCurves {
+    int pointCount = 0;
+    std::vector<float> values;  // curve-major: value i of curve k at k * pointCount + i
+
+    bool Has(int curve, int pointIndex) const {
+        const long at = static_cast<long>(curve) * pointCount + pointIndex;
+        return curve >= 0 && pointIndex >= 0 && pointIndex < pointCount &&
+               at < static_cast<long>(values.size());
+    }
+    float Value(int curve, int pointIndex) const {
+        return values[static_cast<std::size_t>(curve) * static_cast<std::size_t>(pointCount) +
+                      static_cast<std::size_t>(pointIndex)];
+    }
 };
 
 struct ViewState {

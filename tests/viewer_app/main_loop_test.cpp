@@ -1,4 +1,4 @@
-#include "viewer/core/main_loop.h"
+#include "viewer/app/main_loop.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,14 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
-#include "tests/viewer_core/headless_pc.h"
+#include "tests/support/headless_pc.h"
+#include "tests/support/viewer_geometry.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/text_services.h"
 
 namespace viewer {
 namespace {
 
-using viewertest::HeadlessPc;
+using testsupport::HeadlessPc;
 
 class LoadStatisticsTest : public ::testing::Test {
 protected:
@@ -135,14 +136,14 @@ namespace {
 TEST(DrawMainStatusLine, ShowsTheHelpHintOrTheBackgroundPointCount) {
     for (const int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        viewertest::HeadlessPc h("");
+        testsupport::HeadlessPc h("");
         ASSERT_TRUE(h.pc->SetVideoMode(platform::VideoMode::Graphics));
         auto state = std::make_unique<ViewerState>();
         viewertest::SetVgaGeometry(*state);
         state->main.menuMode = static_cast<std::int16_t>(mode);
         state->main.backPointCount = 7;
         DrawMainStatusLine(*h.pc, *state);
-        viewertest::HeadlessPc reference("");
+        testsupport::HeadlessPc reference("");
         ASSERT_TRUE(reference.pc->SetVideoMode(platform::VideoMode::Graphics));
         const std::string expected = mode == 1 ? "Background setting mode      N=  7    "
                                                : "F1-Help                            ";
@@ -154,7 +155,7 @@ TEST(DrawMainStatusLine, ShowsTheHelpHintOrTheBackgroundPointCount) {
 }
 
 TEST(DrawPlotLegend, NamesEachLoadedPlotInItsColour) {
-    viewertest::HeadlessPc h("");
+    testsupport::HeadlessPc h("");
     ASSERT_TRUE(h.pc->SetVideoMode(platform::VideoMode::Graphics));
     auto state = std::make_unique<ViewerState>();
     state->main.plotCount = 2;

@@ -1,4 +1,4 @@
-#include "viewer/core/dispatch.h"
+#include "viewer/app/dispatch.h"
 
 #include <filesystem>
 #include <memory>
@@ -8,7 +8,10 @@
 
 #include "platform/pc.h"
 #include "tests/support/golden.h"
-#include "tests/viewer_core/headless_pc.h"
+#include "tests/support/headless_pc.h"
+#include "tests/support/viewer_geometry.h"
+#include "viewer/app/command_menus.h"
+#include "viewer/app/help_screen.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/text_services.h"
@@ -16,7 +19,7 @@
 namespace viewer {
 namespace {
 
-using viewertest::HeadlessPc;
+using testsupport::HeadlessPc;
 
 class DispatchTest : public ::testing::Test {
 protected:
@@ -164,7 +167,7 @@ TEST_F(DispatchTest, HelpScreenMatchesItsGoldenAndReturnsToGraphics) {
     EXPECT_EQ(Run(key::kF1), Next::Redraw);
     EXPECT_TRUE(h->pc->video.IsGraphics());
     EXPECT_EQ(state->main.commandCode, 0);
-    testsupport::ExpectMatchesGolden("viewer_core/golden/help_screen.txt",
+    testsupport::ExpectMatchesGolden("viewer_app/golden/help_screen.txt",
                                      testsupport::ReadFileBytes(snapshot));
     std::filesystem::remove(snapshot);
 }

@@ -1,4 +1,4 @@
-#include "viewer/core/main_loop.h"
+#include "viewer/app/main_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,11 @@
 
 #include "fixedio/writing.h"
 #include "platform/pc.h"
-#include "viewer/core/dispatch.h"
+#include "viewer/app/command_menus.h"
+#include "viewer/app/dispatch.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
+#include "viewer/core/screen_mode.h"
 #include "viewer/core/text_services.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/layout.h"
@@ -16,6 +18,7 @@
 #include "viewer/display/radiation.h"
 #include "viewer/input/config_file.h"
 #include "viewer/input/input_selection.h"
+#include "viewer/input/user_logo_reader.h"
 
 namespace viewer {
 namespace {
@@ -25,12 +28,6 @@ constexpr std::string_view kHerculesMessage = " For Hercules video adatper you m
 constexpr std::string_view kGraphicsMessage = " Error: Cannot load graphics mode.";
 constexpr std::string_view kFarewell = " Goodbye from TORVIK... ";
 constexpr std::string_view kNegativeWarning = "WARNING: negative intensity in  input file !!!";
-
-// A line on the text screen through the BIOS teletype, as the start-up reports are written.
-void TextLine(platform::Pc& pc, std::string_view text) {
-    pc.text.TeletypeString(text);
-    pc.text.TeletypeString("\r\n");
-}
 
 int Fatal(platform::Pc& pc, std::string_view message) {
     TextLine(pc, message);
@@ -49,7 +46,7 @@ int LoadAndShow(platform::Pc& pc, ViewerState& state) {
     state.main.diffWindowOn = 1;
     state.display.sigmaHeight = 6;
     LoadStatistics(pc, state);
-    state.main.menuMode = static_cast<std::int16_t>(state.main.plotCount >= 1 ? 2 : 0);
+    state.main.menuMode = state.main.plotCount >= 1 ? kMenuRawData : kMenuRefinement;
     if (!pc.SetVideoMode(platform::VideoMode::Graphics)) {
         return Fatal(pc, kGraphicsMessage);
     }
@@ -78,29 +75,13 @@ void WaitForTitle(platform::Pc& pc, ViewerState& state) {
     }
 }
 
-void StoreVideoInfo(platform::Pc& pc, ViewerState& state) {
-    const platform::VideoInfo info = pc.video.GetVideoConfig();
-    VideoInfo& video = state.video;
-    video.numXPixels = static_cast<std::int16_t>(info.numXPixels);
-    video.numYPixels = static_cast<std::int16_t>(info.numYPixels);
-    video.numTextCols = static_cast<std::int16_t>(info.numTextCols);
-    video.numTextRows = static_cast<std::int16_t>(info.numTextRows);
-    video.numColors = static_cast<std::int16_t>(info.numColors);
-    video.bitsPerPixel = static_cast<std::int16_t>(info.bitsPerPixel);
-    video.numVideoPages = static_cast<std::int16_t>(info.numVideoPages);
-    video.mode = static_cast<std::int16_t>(info.mode);
-    video.adapter = static_cast<std::int16_t>(info.adapter);
-    video.monitor = static_cast<std::int16_t>(info.monitor);
-    video.memoryKb = static_cast<std::int16_t>(info.memoryKb);
-}
-
 void LoadStatistics(platform::Pc& pc, ViewerState& state) {
     ScanInfo& scan = state.scan;
     PatternArrays& pattern = state.pattern;
     DisplayOptions& display = state.display;
     const int plotCount = state.main.plotCount;
     scan.yMaxAll = 10.0F;
-    if (plotCount == 0) {
+    if (plotCount == kRefinementPlot) {
         const int last = std::clamp<int>(scan.lastPoint, -1, kMaxPatternPoints - 1);
         float maxObs = 0.0F;
         float maxCalc = 0.0F;
@@ -156,7 +137,7 @@ void LoadStatistics(platform::Pc& pc, ViewerState& state) {
 
 void DrawMainStatusLine(platform::Pc& pc, const ViewerState& state) {
     std::string text;
-    if (state.main.menuMode == 1) {
+    if (state.main.menuMode == kMenuBackground) {
         text = "Background setting mode      N=";
         text += fixedio::FormatInt(fixedio::I(3), state.main.backPointCount);
     } else {
@@ -176,8 +157,9 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
         return Fatal(pc, kHerculesMessage);
     }
     ReadConfiguration(pc, state);
+    LoadUserLogo(pc, state.view.logo);
     SettleWavelengths(state);
-    main.plotCount = -1;
+    main.plotCount = kNothingLoaded;
     if (const int status = LoadAndShow(pc, state); status != 0) {
         return status;
     }
@@ -199,7 +181,7 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
                 break;
             case Next::Redraw:
                 RedrawPlot(pc, state);
-                if (main.plotCount == -1) {
+                if (main.plotCount == kNothingLoaded) {
                     // Without usable data the user lands in the File menu.
                     main.commandCode = kFileCommand;
                     next = Next::Dispatch;

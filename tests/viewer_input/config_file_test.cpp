@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
-#include "tests/viewer_core/headless_pc.h"
+#include "tests/support/headless_pc.h"
+#include "tests/support/viewer_geometry.h"
 
 namespace viewer {
 namespace {
@@ -42,7 +43,7 @@ TEST(ProgramFilePath, BesideTheProgramElseInTheUserSettingsFolder) {
 }
 
 TEST(ConfigurationPath, TorvikConfigNamesTheFileElseBesideTheProgram) {
-    viewertest::HeadlessPc h("");
+    testsupport::HeadlessPc h("");
     const char* old = std::getenv("TORVIK_CONFIG");
     const std::string saved = old != nullptr ? old : "";
     setenv("TORVIK_CONFIG", "/tmp/elsewhere/my.cfg", 1);

@@ -19,10 +19,6 @@ int RunViewer(platform::Pc& pc, ViewerState& state);
 // until a key or a mouse button ends the wait at once (that key or button is used up).
 void WaitForTitle(platform::Pc& pc, ViewerState& state);
 
-// Asks the graphics library for the video configuration of the mode now set and keeps it in
-// state.video.
-void StoreVideoInfo(platform::Pc& pc, ViewerState& state);
-
 // After every load: the intensity maximum, the share of the frame given to the difference
 // window and its zero level, and the window reset to the whole data set. Negative observed or
 // calculated intensities are reported on the text screen, one line per point, and the observed

@@ -1,0 +1,166 @@
+#include "fixedio/files.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fixedio::NameCode;
+using fixedio::WriteCode;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+using Names = std::vector<std::string>;
+
+class SafeWrite : public ::testing::Test {
+protected:
+    testsupport::TempDir dir_{"fixedio_files_"};
+};
+
+TEST_F(SafeWrite, ReplaceFileWritesNewAndReplacesOldLeavingNoTemporaryFile) {
+    ASSERT_TRUE(fixedio::ReplaceFile(dir_ / "OUT", "first\n").IsOk());
+    EXPECT_EQ(ReadFileBytes(dir_ / "OUT"), "first\n");
+    ASSERT_TRUE(fixedio::ReplaceFile(dir_ / "OUT", "second").IsOk());
+    EXPECT_EQ(ReadFileBytes(dir_ / "OUT"), "second");
+    // Someone else's file under the first temporary name is neither used nor removed.
+    WriteFileBytes(dir_ / "OUT.tmp0", "not ours");
+    ASSERT_TRUE(fixedio::ReplaceFile(dir_ / "OUT", "third").IsOk());
+    EXPECT_EQ(ReadFileBytes(dir_ / "OUT"), "third");
+    EXPECT_EQ(dir_.Names(), (Names{"OUT", "OUT.tmp0"}));
+}
+
+TEST_F(SafeWrite, FailuresLeaveTheOldFileAndNoPartialFile) {
+    WriteFileBytes(dir_ / "OLD", "keep");
+    fs::create_directory(dir_ / "DIR");
+    struct Case {
+        const char* name;
+        fs::path path;
+        int systemError;
+    };
+    const Case cases[] = {
+        {"a folder of that name", dir_ / "DIR", EISDIR},
+        {"no such folder", dir_ / "nodir" / "OUT", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fixedio::WriteResult result = fixedio::ReplaceFile(c.path, "new");
+        EXPECT_EQ(result.code, WriteCode::Failed);
+        EXPECT_EQ(result.systemError, c.systemError);
+    }
+    EXPECT_EQ(ReadFileBytes(dir_ / "OLD"), "keep");
+    EXPECT_EQ(dir_.Names(), (Names{"DIR", "OLD"}));
+}
+
+TEST_F(SafeWrite, CreateNewFileNeverReplaces) {
+    ASSERT_TRUE(fixedio::CreateNewFile(dir_ / "NEW", "data").IsOk());
+    EXPECT_EQ(ReadFileBytes(dir_ / "NEW"), "data");
+    const fixedio::WriteResult again = fixedio::CreateNewFile(dir_ / "NEW", "other");
+    EXPECT_EQ(again.code, WriteCode::Exists);
+    EXPECT_EQ(ReadFileBytes(dir_ / "NEW"), "data");
+    EXPECT_EQ(fixedio::CreateNewFile(dir_ / "nodir" / "X", "x").code, WriteCode::Failed);
+    EXPECT_EQ(dir_.Names(), (Names{"NEW"}));
+}
+
+TEST_F(SafeWrite, ANameTakenWhileWritingIsNotReplaced) {
+    fixedio::PendingFile file;
+    ASSERT_TRUE(file.OpenCreatingNew(dir_ / "RACE").IsOk());
+    ASSERT_TRUE(file.Write("mine").IsOk());
+    WriteFileBytes(dir_ / "RACE", "theirs");
+    EXPECT_EQ(file.Commit().code, WriteCode::Exists);
+    EXPECT_EQ(ReadFileBytes(dir_ / "RACE"), "theirs");
+    EXPECT_EQ(dir_.Names(), (Names{"RACE"}));
+}
+
+TEST_F(SafeWrite, NumberedNamesAreClaimedInOrderAndAPartialFileIsRemoved) {
+    WriteFileBytes(dir_ / "torvik00.prn", "old");
+    {
+        fixedio::PendingFile first;
+        ASSERT_TRUE(fixedio::ClaimNumberedFile(dir_.Path(), "torvik", 2, ".prn", first).IsOk());
+        EXPECT_EQ(first.Target(), dir_ / "torvik01.prn");
+        ASSERT_TRUE(first.Write("page 1").IsOk());
+        ASSERT_TRUE(first.Write(", page 2").IsOk());
+        ASSERT_TRUE(first.Commit().IsOk());
+
+        // A second writer meanwhile gets the next number; it fails and lets its file go.
+        fixedio::PendingFile second;
+        ASSERT_TRUE(fixedio::ClaimNumberedFile(dir_.Path(), "torvik", 2, ".prn", second).IsOk());
+        EXPECT_EQ(second.Target(), dir_ / "torvik02.prn");
+        ASSERT_TRUE(second.Write("half a pa").IsOk());
+    }
+    EXPECT_EQ(ReadFileBytes(dir_ / "torvik01.prn"), "page 1, page 2");
+    EXPECT_EQ(dir_.Names(), (Names{"torvik00.prn", "torvik01.prn"}));
+
+    // Every number taken.
+    for (int i = 0; i < 10; ++i) {
+        WriteFileBytes(dir_ / ("d" + std::to_string(i) + ".x"), "");
+    }
+    fixedio::PendingFile full;
+    EXPECT_EQ(fixedio::ClaimNumberedFile(dir_.Path(), "d", 1, ".x", full).code, WriteCode::Exists);
+    EXPECT_FALSE(full.IsOpen());
+}
+
+class CaseBlindName : public SafeWrite {};
+
+TEST_F(CaseBlindName, ResolvesToTheOneNameThatDiffersOnlyInCase) {
+    WriteFileBytes(dir_ / "scan1.vct", "");
+    WriteFileBytes(dir_ / "Both.dat", "");
+    WriteFileBytes(dir_ / "BOTH.DAT", "");
+    WriteFileBytes(dir_ / "three.x", "");
+    WriteFileBytes(dir_ / "Three.x", "");
+    WriteFileBytes(dir_ / "THREE.X", "");
+    fs::create_directory(dir_ / "Runs");
+    WriteFileBytes(dir_ / "Runs" / "A.ESD", "");
+    struct Case {
+        const char* typed;
+        NameCode code;
+        const char* path;  // relative to the folder; "" when not checked
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"scan1.vct",  NameCode::AsTyped,   "scan1.vct"},
+        {"SCAN1.VCT",  NameCode::Resolved,  "scan1.vct"},
+        {"Scan1.Vct",  NameCode::Resolved,  "scan1.vct"},
+        {"BOTH.DAT",   NameCode::AsTyped,   "BOTH.DAT"},   // the exact one wins
+        {"both.dat",   NameCode::Ambiguous, ""},
+        {"three.X",    NameCode::Ambiguous, ""},
+        {"runs/a.esd", NameCode::Resolved,  "Runs/A.ESD"},
+        {"runs/b.esd", NameCode::Missing,   "Runs/b.esd"},  // a new file goes in the folder found
+        {"scan2.vct",  NameCode::Missing,   "scan2.vct"},
+        {"scan1.vc",   NameCode::Missing,   "scan1.vc"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const fixedio::NameResolution found = fixedio::ResolveCaseBlind(dir_ / c.typed);
+        EXPECT_EQ(found.code, c.code);
+        if (c.path[0] != '\0') {
+            EXPECT_EQ(found.path, dir_ / c.path);
+        }
+    }
+    const fixedio::NameResolution both = fixedio::ResolveCaseBlind(dir_ / "both.dat");
+    EXPECT_EQ(both.candidates, (Names{(dir_ / "BOTH.DAT").string(), (dir_ / "Both.dat").string()}));
+    EXPECT_EQ(fixedio::AmbiguousNameText("both.dat", {"BOTH.DAT", "Both.dat"}),
+              "both.dat matches BOTH.DAT and Both.dat");
+    EXPECT_EQ(fixedio::AmbiguousNameText("three.X", {"THREE.X", "Three.x", "three.x"}),
+              "three.X matches THREE.X, Three.x and three.x");
+}
+
+TEST_F(CaseBlindName, RelativeNamesResolveInTheCurrentFolder) {
+    WriteFileBytes(dir_ / "Data.Vct", "");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_.Path());
+    const fixedio::NameResolution found = fixedio::ResolveCaseBlind("DATA.VCT");
+    fs::current_path(before);
+    EXPECT_EQ(found.code, NameCode::Resolved);
+    EXPECT_EQ(found.path, fs::path("Data.Vct"));
+}
+
+}  // namespace

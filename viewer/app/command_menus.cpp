@@ -1,0 +1,100 @@
+#include "viewer/app/command_menus.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/pc.h"
+#include "viewer/core/input_services.h"
+#include "viewer/core/menu.h"
+#include "viewer/core/state.h"
+#include "viewer/display/select_item.h"
+#include "viewer/input/input_selection.h"
+
+namespace viewer {
+namespace {
+
+using Operation = Next (*)(platform::Pc& pc, ViewerState& state);
+
+// Operations of the Print menu items 0..8 that exist; null for the empty cells and for outputs
+// this program does not have yet. The printer set-up (item 2) sets commandCode to 80 before it
+// asks for the redraw, so that the Print menu shows itself again.
+constexpr std::array<Operation, 9> kPrintItems = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                  nullptr, nullptr, nullptr, nullptr};
+constexpr int kPrintLabelItem = 8;
+constexpr KeyCode kLabelCode = 'L';
+
+}  // namespace
+
+Next FileMenu(platform::Pc& pc, ViewerState& state) {
+    WriteStatusLine(pc, state, "FILE:");
+    WriteMenuLine(pc, state, " Exit   reaD  reRead Config ");
+    int choice = state.main.fileChoice;
+    const int item = SelectItem(pc, state, 0, 3, choice, "edrc");
+    state.main.fileChoice = static_cast<std::int16_t>(choice);
+    switch (item) {
+        case 0:
+            return Next::End;
+        case 1:
+            return ReadFromFileMenu(pc, state);
+        case 2:
+            return RereadFile(pc, state);
+        case 3:
+            // The extension configuration screen is not part of this program yet.
+            BeepUnknown(pc);
+            break;
+        default:
+            break;
+    }
+    if (state.main.plotCount == kNothingLoaded) {
+        // Without data there is nothing to go back to: the File menu opens again.
+        state.main.commandCode = kFileCommand;
+        return Next::Dispatch;
+    }
+    return Next::Wait;
+}
+
+Next PrintMenu(platform::Pc& pc, ViewerState& state) {
+    WriteStatusLine(pc, state, "Screen dumping or plotting");
+    WriteMenuLine(pc, state, "printA printB Config");
+    WriteMenuText(pc, state, 224, " HP-GL        PScript        Label");
+    int choice = state.main.printChoice;
+    const int item = SelectItem(pc, state, 0, 8, choice, "abc h p l");
+    state.main.printChoice = static_cast<std::int16_t>(choice);
+    if (item == kPrintLabelItem) {
+        WriteStatusLine(pc, state, "");
+        state.main.commandCode = kLabelCode;
+        return Next::Dispatch;
+    }
+    if (item < 0) {
+        return Next::Wait;
+    }
+    const Operation operation = kPrintItems[static_cast<std::size_t>(item)];
+    if (operation != nullptr) {
+        // A redraw after an output shows the plot alone; only the printer set-up puts the
+        // Print menu's code back so that the menu reappears over the fresh plot.
+        state.main.commandCode = 0;
+        return operation(pc, state);
+    }
+    if (item == 0 || item == 1 || item == 2 || item == 4 || item == 6) {
+        BeepUnknown(pc);
+    }
+    return Next::Wait;
+}
+
+Next EscapeCommand(platform::Pc& pc, ViewerState& state) {
+    MainState& main = state.main;
+    if (main.menuMode == kMenuBackground) {
+        main.menuMode = main.previousMenuMode;
+        return Next::Wait;
+    }
+    WriteMenuLine(pc, state, " Exit:  Yes     No    ");
+    DiscardPendingInput(pc, state.devices);
+    int choice = main.exitAnswer;
+    const int item = SelectItem(pc, state, 1, 2, choice, "yn");
+    // A cancel leaves -1, so that "Yes" is offered first next time.
+    main.exitAnswer = static_cast<std::int16_t>(choice);
+    return item == 1 ? Next::End : Next::Wait;
+}
+
+}  // namespace viewer
