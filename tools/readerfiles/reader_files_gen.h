@@ -11,6 +11,12 @@
 #include <string>
 #include <vector>
 
+// GCC 12 at -O3 takes the string concatenations below for overlapping copies (a known false
+// -Wrestrict); the generator only joins short strings it made itself.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace readerfiles {
 
 struct Pattern {
