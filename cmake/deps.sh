@@ -1,18 +1,19 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when missing.
-# Sourced by ./run and ./test.
-# Build: compiler, CMake, Ninja and the libraries of the window, the PNG snapshots and the
+# Sourced by ./run (install_run_deps: what building and running the programs needs) and ./test
+# (install_deps: that plus the test tools).
+# Run: compiler, CMake, Ninja and the libraries of the window, the PNG snapshots and the
 # terminal backend. Tests: GoogleTest; Xvfb, xdotool and the X11 headers (the window tests take
 # their screenshots through Xlib), ImageMagick (the window smoke test), tmux (vctesd in a
-# terminal), Ghostscript and hp2xx (hard-copy files). On request: Google Benchmark, clang for
-# the fuzzers, and Debian's console fonts for tools/fonts/gen_fonts.py.
-need_pkgs="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev \
-libx11-dev libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript hp2xx clang \
-console-data console-setup-linux"
+# terminal), Ghostscript and hp2xx (hard-copy files), Google Benchmark, clang for the fuzzers,
+# and Debian's console fonts for tools/fonts/gen_fonts.py.
+run_pkgs="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev"
+test_pkgs="libx11-dev libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript \
+hp2xx clang console-data console-setup-linux"
 
-install_deps() {
+install_pkgs() {
     missing=""
-    for p in $need_pkgs; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
             || missing="$missing $p"
     done
@@ -25,4 +26,12 @@ install_deps() {
         $sudo_cmd apt-get update >/dev/null 2>&1
         $sudo_cmd apt-get install -y --no-install-recommends $missing
     }
+}
+
+install_run_deps() {
+    install_pkgs $run_pkgs
+}
+
+install_deps() {
+    install_pkgs $run_pkgs $test_pkgs
 }

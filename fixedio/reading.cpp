@@ -9,8 +9,12 @@
 #include <system_error>
 #include <type_traits>
 
+#include "fixedio/reading_detail.h"
+
 namespace fixedio {
 namespace {
+
+using detail::Cat;
 
 // Mantissa digits beyond this many significant ones cannot change a double
 // that is later rounded to at most 17 digits in any realistic field; they are
@@ -339,16 +343,6 @@ FieldResult ReadIntField(std::string_view text, Field field, Blanks blanks, Int&
     return ParseInt(FieldText(text, field), blanks, value);
 }
 
-// Joins pieces of a message. (Chains of operator+ on std::string trip a
-// false -Wrestrict of GCC 12 at -O3.)
-std::string Cat(std::initializer_list<std::string_view> pieces) {
-    std::string s;
-    for (const std::string_view piece : pieces) {
-        s.append(piece);
-    }
-    return s;
-}
-
 std::string DescribeField(Field f) {
     std::string s;
     switch (f.kind) {
@@ -383,6 +377,20 @@ std::string DescribeField(Field f) {
     return s;
 }
 
+}  // namespace
+
+namespace detail {
+
+// Joins pieces of a message. (Chains of operator+ on std::string trip a
+// false -Wrestrict of GCC 12 at -O3.)
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string s;
+    for (const std::string_view piece : pieces) {
+        s.append(piece);
+    }
+    return s;
+}
+
 std::string DescribeFailure(FieldResult r, Field field, int fieldColumn, std::string_view text) {
     std::string what;
     switch (r.code) {
@@ -407,15 +415,7 @@ std::string DescribeFailure(FieldResult r, Field field, int fieldColumn, std::st
                 "-", std::to_string(fieldColumn + (width > 0 ? width - 1 : 0)), ")"});
 }
 
-ReadStatus EndOfFile(int missingLine) {
-    ReadStatus s;
-    s.code = ReadCode::TooShort;
-    s.line = missingLine;
-    s.detail = Cat({"file ends before line ", std::to_string(missingLine)});
-    return s;
-}
-
-}  // namespace
+}  // namespace detail
 
 // ---------------------------------------------------------------------------
 
@@ -470,353 +470,6 @@ void ReadText(std::string_view text, Field field, std::span<char> target) {
             target[k] = k < w ? at(k) : ' ';
         }
     }
-}
-
-// ---------------------------------------------------------------------------
-
-std::string_view FieldCursor::Take(int width) {
-    const std::size_t start = pos_;
-    const auto w = static_cast<std::size_t>(width < 0 ? 0 : width);
-    pos_ += w;
-    if (start >= line_.size()) {
-        return {};
-    }
-    return line_.substr(start, w);
-}
-
-void FieldCursor::Fail(FieldResult result, Field field, std::size_t fieldStart) {
-    if (!status_.IsOk()) {
-        return;
-    }
-    const int column = static_cast<int>(fieldStart) + 1;
-    status_.code = ReadCode::BadField;
-    status_.line = lineNo_;
-    status_.column = column;
-    const std::string_view text =
-        fieldStart < line_.size() ? line_.substr(fieldStart, static_cast<std::size_t>(field.width))
-                                  : std::string_view{};
-    status_.detail = DescribeFailure(result, field, column, text);
-}
-
-void FieldCursor::Read(Field field, float& value) {
-    const std::size_t start = pos_;
-    const FieldResult r = ReadReal(Take(field.width), field, blanks_, value);
-    if (!r.IsOk()) {
-        Fail(r, field, start);
-    }
-}
-void FieldCursor::Read(Field field, double& value) {
-    const std::size_t start = pos_;
-    const FieldResult r = ReadReal(Take(field.width), field, blanks_, value);
-    if (!r.IsOk()) {
-        Fail(r, field, start);
-    }
-}
-void FieldCursor::Read(Field field, std::int32_t& value) {
-    const std::size_t start = pos_;
-    const FieldResult r = ReadInt(Take(field.width), field, blanks_, value);
-    if (!r.IsOk()) {
-        Fail(r, field, start);
-    }
-}
-void FieldCursor::Read(Field field, std::int16_t& value) {
-    const std::size_t start = pos_;
-    const FieldResult r = ReadInt(Take(field.width), field, blanks_, value);
-    if (!r.IsOk()) {
-        Fail(r, field, start);
-    }
-}
-void FieldCursor::Read(Field field, char& value) {
-    std::array<char, 1> one{};
-    one[0] = value;
-    Read(field.kind == FieldKind::Text && field.width == 0 ? A(1) : field, std::span<char>(one));
-    if (field.kind == FieldKind::Text) {
-        value = one[0];
-    }
-}
-void FieldCursor::Read(Field field, std::span<char> target) {
-    const std::size_t start = pos_;
-    if (field.kind != FieldKind::Text) {
-        Take(field.width);
-        Fail({FieldCode::WrongKind, -1, false}, field, start);
-        return;
-    }
-    const int width = field.width > 0 ? field.width : static_cast<int>(target.size());
-    ReadText(Take(width), A(width), target);
-}
-void FieldCursor::Read(Field field, std::string_view& columns) {
-    const std::size_t start = pos_;
-    if (field.kind != FieldKind::Text) {
-        Take(field.width);
-        Fail({FieldCode::WrongKind, -1, false}, field, start);
-        return;
-    }
-    if (field.width == 0) {
-        columns = Rest();
-        pos_ = pos_ > line_.size() ? pos_ : line_.size();
-        return;
-    }
-    columns = Take(field.width);
-}
-void FieldCursor::Skip(Field field) {
-    Take(field.width);
-}
-void FieldCursor::Tab(int column) {
-    pos_ = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
-}
-std::string_view FieldCursor::Rest() const {
-    return pos_ < line_.size() ? line_.substr(pos_) : std::string_view{};
-}
-
-// ---------------------------------------------------------------------------
-
-ListReader::ListReader(LineCursor& lines, const Format& format, Blanks blanks)
-    : lines_(lines), format_(format), blanks_(blanks) {
-    if (!format_.IsValid()) {
-        // A cut format would read the wrong columns; refuse it rather than guess.
-        status_.code = ReadCode::BadField;
-        status_.detail = "format has more descriptors than it can hold";
-    }
-}
-
-bool ListReader::BeginLine() {
-    std::string_view line;
-    if (!lines_.Next(line)) {
-        status_ = EndOfFile(lines_.LineNo() + 1);
-        return false;
-    }
-    cursor_ = FieldCursor(line, lines_.LineNo(), blanks_);
-    hasLine_ = true;
-    return true;
-}
-
-bool ListReader::AdvanceToData(bool mayBeginNewLine) {
-    const auto items = format_.Items();
-    const int size = format_.Size();
-    while (true) {
-        if (index_ >= size) {
-            if (!mayBeginNewLine) {
-                return false;
-            }
-            if (!format_.HasDataField()) {
-                status_.code = ReadCode::BadField;
-                status_.line = cursor_.LineNo();
-                status_.detail = "format has no data descriptor";
-                return false;
-            }
-            // The list is longer than the format: next line, format again.
-            if (!BeginLine()) {
-                return false;
-            }
-            index_ = format_.ReuseIndex();
-            continue;
-        }
-        const Field f = items[static_cast<std::size_t>(index_)];
-        if (f.IsData()) {
-            return true;
-        }
-        ++index_;
-        if (f.kind == FieldKind::Skip) {
-            cursor_.Skip(f);
-        } else if (!BeginLine()) {
-            return false;
-        }
-    }
-}
-
-template <typename T>
-void ListReader::ReadValue(T& value) {
-    if (finished_ || !status_.IsOk()) {
-        return;
-    }
-    if (!hasLine_ && !BeginLine()) {
-        return;
-    }
-    if (!AdvanceToData(true)) {
-        return;
-    }
-    const Field f = format_.Items()[static_cast<std::size_t>(index_)];
-    ++index_;
-    cursor_.Read(f, value);
-    if (!cursor_.IsOk()) {
-        status_ = cursor_.Status();
-    }
-}
-
-void ListReader::Read(float& value) {
-    ReadValue(value);
-}
-void ListReader::Read(double& value) {
-    ReadValue(value);
-}
-void ListReader::Read(std::int32_t& value) {
-    ReadValue(value);
-}
-void ListReader::Read(std::int16_t& value) {
-    ReadValue(value);
-}
-void ListReader::Read(char& value) {
-    ReadValue(value);
-}
-void ListReader::Read(std::span<char> text) {
-    ReadValue(text);
-}
-
-ReadStatus ListReader::Finish() {
-    if (finished_) {
-        return status_;
-    }
-    finished_ = true;
-    if (!status_.IsOk()) {
-        return status_;
-    }
-    if (!hasLine_ && !BeginLine()) {
-        return status_;
-    }
-    // Descriptors before the next data descriptor still act (a trailing "/" takes a line).
-    (void)AdvanceToData(false);
-    return status_;
-}
-
-// ---------------------------------------------------------------------------
-
-FreeReader::FreeReader(std::string_view line, int lineNo)
-    : line_(line), lineNo_(lineNo), hasLine_(true) {}
-
-FreeReader::FreeReader(LineCursor& lines) : lines_(&lines) {}
-
-bool FreeReader::NextItem(std::string_view& item) {
-    while (true) {
-        if (!hasLine_ || pos_ >= line_.size()) {
-            // The end of a line separates like a blank; a free-format list may go on.
-            if (lines_ == nullptr) {
-                status_.code = ReadCode::TooShort;
-                status_.line = lineNo_;
-                status_.detail = "line holds too few values";
-                return false;
-            }
-            if (lines_->AtEnd()) {
-                status_ = EndOfFile(lines_->LineNo() + 1);
-                return false;
-            }
-            (void)lines_->Next(line_);
-            lineNo_ = lines_->LineNo();
-            pos_ = 0;
-            hasLine_ = true;
-            afterValue_ = false;
-            continue;
-        }
-        const char c = line_[pos_];
-        if (c == ' ' || c == '\t') {
-            ++pos_;
-            continue;
-        }
-        if (c == ',') {
-            ++pos_;
-            if (afterValue_) {
-                afterValue_ = false;  // the separator of the value before
-                continue;
-            }
-            item = {};  // null value
-            itemColumn_ = static_cast<int>(pos_);
-            return true;
-        }
-        if (c == '/') {
-            ended_ = true;
-            pos_ = line_.size();
-            return false;
-        }
-        const std::size_t start = pos_;
-        while (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != '\t' &&
-               line_[pos_] != ',' && line_[pos_] != '/') {
-            ++pos_;
-        }
-        item = line_.substr(start, pos_ - start);
-        itemColumn_ = static_cast<int>(start) + 1;
-        afterValue_ = true;
-        return true;
-    }
-}
-
-template <typename T>
-void FreeReader::ReadValue(T& value) {
-    if (ended_ || !status_.IsOk()) {
-        return;
-    }
-    std::string_view item;
-    int column = 0;
-    if (repeatLeft_ > 0) {
-        item = repeatItem_;
-        column = repeatColumn_;
-        --repeatLeft_;
-    } else {
-        if (!NextItem(item)) {
-            return;
-        }
-        column = itemColumn_;
-        const std::size_t star = item.find('*');
-        if (star != std::string_view::npos) {
-            std::int32_t count = 0;
-            const FieldResult rc = ParseInt(item.substr(0, star), Blanks::Ignore, count);
-            if (!rc.IsOk() || rc.isBlank || count < 1) {
-                status_.code = ReadCode::BadField;
-                status_.line = lineNo_;
-                status_.column = column;
-                status_.detail = Cat({"bad repeat count in column ", std::to_string(column)});
-                return;
-            }
-            repeatItem_ = item.substr(star + 1);
-            repeatColumn_ = column + static_cast<int>(star) + 1;
-            repeatLeft_ = count - 1;
-            item = repeatItem_;
-            column = repeatColumn_;
-        }
-    }
-    if (item.empty()) {
-        return;  // null value: the target keeps what it had
-    }
-    FieldResult r;
-    if constexpr (std::is_floating_point_v<T>) {
-        r = ReadTypedReal(item, value);
-    } else {
-        r = ReadTypedInt(item, value);
-    }
-    if (!r.IsOk()) {
-        status_.code = ReadCode::BadField;
-        status_.line = lineNo_;
-        status_.column = column;
-        const int bad = column + (r.badIndex < 0 ? 0 : r.badIndex);
-        status_.detail = r.code == FieldCode::Overflow
-                             ? Cat({"number too large in column ", std::to_string(column)})
-                             : Cat({"bad character in column ", std::to_string(bad)});
-    }
-}
-
-void FreeReader::Read(float& value) {
-    ReadValue(value);
-}
-void FreeReader::Read(double& value) {
-    ReadValue(value);
-}
-void FreeReader::Read(std::int32_t& value) {
-    ReadValue(value);
-}
-void FreeReader::Read(std::int16_t& value) {
-    ReadValue(value);
-}
-
-ReadStatus FreeReader::Finish() {
-    if (status_.IsOk() && !hasLine_ && lines_ != nullptr) {
-        // A read that took nothing still consumes one line.
-        if (!lines_->Next(line_)) {
-            status_ = EndOfFile(lines_->LineNo() + 1);
-        } else {
-            hasLine_ = true;
-            lineNo_ = lines_->LineNo();
-        }
-    }
-    pos_ = line_.size();
-    return status_;
 }
 
 }  // namespace fixedio

@@ -118,7 +118,6 @@ public:
     // Moves to a 1-based column (Fortran T): the next field starts there.
     void Tab(int column);
     void SetBlanks(Blanks blanks) { blanks_ = blanks; }
-    Blanks GetBlanks() const { return blanks_; }
 
     // 1-based column where the next field starts.
     int Column() const { return static_cast<int>(pos_) + 1; }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fixedio {
 
@@ -95,5 +96,14 @@ struct [[nodiscard]] ReadStatus {
     std::string detail;  // for logs and tests; the calling screen chooses what the user sees
     bool IsOk() const { return code == ReadCode::Ok; }
 };
+
+// The status of a failed read tied to a line (0 when none).
+inline ReadStatus ReadFailure(ReadCode code, int line, std::string detail) {
+    ReadStatus status;
+    status.code = code;
+    status.line = line;
+    status.detail = std::move(detail);
+    return status;
+}
 
 }  // namespace fixedio

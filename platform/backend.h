@@ -83,8 +83,6 @@ struct Screen {
     int pointerY = 0;
 };
 
-struct ScriptCommand;
-
 // Settings a backend factory gets.
 struct BackendContext {
     std::string scriptPath;  // headless: VPC_SCRIPT

@@ -224,6 +224,19 @@ void Clock::DelayMs(int ms) {
 
 // ---- speaker ----
 
+int SoundingFrequency(int frequencyHz) {
+    constexpr long kTimerHz = 1193182;
+    constexpr long kDivisorBase = 1331000;
+    if (frequencyHz <= 0) {
+        return 0;
+    }
+    const long divisor = kDivisorBase / frequencyHz;
+    if (divisor <= 0) {
+        return 0;
+    }
+    return static_cast<int>((kTimerHz + divisor / 2) / divisor);
+}
+
 void Speaker::Beep(int frequencyHz, int hundredths) {
     if (frequencyHz < 21 || frequencyHz > 20000) {
         return;
@@ -231,7 +244,7 @@ void Speaker::Beep(int frequencyHz, int hundredths) {
     hundredths = std::max(hundredths, 0);
     pc_.AppendLog("beep " + std::to_string(frequencyHz) + " " + std::to_string(hundredths));
     pc_.Present();
-    pc_.backend_->Tone(frequencyHz, hundredths);
+    pc_.backend_->Tone(SoundingFrequency(frequencyHz), hundredths);
     pc_.Sleep(static_cast<std::int64_t>(hundredths) * 10000);
 }
 

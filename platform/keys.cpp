@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/scan_codes.h"
+
 namespace platform {
 
 namespace {
@@ -33,21 +35,29 @@ constexpr std::array<CharKey, 47> kCharKeys = {{
 // Navigation keys: scan code and the codes with Ctrl and with Alt (enhanced keyboard BIOS).
 struct NavKey {
     KeyName name;
-    std::uint8_t scan;
-    std::uint8_t ctrl;
-    std::uint8_t alt;
+    ScanCode scan;
+    ScanCode ctrl;
+    ScanCode alt;
 };
 constexpr std::array<NavKey, 10> kNavKeys = {{
-    {KeyName::Home, 0x47, 0x77, 0x97}, {KeyName::Up, 0x48, 0x8D, 0x98},
-    {KeyName::PgUp, 0x49, 0x84, 0x99}, {KeyName::Left, 0x4B, 0x73, 0x9B},
-    {KeyName::Right, 0x4D, 0x74, 0x9D}, {KeyName::End, 0x4F, 0x75, 0x9F},
-    {KeyName::Down, 0x50, 0x91, 0xA0}, {KeyName::PgDn, 0x51, 0x76, 0xA1},
-    {KeyName::Ins, 0x52, 0x92, 0xA2}, {KeyName::Del, 0x53, 0x93, 0xA3},
+    {KeyName::Home,  ScanCode::Home,  ScanCode::CtrlHome,  ScanCode::AltHome},
+    {KeyName::Up,    ScanCode::Up,    ScanCode::CtrlUp,    ScanCode::AltUp},
+    {KeyName::PgUp,  ScanCode::PgUp,  ScanCode::CtrlPgUp,  ScanCode::AltPgUp},
+    {KeyName::Left,  ScanCode::Left,  ScanCode::CtrlLeft,  ScanCode::AltLeft},
+    {KeyName::Right, ScanCode::Right, ScanCode::CtrlRight, ScanCode::AltRight},
+    {KeyName::End,   ScanCode::End,   ScanCode::CtrlEnd,   ScanCode::AltEnd},
+    {KeyName::Down,  ScanCode::Down,  ScanCode::CtrlDown,  ScanCode::AltDown},
+    {KeyName::PgDn,  ScanCode::PgDn,  ScanCode::CtrlPgDn,  ScanCode::AltPgDn},
+    {KeyName::Ins,   ScanCode::Ins,   ScanCode::CtrlIns,   ScanCode::AltIns},
+    {KeyName::Del,   ScanCode::Del,   ScanCode::CtrlDel,   ScanCode::AltDel},
 }};
 // clang-format on
 
 constexpr BiosKey Key(int ascii, int scan) {
     return {static_cast<std::uint8_t>(ascii), static_cast<std::uint8_t>(scan)};
+}
+constexpr BiosKey Key(int ascii, ScanCode scan) {
+    return Key(ascii, ScanValue(scan));
 }
 
 bool HasShift(int s) {
@@ -63,27 +73,27 @@ bool HasAlt(int s) {
 BiosKey FunctionKey(int index, int shiftState) {  // index 0 = F1
     if (index < 10) {
         if (HasAlt(shiftState)) {
-            return Key(0, 0x68 + index);
+            return Key(0, ScanValue(ScanCode::AltF1) + index);
         }
         if (HasCtrl(shiftState)) {
-            return Key(0, 0x5E + index);
+            return Key(0, ScanValue(ScanCode::CtrlF1) + index);
         }
         if (HasShift(shiftState)) {
-            return Key(0, 0x54 + index);
+            return Key(0, ScanValue(ScanCode::ShiftF1) + index);
         }
-        return Key(0, 0x3B + index);
+        return Key(0, ScanValue(ScanCode::F1) + index);
     }
     const int k = index - 10;  // F11, F12
     if (HasAlt(shiftState)) {
-        return Key(0, 0x8B + k);
+        return Key(0, ScanValue(ScanCode::AltF11) + k);
     }
     if (HasCtrl(shiftState)) {
-        return Key(0, 0x89 + k);
+        return Key(0, ScanValue(ScanCode::CtrlF11) + k);
     }
     if (HasShift(shiftState)) {
-        return Key(0, 0x87 + k);
+        return Key(0, ScanValue(ScanCode::ShiftF11) + k);
     }
-    return Key(0, 0x85 + k);
+    return Key(0, ScanValue(ScanCode::F11) + k);
 }
 
 std::string Lower(std::string_view text) {
@@ -115,36 +125,36 @@ BiosKey NamedKeyToBios(KeyName key, int s) {
         case KeyName::Enter:
         case KeyName::KeypadEnter:
             if (HasAlt(s)) {
-                return Key(0, 0x1C);
+                return Key(0, ScanCode::Enter);
             }
-            return HasCtrl(s) ? Key(0x0A, 0x1C) : Key(0x0D, 0x1C);
+            return HasCtrl(s) ? Key(0x0A, ScanCode::Enter) : Key(0x0D, ScanCode::Enter);
         case KeyName::Esc:
-            return HasAlt(s) ? Key(0, 0x01) : Key(0x1B, 0x01);
+            return HasAlt(s) ? Key(0, ScanCode::Esc) : Key(0x1B, ScanCode::Esc);
         case KeyName::Tab:
             if (HasAlt(s)) {
-                return Key(0, 0xA5);
+                return Key(0, ScanCode::AltTab);
             }
             if (HasCtrl(s)) {
-                return Key(0, 0x94);
+                return Key(0, ScanCode::CtrlTab);
             }
-            return HasShift(s) ? Key(0, 0x0F) : Key(0x09, 0x0F);
+            return HasShift(s) ? Key(0, ScanCode::Tab) : Key(0x09, ScanCode::Tab);
         case KeyName::Backspace:
             if (HasAlt(s)) {
-                return Key(0, 0x0E);
+                return Key(0, ScanCode::Backspace);
             }
-            return HasCtrl(s) ? Key(0x7F, 0x0E) : Key(0x08, 0x0E);
+            return HasCtrl(s) ? Key(0x7F, ScanCode::Backspace) : Key(0x08, ScanCode::Backspace);
         case KeyName::Space:
-            return Key(0x20, 0x39);
+            return Key(0x20, ScanCode::Space);
         case KeyName::KeypadPlus:
-            return HasAlt(s) ? Key(0, 0x4E) : Key('+', 0x4E);
+            return HasAlt(s) ? Key(0, ScanCode::KeypadPlus) : Key('+', ScanCode::KeypadPlus);
         case KeyName::KeypadMinus:
-            return HasAlt(s) ? Key(0, 0x4A) : Key('-', 0x4A);
+            return HasAlt(s) ? Key(0, ScanCode::KeypadMinus) : Key('-', ScanCode::KeypadMinus);
         case KeyName::KeypadStar:
-            return HasAlt(s) ? Key(0, 0x37) : Key('*', 0x37);
+            return HasAlt(s) ? Key(0, ScanCode::KeypadStar) : Key('*', ScanCode::KeypadStar);
         case KeyName::KeypadSlash:
-            return HasAlt(s) ? Key(0, 0xA4) : Key('/', 0x35);
+            return HasAlt(s) ? Key(0, ScanCode::AltKeypadSlash) : Key('/', 0x35);
         case KeyName::Keypad5:
-            return HasCtrl(s) ? Key(0, 0x8F) : Key(0, 0x4C);
+            return HasCtrl(s) ? Key(0, ScanCode::CtrlKeypad5) : Key(0, ScanCode::Keypad5);
         default:
             return {};
     }
@@ -162,15 +172,15 @@ BiosKey KeyCharToBios(char ch, int s) {
         const bool isLetter = k.normal >= 'a' && k.normal <= 'z';
         if (HasAlt(s)) {
             if (k.normal >= '1' && k.normal <= '9') {
-                return Key(0, 0x78 + (k.normal - '1'));
+                return Key(0, ScanValue(ScanCode::Alt1) + (k.normal - '1'));
             }
             switch (k.normal) {
                 case '0':
-                    return Key(0, 0x81);
+                    return Key(0, ScanCode::Alt0);
                 case '-':
-                    return Key(0, 0x82);
+                    return Key(0, ScanCode::AltMinus);
                 case '=':
-                    return Key(0, 0x83);
+                    return Key(0, ScanCode::AltEquals);
                 default:
                     return Key(0, k.scan);
             }
@@ -181,17 +191,17 @@ BiosKey KeyCharToBios(char ch, int s) {
             }
             switch (k.normal) {
                 case '2':
-                    return Key(0, 0x03);
+                    return Key(0, ScanCode::Ctrl2);
                 case '6':
-                    return Key(0x1E, 0x07);
+                    return Key(0x1E, k.scan);
                 case '-':
-                    return Key(0x1F, 0x0C);
+                    return Key(0x1F, k.scan);
                 case '[':
-                    return Key(0x1B, 0x1A);
+                    return Key(0x1B, k.scan);
                 case ']':
-                    return Key(0x1D, 0x1B);
+                    return Key(0x1D, k.scan);
                 case '\\':
-                    return Key(0x1C, 0x2B);
+                    return Key(0x1C, k.scan);
                 default:
                     return {};
             }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -45,6 +46,20 @@ bool HasDisplay() {
     return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+std::string NoInputMessage(DefaultBackend preferred) {
+    switch (preferred) {
+        case DefaultBackend::Sdl:
+            return "no display to open a window on: set DISPLAY, or run headless with "
+                   "VPC_BACKEND=headless and VPC_SCRIPT=FILE";
+        case DefaultBackend::Terminal:
+            return "not on a terminal: run it in one, or headless with VPC_BACKEND=headless and "
+                   "VPC_SCRIPT=FILE";
+        case DefaultBackend::Headless:
+            break;
+    }
+    return "no input: run headless with VPC_BACKEND=headless and VPC_SCRIPT=FILE";
+}
+
 void RegisterBuiltInBackends() {
     RegisterBackend("headless", &MakeHeadlessBackend);
 }
@@ -76,6 +91,7 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
         return nullptr;
     }
     std::string backendName = EnvOr(options.backend, "VPC_BACKEND");
+    const bool isFallback = backendName.empty();
     if (backendName.empty()) {
         backendName = "headless";
         if (options.preferred == DefaultBackend::Sdl && HasDisplay() &&
@@ -96,6 +112,16 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
     if (options.scriptText) {
         context.scriptText = *options.scriptText;
         context.hasScriptText = true;
+    }
+    if (isFallback && backendName == "headless" && options.readsInput &&
+        context.scriptPath.empty() && !context.hasScriptText) {
+        // Without a script a headless run could only end at its first question.
+        const std::string program =
+            std::filesystem::path(options.programPath).filename().string();
+        error = (program.empty() ? std::string() : program + ": ") +
+                NoInputMessage(options.preferred);
+        exitStatus = kExitBadScript;
+        return nullptr;
     }
     context.startTime = EnvOr(options.startTime, "VPC_TIME");
     const std::string scale = EnvOr("", "VPC_SCALE");

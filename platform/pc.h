@@ -58,11 +58,14 @@ struct PcOptions {
     std::string startTime;                  // VPC_TIME
     std::string logPath;                    // VPC_LOG
     std::optional<bool> hasMouse;           // VPC_MOUSE
+    // False when the run reads no input (torvik -h): it may then fall back to headless without
+    // a script. A run that reads input refuses that fallback before it starts.
+    bool readsInput = true;
 };
 
 // Exit statuses the platform itself uses.
 constexpr int kExitStartFailure = 1;  // no display for sdl, unknown backend, ...
-constexpr int kExitBadScript = 2;     // the headless script has a bad line
+constexpr int kExitBadScript = 2;     // the headless script has a bad line, or there is none
 constexpr int kExitScriptEnded = 3;   // the headless script ran out while the program waited
 
 class Pc {
@@ -121,7 +124,6 @@ public:
 
     // The beep log file (VPC_LOG), "" when not set.
     const std::string& LogPath() const { return logPath_; }
-    Backend& GetBackend() { return *backend_; }
 
 private:
     friend class Keyboard;

@@ -107,8 +107,6 @@ class Video {
 public:
     explicit Video(Adapter adapter);
 
-    Adapter AdapterKind() const { return adapter_; }
-
     // Sets the text mode or the adapter's graphics mode. Both clear the new screen, as the BIOS
     // does, and graphics starts with the default palette, colour = highest colour, solid line
     // style, current position (0, 0). Returns false (nothing changes) when the adapter has no
@@ -144,7 +142,6 @@ public:
     // first pixel; the mask rotates one bit per pixel and keeps rotating across successive lines
     // (so a polyline of short segments keeps its dash pattern); SetLineStyle restarts it.
     void SetLineStyle(std::uint16_t mask);
-    std::uint16_t LineStyle() const { return lineStyle_; }
 
     void MoveTo(int x, int y) {
         curX_ = x;

@@ -1,71 +1,88 @@
 #include "vctesd/form_key.h"
 
+#include <array>
+#include <cstddef>
+
+#include "platform/scan_codes.h"
 #include "vctesd/crt.h"
 
 namespace vctesd {
 
 std::uint8_t MapScanCode(int scanCode) {
+    using platform::ScanCode;
+    using platform::ScanValue;
     const auto key = [](int code) { return static_cast<std::uint8_t>(code); };
-    if (scanCode >= 59 && scanCode <= 68) {  // F1..F10
+    const auto in = [scanCode](ScanCode first, ScanCode last) {
+        return scanCode >= ScanValue(first) && scanCode <= ScanValue(last);
+    };
+    if (in(ScanCode::F1, ScanCode::F10)) {
         return key(scanCode + 69);
     }
-    if (scanCode >= 84 && scanCode <= 113) {  // Shift-, Ctrl-, Alt-F1..F10
+    if (in(ScanCode::ShiftF1, ScanCode::AltF10)) {  // Shift-, Ctrl-, Alt-F1..F10
         return key(scanCode + 54);
     }
-    if (scanCode >= 133 && scanCode <= 140) {  // F11, F12 and their Shift, Ctrl, Alt forms
+    if (in(ScanCode::F11, ScanCode::AltF12)) {  // F11, F12 and their Shift, Ctrl, Alt forms
         return key(scanCode + 35);
     }
-    if (scanCode >= 120 && scanCode <= 129) {  // Alt-1..Alt-9, Alt-0
+    if (in(ScanCode::Alt1, ScanCode::Alt0)) {
         return key(scanCode + 56);
     }
     // Alt-A..Alt-Z by the scan codes of the letter keys, in alphabetical order.
-    static constexpr int kLetterScans[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    for (int i = 0; i < 26; ++i) {
-        if (kLetterScans[i] == scanCode) {
-            return key(186 + i);
+    static constexpr std::array<ScanCode, 26> kAltLetters = {
+        ScanCode::AltA, ScanCode::AltB, ScanCode::AltC, ScanCode::AltD, ScanCode::AltE,
+        ScanCode::AltF, ScanCode::AltG, ScanCode::AltH, ScanCode::AltI, ScanCode::AltJ,
+        ScanCode::AltK, ScanCode::AltL, ScanCode::AltM, ScanCode::AltN, ScanCode::AltO,
+        ScanCode::AltP, ScanCode::AltQ, ScanCode::AltR, ScanCode::AltS, ScanCode::AltT,
+        ScanCode::AltU, ScanCode::AltV, ScanCode::AltW, ScanCode::AltX, ScanCode::AltY,
+        ScanCode::AltZ};
+    for (std::size_t i = 0; i < kAltLetters.size(); ++i) {
+        if (ScanValue(kAltLetters[i]) == scanCode) {
+            return key(186 + static_cast<int>(i));
         }
     }
-    switch (scanCode) {
-        case 72:
+    if (scanCode < 0 || scanCode > 0xFF) {
+        return 0;
+    }
+    switch (static_cast<ScanCode>(scanCode)) {
+        case ScanCode::Up:
             return kKeyUp;
-        case 80:
+        case ScanCode::Down:
             return kKeyDown;
-        case 75:
+        case ScanCode::Left:
             return kKeyLeft;
-        case 77:
+        case ScanCode::Right:
             return kKeyRight;
-        case 71:
+        case ScanCode::Home:
             return kKeyHome;
-        case 79:
+        case ScanCode::End:
             return kKeyEnd;
-        case 73:
+        case ScanCode::PgUp:
             return kKeyPgUp;
-        case 81:
+        case ScanCode::PgDn:
             return kKeyPgDn;
-        case 131:  // Alt-=
+        case ScanCode::AltEquals:
             return 220;
-        case 130:  // Alt-minus
+        case ScanCode::AltMinus:
             return 221;
-        case 115:  // Ctrl-Left
+        case ScanCode::CtrlLeft:
             return 222;
-        case 116:  // Ctrl-Right
+        case ScanCode::CtrlRight:
             return 223;
-        case 119:  // Ctrl-Home
+        case ScanCode::CtrlHome:
             return 224;
-        case 117:  // Ctrl-End
+        case ScanCode::CtrlEnd:
             return 225;
-        case 132:  // Ctrl-PgUp
+        case ScanCode::CtrlPgUp:
             return 226;
-        case 118:  // Ctrl-PgDn
+        case ScanCode::CtrlPgDn:
             return 227;
-        case 15:
+        case ScanCode::Tab:
             return kKeyShiftTab;
-        case 82:
+        case ScanCode::Ins:
             return kKeyIns;
-        case 83:
+        case ScanCode::Del:
             return kKeyDel;
-        case 114:  // Ctrl-PrtSc
+        case ScanCode::CtrlPrtSc:
             return 231;
         default:
             return 0;

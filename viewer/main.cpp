@@ -2,13 +2,24 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/pc.h"
 #include "viewer/app/main_loop.h"
 #include "viewer/core/state.h"
 
+namespace {
+
+// The usage text needs no input, so it is shown without a display or a script too.
+bool AsksForHelp(std::string_view arg) {
+    return arg == "-h" || arg == "-?" || arg == "/h" || arg == "/?" || arg == "--help";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     platform::PcOptions options;
+    options.readsInput = !(argc > 1 && AsksForHelp(argv[1]));
     options.preferred = platform::DefaultBackend::Sdl;
     options.programPath = argc > 0 ? std::string(argv[0]) : std::string();
     options.title = "TORVIK";
@@ -16,7 +27,8 @@ int main(int argc, char** argv) {
     // The state holds the whole data set (several hundred kilobytes): never on the stack.
     auto state = std::make_unique<viewer::ViewerState>();
     for (int i = 1; i < argc; ++i) {
-        state->reading.args.emplace_back(argv[i]);
+        // A long option cannot be a DOS switch: "--help" asks for the usage as "-h" does.
+        state->reading.args.emplace_back(std::string_view(argv[i]) == "--help" ? "-h" : argv[i]);
     }
     const int status = viewer::RunViewer(*pc, *state);
     pc->EchoTextScreen();

@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "reformat/halvoren.h"
-#include "vctesd/app.h"
+#include "vctesd/file_conversion.h"
 
 namespace {
 

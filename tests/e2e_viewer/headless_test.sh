@@ -1,6 +1,7 @@
 #!/bin/sh
 # torvik end to end in the headless backend: title panel, File menu without data, Esc,
-# "e", the help screen and an unknown key with data, bad scripts, no display, no graphics.
+# "e", the help screen and an unknown key with data, bad scripts, no display, no graphics, no
+# script, the usage text.
 #   headless_test.sh TORVIK PNG_PROBE TEST_DIR EXAMPLES_DIR
 set -u
 torvik=$1
@@ -94,6 +95,23 @@ status=$?
 [ "$status" -eq 1 ] || fail "monochrome adapter: exit status $status, not 1"
 grep -qx ' For Hercules video adatper you must run MSHERC\.  ' "$work/mda_err.txt" ||
     fail "monochrome adapter: no message"
+
+# 7. No display and no script: one line on how to give it one, status 2, before it starts;
+#    the usage text needs neither, and "--help" asks for it as "-h" does.
+(cd "$work/empty" && env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_BACKEND -u VPC_SCRIPT "$torvik" \
+    plotinfo > "$work/noscript_out.txt" 2> "$work/noscript_err.txt")
+status=$?
+[ "$status" -eq 2 ] || fail "no display, no script: exit status $status, not 2"
+[ "$(wc -l < "$work/noscript_err.txt")" -eq 1 ] && grep -q 'DISPLAY' "$work/noscript_err.txt" &&
+    grep -q 'VPC_SCRIPT' "$work/noscript_err.txt" || fail "no display, no script: no one-line advice"
+[ ! -s "$work/noscript_out.txt" ] || fail "no display, no script: the program ran"
+for help in --help -h /?; do
+    (cd "$work/empty" && env -u DISPLAY -u WAYLAND_DISPLAY -u VPC_BACKEND -u VPC_SCRIPT \
+        "$torvik" "$help" > "$work/help_out.txt" 2> "$work/help_err.txt")
+    status=$?
+    [ "$status" -eq 0 ] || fail "$help: exit status $status"
+    grep -q 'Usage: torvik \[plotinfo\]' "$work/help_out.txt" || fail "$help: no usage on stdout"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"

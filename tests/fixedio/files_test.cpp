@@ -100,7 +100,10 @@ TEST_F(SafeWrite, NumberedNamesAreClaimedInOrderAndAPartialFileIsRemoved) {
 
     // Every number taken.
     for (int i = 0; i < 10; ++i) {
-        WriteFileBytes(dir_ / ("d" + std::to_string(i) + ".x"), "");
+        std::string name = "d";
+        name += std::to_string(i);
+        name += ".x";
+        WriteFileBytes(dir_ / name, "");
     }
     fixedio::PendingFile full;
     EXPECT_EQ(fixedio::ClaimNumberedFile(dir_.Path(), "d", 1, ".x", full).code, WriteCode::Exists);

@@ -64,4 +64,20 @@ TEST(Speaker, BeepsAreLoggedAndTakeTheirTime) {
     EXPECT_EQ(pc->clock.Time().hundredths, 21);
 }
 
+// What sounds is the timer's pitch for the divisor 1331000 div f; the log keeps the nominal
+// frequency the program asked for.
+TEST(Speaker, SoundsThePitchOfTheTimerDivisor) {
+    struct Case {
+        int nominal;
+        int sounding;
+    };
+    // 1193182 / (1331000 div f), to the nearest hertz.
+    const Case cases[] = {{2800, 2512}, {2666, 2391}, {1000, 896}, {440, 394},
+                          {21, 19},     {20000, 18079}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nominal);
+        EXPECT_EQ(platform::SoundingFrequency(c.nominal), c.sounding);
+    }
+}
+
 }  // namespace

@@ -232,4 +232,40 @@ TEST(PcStart, DefaultIsHeadlessWithoutADisplayAndMdaHasNoGraphics) {
     EXPECT_EQ(pc->video.GetVideoConfig().adapter, platform::kAdapterMda);
 }
 
+TEST(PcStart, FallbackToHeadlessNeedsAScriptUnlessTheRunReadsNoInput) {
+    unsetenv("VPC_BACKEND");
+    unsetenv("VPC_SCRIPT");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    platform::PcOptions options;
+    options.preferred = platform::DefaultBackend::Sdl;
+    options.programPath = "/opt/bin/torvik";
+    std::string error;
+    int status = 0;
+    EXPECT_EQ(Pc::Create(options, error, status), nullptr);
+    EXPECT_EQ(status, platform::kExitBadScript);
+    EXPECT_EQ(error.rfind("torvik: ", 0), 0U) << error;
+    EXPECT_NE(error.find("DISPLAY"), std::string::npos);
+    EXPECT_NE(error.find("VPC_SCRIPT"), std::string::npos);
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    options.readsInput = false;
+    EXPECT_NE(Pc::Create(options, error, status), nullptr) << error;
+    // Asked for by name, headless runs without a script as before.
+    options.readsInput = true;
+    options.backend = "headless";
+    EXPECT_NE(Pc::Create(options, error, status), nullptr) << error;
+}
+
+TEST(HeadlessDeathTest, SnapshotThatCannotBeWrittenFailsTheRun) {
+    auto run = [] {
+        platform::PcOptions options;
+        options.backend = "headless";
+        options.scriptText = "snap /nonexistent-folder/x.png\nkey a\n";
+        auto pc = Pc::Start(options);
+        pc->WaitForInput();
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(2), "script line 1");
+}
+
 }  // namespace

@@ -13,6 +13,8 @@ using platformtest::MakePc;
 TEST(Mouse, HeldButtonIsCountedOnceByThePressCounter) {
     auto pc = MakePc("click left 100 50\nkey x\n");
     ASSERT_TRUE(pc->mouse.Reset());
+    pc->WaitForInput();  // the pointer gets there first
+    EXPECT_EQ(pc->mouse.Status().buttons, 0);
     pc->WaitForInput();
     // While the button is down, repeated looks see it down but only one press.
     EXPECT_EQ(pc->mouse.Status().buttons, platform::kButtonLeftBit);
@@ -34,6 +36,8 @@ TEST(Mouse, PressedButtonStaysDownWhileThePointerMoves) {
     auto pc = MakePc("press left 100 50\nmouse 140 50\nclick right\nmouse 150 60\nup left\n");
     ASSERT_TRUE(pc->SetVideoMode(platform::VideoMode::Graphics));
     pc->mouse.Reset();
+    pc->WaitForInput();  // the pointer moves to (100, 50) with the button up
+    EXPECT_EQ(pc->mouse.Status().buttons, 0);
     pc->WaitForInput();  // press
     EXPECT_EQ(pc->mouse.Presses(MouseButton::Left).count, 1);
     pc->mouse.Motion();

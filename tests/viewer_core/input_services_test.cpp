@@ -50,11 +50,24 @@ TEST(PollInput, ButtonCodesFollowTheButtonOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + (c.reversed != 0 ? " reversed" : ""));
-        HeadlessPc h(std::string("click ") + c.button + " 50 50\n");
+        HeadlessPc h(std::string("click ") + c.button + "\n");
         InputDevices devices = ViewerDevices(*h.pc);
         SetReverseButtons(devices, c.reversed);
         EXPECT_EQ(PollInput(*h.pc, devices, true).code, c.expected);
     }
+}
+
+// Code 28 needs the right button new with the left down; the left one new while the right is
+// held is a plain left click.
+TEST(PollInput, BothButtonsOnlyWhenTheRightComesToTheLeft) {
+    HeadlessPc h(
+        "mouse 10 10\npress left\nclick right\nup left\npress right\nclick left\nup right\n");
+    InputDevices devices = ViewerDevices(*h.pc);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kMouseMoved);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kLeftButton);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kBothButtons);
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kRightButton);  // after "up left"
+    EXPECT_EQ(PollInput(*h.pc, devices, true).code, key::kLeftButton);
 }
 
 TEST(PollInput, PressesOfTwoButtonsBetweenTwoLooksBothArrive) {
@@ -138,6 +151,7 @@ TEST(PollInput, WithoutMouseOnlyTheKeyboardCounts) {
 TEST(PollInputAt, ReportsTheTextCellOfTheMouse) {
     HeadlessPc h("click left 84 40\n");
     InputDevices devices = ViewerDevices(*h.pc);
+    EXPECT_EQ(PollInputAt(*h.pc, devices, true).code, key::kMouseMoved);  // there first
     const InputEvent event = PollInputAt(*h.pc, devices, true);
     EXPECT_EQ(event.code, key::kLeftButton);
     EXPECT_EQ(event.column, 10);

@@ -259,6 +259,26 @@ TEST(MoveCursor, FollowsTheMousePixelForPixel) {
     EXPECT_EQ(y, 220);
 }
 
+// A scripted click at a position moves the pointer there first, with the button up, so the
+// cursor follows pixel for pixel and the button acts where the cursor then is.
+TEST(MoveCursor, ClickAtAPositionMovesThereBeforeTheButton) {
+    auto pc = testing::MakePc("mouse 100 100\nclick left 180 140\n");
+    auto state = testing::MakeState(*pc);
+    MouseReset(*pc, state->devices);
+    SetButtonCodes(state->devices, key::kLeftButton, key::kRightButton);
+    int x = 100;
+    int y = 100;
+    int shift = 0;
+    ASSERT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    x = 100;
+    y = 100;
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kMouseMoved);
+    EXPECT_EQ(x, 180);
+    EXPECT_EQ(y, 140);
+    EXPECT_EQ(MoveCursor(*pc, *state, x, y, kMovePlot, shift), key::kLeftButton);
+    EXPECT_EQ(x, 180);
+}
+
 // With a button held (left, right or both; the middle button alone is 4, not held by this
 // test) the cursor moves an eighth of the pointer's way, keeping the rest in both directions;
 // once released it follows pixel for pixel again.

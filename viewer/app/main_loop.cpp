@@ -56,9 +56,8 @@ int LoadAndShow(platform::Pc& pc, ViewerState& state) {
     return 0;
 }
 
-void EndProgram(platform::Pc& pc, ViewerState& state) {
+void EndProgram(platform::Pc& pc) {
     pc.SetVideoMode(platform::VideoMode::Text);
-    WriteConfiguration(pc, state);
     pc.text.SetCursor(0, 0);
     TextLine(pc, kFarewell);
 }
@@ -156,7 +155,8 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
     if (state.video.adapter == platform::kAdapterMda) {
         return Fatal(pc, kHerculesMessage);
     }
-    ReadConfiguration(pc, state);
+    // Preferences are not kept between runs yet: every run starts from the defaults.
+    ApplyConfigurationDefaults(state);
     LoadUserLogo(pc, state.view.logo);
     SettleWavelengths(state);
     main.plotCount = kNothingLoaded;
@@ -205,7 +205,7 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
                 next = Next::Redraw;
                 break;
             case Next::End:
-                EndProgram(pc, state);
+                EndProgram(pc);
                 return 0;
         }
     }

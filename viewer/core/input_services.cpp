@@ -39,12 +39,12 @@ KeyCode TakeButton(platform::Pc& pc, InputDevices& devices, bool withBoth) {
     left += mouse.Presses(platform::MouseButton::Left).count;
     right += mouse.Presses(platform::MouseButton::Right).count;
     middle += mouse.Presses(platform::MouseButton::Middle).count;
-    // Both buttons: both held with one of them new, or both held together at some moment
-    // since the last look (a quick click of both can be over before we look). A click of each
-    // button in turn stays two clicks.
+    // Both buttons: the right one newly pressed while the left is down, also when the two were
+    // down together only for a moment since the last look (a quick click of both can be over
+    // before we look). The left one pressed while the right is held is a left click, and a
+    // click of each button in turn stays two clicks.
     const bool bothWereDown = mouse.TakeBothWereDown();
-    const bool bothNew =
-        bothDown ? (right > 0 || left > 0) : (bothWereDown && right > 0 && left > 0);
+    const bool bothNew = bothDown ? right > 0 : (bothWereDown && right > 0 && left > 0);
     if (withBoth && bothNew) {
         left = left > 0 ? left - 1 : 0;
         right = right > 0 ? right - 1 : 0;

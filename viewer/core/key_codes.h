@@ -5,11 +5,18 @@
 
 #include <cstdint>
 
+#include "platform/scan_codes.h"
+
 namespace viewer {
 
 using KeyCode = std::int16_t;
 
 namespace key {
+
+// An extended key (ASCII 0) is minus its scan code.
+constexpr KeyCode Extended(platform::ScanCode scan) {
+    return static_cast<KeyCode>(-platform::ScanValue(scan));
+}
 
 constexpr KeyCode kNone = 0;
 constexpr KeyCode kCtrlG = 7;
@@ -18,56 +25,61 @@ constexpr KeyCode kTab = 9;
 constexpr KeyCode kEnter = 13;
 constexpr KeyCode kEsc = 27;
 
-constexpr KeyCode kF1 = -59;
-constexpr KeyCode kF2 = -60;
-constexpr KeyCode kF3 = -61;
-constexpr KeyCode kF4 = -62;
-constexpr KeyCode kF5 = -63;
-constexpr KeyCode kF6 = -64;
-constexpr KeyCode kF7 = -65;
-constexpr KeyCode kF8 = -66;
-constexpr KeyCode kF9 = -67;
-constexpr KeyCode kF10 = -68;
-constexpr KeyCode kHome = -71;
-constexpr KeyCode kUp = -72;
-constexpr KeyCode kPgUp = -73;
-constexpr KeyCode kLeft = -75;
-constexpr KeyCode kRight = -77;
-constexpr KeyCode kEnd = -79;
-constexpr KeyCode kDown = -80;
-constexpr KeyCode kPgDn = -81;
-constexpr KeyCode kIns = -82;
-constexpr KeyCode kDel = -83;
-constexpr KeyCode kShiftF8 = -91;
-constexpr KeyCode kShiftF9 = -92;
-constexpr KeyCode kShiftF10 = -93;
-constexpr KeyCode kCtrlF1 = -94;
-constexpr KeyCode kCtrlF2 = -95;
-constexpr KeyCode kCtrlF3 = -96;
-constexpr KeyCode kCtrlF7 = -100;
-constexpr KeyCode kCtrlF8 = -101;
-constexpr KeyCode kCtrlF9 = -102;
-constexpr KeyCode kAltF8 = -111;
-constexpr KeyCode kAltF9 = -112;
-constexpr KeyCode kAlt1 = -120;
-constexpr KeyCode kAlt2 = -121;
-constexpr KeyCode kAlt3 = -122;
-constexpr KeyCode kAlt4 = -123;
-constexpr KeyCode kAlt5 = -124;
-constexpr KeyCode kAlt6 = -125;
-constexpr KeyCode kAlt7 = -126;
-constexpr KeyCode kAlt8 = -127;
-constexpr KeyCode kAlt9 = -128;
-constexpr KeyCode kAlt0 = -129;
-constexpr KeyCode kAltMinus = -130;
-constexpr KeyCode kAltK = -37;
-constexpr KeyCode kAltB = -48;
-constexpr KeyCode kAltC = -46;
-constexpr KeyCode kAltW = -17;
-constexpr KeyCode kAltR = -19;
-constexpr KeyCode kAltL = -38;
+constexpr KeyCode kF1 = Extended(platform::ScanCode::F1);
+constexpr KeyCode kF2 = Extended(platform::ScanCode::F2);
+constexpr KeyCode kF3 = Extended(platform::ScanCode::F3);
+constexpr KeyCode kF4 = Extended(platform::ScanCode::F4);
+constexpr KeyCode kF5 = Extended(platform::ScanCode::F5);
+constexpr KeyCode kF6 = Extended(platform::ScanCode::F6);
+constexpr KeyCode kF7 = Extended(platform::ScanCode::F7);
+constexpr KeyCode kF8 = Extended(platform::ScanCode::F8);
+constexpr KeyCode kF9 = Extended(platform::ScanCode::F9);
+constexpr KeyCode kF10 = Extended(platform::ScanCode::F10);
+constexpr KeyCode kHome = Extended(platform::ScanCode::Home);
+constexpr KeyCode kUp = Extended(platform::ScanCode::Up);
+constexpr KeyCode kPgUp = Extended(platform::ScanCode::PgUp);
+constexpr KeyCode kLeft = Extended(platform::ScanCode::Left);
+constexpr KeyCode kRight = Extended(platform::ScanCode::Right);
+constexpr KeyCode kEnd = Extended(platform::ScanCode::End);
+constexpr KeyCode kDown = Extended(platform::ScanCode::Down);
+constexpr KeyCode kPgDn = Extended(platform::ScanCode::PgDn);
+constexpr KeyCode kIns = Extended(platform::ScanCode::Ins);
+constexpr KeyCode kDel = Extended(platform::ScanCode::Del);
+constexpr KeyCode kShiftF8 = Extended(platform::ScanCode::ShiftF8);
+constexpr KeyCode kShiftF9 = Extended(platform::ScanCode::ShiftF9);
+constexpr KeyCode kShiftF10 = Extended(platform::ScanCode::ShiftF10);
+constexpr KeyCode kCtrlF1 = Extended(platform::ScanCode::CtrlF1);
+constexpr KeyCode kCtrlF2 = Extended(platform::ScanCode::CtrlF2);
+constexpr KeyCode kCtrlF3 = Extended(platform::ScanCode::CtrlF3);
+constexpr KeyCode kCtrlF7 = Extended(platform::ScanCode::CtrlF7);
+constexpr KeyCode kCtrlF8 = Extended(platform::ScanCode::CtrlF8);
+constexpr KeyCode kCtrlF9 = Extended(platform::ScanCode::CtrlF9);
+constexpr KeyCode kAltF8 = Extended(platform::ScanCode::AltF8);
+constexpr KeyCode kAltF9 = Extended(platform::ScanCode::AltF9);
+constexpr KeyCode kAlt1 = Extended(platform::ScanCode::Alt1);
+constexpr KeyCode kAlt2 = Extended(platform::ScanCode::Alt2);
+constexpr KeyCode kAlt3 = Extended(platform::ScanCode::Alt3);
+constexpr KeyCode kAlt4 = Extended(platform::ScanCode::Alt4);
+constexpr KeyCode kAlt5 = Extended(platform::ScanCode::Alt5);
+constexpr KeyCode kAlt6 = Extended(platform::ScanCode::Alt6);
+constexpr KeyCode kAlt7 = Extended(platform::ScanCode::Alt7);
+constexpr KeyCode kAlt8 = Extended(platform::ScanCode::Alt8);
+constexpr KeyCode kAlt9 = Extended(platform::ScanCode::Alt9);
+constexpr KeyCode kAlt0 = Extended(platform::ScanCode::Alt0);
+constexpr KeyCode kAltMinus = Extended(platform::ScanCode::AltMinus);
+constexpr KeyCode kAltK = Extended(platform::ScanCode::AltK);
+constexpr KeyCode kAltB = Extended(platform::ScanCode::AltB);
+constexpr KeyCode kAltC = Extended(platform::ScanCode::AltC);
+constexpr KeyCode kAltW = Extended(platform::ScanCode::AltW);
+constexpr KeyCode kAltR = Extended(platform::ScanCode::AltR);
+constexpr KeyCode kAltL = Extended(platform::ScanCode::AltL);
 
 // Mouse codes. The button codes are those the viewer sets at start-up.
+// The codes the commands are known by.
+static_assert(kF1 == -59 && kF10 == -68 && kHome == -71 && kPgUp == -73 && kDel == -83);
+static_assert(kAltF9 == -112 && kAlt1 == -120 && kAlt0 == -129 && kAltMinus == -130);
+static_assert(kAltK == -37 && kAltB == -48 && kCtrlF2 == -95 && kShiftF8 == -91);
+
 constexpr KeyCode kLeftButton = 12;
 constexpr KeyCode kRightButton = 26;
 constexpr KeyCode kBothButtons = 28;

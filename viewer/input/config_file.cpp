@@ -57,14 +57,4 @@ void ApplyConfigurationDefaults(ViewerState& state) {
     SetReverseButtons(state.devices, mouseReverse);
 }
 
-void ReadConfiguration(platform::Pc& pc, ViewerState& state) {
-    (void)pc;
-    ApplyConfigurationDefaults(state);
-}
-
-void WriteConfiguration(platform::Pc& pc, const ViewerState& state) {
-    (void)pc;
-    (void)state;
-}
-
 }  // namespace viewer

@@ -1,5 +1,7 @@
 #pragma once
-// The configuration file torvik.cfg that keeps the user's preferences between runs.
+// Where torvik keeps its files beside the program (torvik.cfg, user.ico), and the preferences a
+// run starts with. The file's contents are not read or written yet: every run starts from the
+// defaults.
 
 #include <string>
 #include <string_view>
@@ -32,12 +34,5 @@ std::string ConfigurationPath(platform::Pc& pc);
 // starts with: anode "Cu", cursor and mouse settings, colours, raw-plot types and colours,
 // extensions "rit", "neu", "plt". The mouse button order is applied to the input devices.
 void ApplyConfigurationDefaults(ViewerState& state);
-
-// Loads the preferences at start-up; what is missing or cannot be read gets its default.
-void ReadConfiguration(platform::Pc& pc, ViewerState& state);
-
-// Saves the preferences when the program ends. Nothing is written while the file layout of the
-// printer and plotter profiles is not kept by the viewer, so an existing file is left as it is.
-void WriteConfiguration(platform::Pc& pc, const ViewerState& state);
 
 }  // namespace viewer

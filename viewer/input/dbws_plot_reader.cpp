@@ -16,6 +16,7 @@
 #include <string>
 
 #include "fixedio/fixedio.h"
+#include "platform/dos_files.h"
 #include "viewer/core/state.h"
 #include "viewer/input/reflection_processing.h"
 
@@ -30,6 +31,7 @@ using fixedio::G;
 using fixedio::I;
 using fixedio::LineCursor;
 using fixedio::ReadCode;
+using fixedio::ReadFailure;
 using fixedio::ReadStatus;
 using fixedio::X;
 
@@ -64,17 +66,9 @@ Line2 ReadLine2(std::string_view line, int lineNo) {
     return out;
 }
 
-ReadStatus Failure(ReadCode code, int line, std::string detail) {
-    ReadStatus status;
-    status.code = code;
-    status.line = line;
-    status.detail = std::move(detail);
-    return status;
-}
-
 ReadStatus EndsEarly(const LineCursor& lines, std::string_view what) {
-    return Failure(ReadCode::TooShort, lines.LineNo() + 1,
-                   "the file ends before " + std::string(what));
+    return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
+                       "the file ends before " + std::string(what));
 }
 
 std::string PhaseReportLine(int phaseNo, int count) {
@@ -190,7 +184,7 @@ ReadStatus ReadData(LineCursor& lines,
     std::string_view line;
     for (;;) {
         if (!lines.Next(line)) {
-            return Failure(ReadCode::TooShort, lines.LineNo() + 1,
+            return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
                            "the file has no \" NPTSZ\" line");
         }
         if (fixedio::Columns(line, 1, 6) == kPointsKey) {
@@ -209,7 +203,7 @@ ReadStatus ReadData(LineCursor& lines,
     }
     report.push_back(fixedio::FormatInt(I(6), points) + " data points");
     if (points < 2) {
-        return Failure(ReadCode::BadField, lines.LineNo(), "fewer than 2 data points");
+        return ReadFailure(ReadCode::BadField, lines.LineNo(), "fewer than 2 data points");
     }
     int lastPoint = points - 1;
     if (lastPoint > kMaxPatternPoints - 1) {
@@ -250,7 +244,7 @@ ReadStatus ReadData(LineCursor& lines,
     }
     // Every drawing maps 2-theta through the step; a grid that does not advance cannot be shown.
     if (!(step > 0.0F)) {
-        return Failure(ReadCode::BadField, lines.LineNo(), "the step width is not positive");
+        return ReadFailure(ReadCode::BadField, lines.LineNo(), "the step width is not positive");
     }
     if (!lines.Next(line)) {
         return EndsEarly(lines, "the data points");
@@ -295,7 +289,7 @@ bool RecogniseDbwsPlotFile(std::string_view image) {
 }
 
 std::string DbwsCompanionName(std::string_view dataFileName) {
-    const std::size_t slash = dataFileName.find_last_of('/');
+    const std::size_t slash = dataFileName.find_last_of(platform::DosFiles::Separator());
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     std::size_t end = dataFileName.find('.', nameStart);
     if (end == std::string_view::npos) {
@@ -324,7 +318,7 @@ ReadStatus ReadDbwsPlotFile(std::string_view image,
     // A file that is not ours leaves the loaded data, title and phase count as they were: they
     // still describe the plot on screen.
     if (head.variant == Variant::Unknown) {
-        return Failure(ReadCode::NotRecognised, 2, "line 2 holds no DBWS key word");
+        return ReadFailure(ReadCode::NotRecognised, 2, "line 2 holds no DBWS key word");
     }
 
     state.scan.plotTitle = title;

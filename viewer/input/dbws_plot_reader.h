@@ -16,9 +16,9 @@ struct ViewerState;
 // True when line 2 of the file image carries one of the two DBWS key words.
 bool RecogniseDbwsPlotFile(std::string_view image);
 
-// Name of the curve companion of a plot file: the file name (the part after the last '/') up
-// to its first '.', or when it has none up to its first blank, followed by ".bin"; a directory
-// part of `dataFileName` is kept.
+// Name of the curve companion of a plot file: the file name (the part after the last path
+// separator) up to its first '.', or when it has none up to its first blank, followed by ".bin";
+// a directory part of `dataFileName` is kept.
 std::string DbwsCompanionName(std::string_view dataFileName);
 
 // Reads a DBWS plot file image into `state` and appends its report lines to `report`.

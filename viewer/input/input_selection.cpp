@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "fixedio/files.h"
+#include "platform/dos_files.h"
 #include "platform/pc.h"
 #include "viewer/core/entry_fields.h"
 #include "viewer/core/input_services.h"
@@ -53,7 +54,7 @@ bool IsSwitch(std::string_view arg) {
 }
 
 std::string_view LastComponent(std::string_view name) {
-    const std::size_t slash = name.find_last_of('/');
+    const std::size_t slash = name.find_last_of(platform::DosFiles::Separator());
     return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/backend/headless/script.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/pc.h"
 #include "platform/render.h"
 
 namespace platform {
@@ -96,10 +98,25 @@ private:
 };
 
 PcEvent HeadlessBackend::TakeInput() {
-    const ScriptCommand c = script_.front();
-    script_.pop_front();
     PcEvent e;
     e.shiftState = held_;
+    ScriptCommand& front = script_.front();
+    const bool isButton = front.kind == ScriptKind::Click || front.kind == ScriptKind::Press ||
+                          front.kind == ScriptKind::Up;
+    if (isButton && front.hasPosition && (front.x != x_ || front.y != y_)) {
+        // The pointer gets there first, with the buttons as they were; the button acts at the
+        // next look, where the pointer now is.
+        x_ = front.x;
+        y_ = front.y;
+        front.hasPosition = false;
+        e.kind = EventKind::MouseMove;
+        e.x = x_;
+        e.y = y_;
+        e.buttons = buttons_;
+        return e;
+    }
+    const ScriptCommand c = front;
+    script_.pop_front();
     switch (c.kind) {
         case ScriptKind::Key:
             e.kind = EventKind::Key;
@@ -190,7 +207,10 @@ void HeadlessBackend::CarryOut(const ScriptCommand& c) {
         RenderScreen(screen_, image, false);
         std::string error;
         if (!WritePng(c.path, image, error)) {
+            // A snapshot the script asked for and did not get fails the run.
             std::fprintf(stderr, "script line %d: %s\n", c.line, error.c_str());
+            std::fflush(nullptr);
+            std::exit(kExitBadScript);
         }
         return;
     }
@@ -207,6 +227,8 @@ void HeadlessBackend::CarryOut(const ScriptCommand& c) {
         if (!ok || std::rename(temp.c_str(), c.path.c_str()) != 0) {
             std::remove(temp.c_str());
             std::fprintf(stderr, "script line %d: cannot write %s\n", c.line, c.path.c_str());
+            std::fflush(nullptr);
+            std::exit(kExitBadScript);
         }
     }
 }

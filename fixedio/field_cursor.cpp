@@ -1,0 +1,106 @@
+#include "fixedio/reading.h"
+
+#include <cstddef>
+#include <string>
+
+#include "fixedio/reading_detail.h"
+
+namespace fixedio {
+
+using detail::DescribeFailure;
+
+std::string_view FieldCursor::Take(int width) {
+    const std::size_t start = pos_;
+    const auto w = static_cast<std::size_t>(width < 0 ? 0 : width);
+    pos_ += w;
+    if (start >= line_.size()) {
+        return {};
+    }
+    return line_.substr(start, w);
+}
+
+void FieldCursor::Fail(FieldResult result, Field field, std::size_t fieldStart) {
+    if (!status_.IsOk()) {
+        return;
+    }
+    const int column = static_cast<int>(fieldStart) + 1;
+    status_.code = ReadCode::BadField;
+    status_.line = lineNo_;
+    status_.column = column;
+    const std::string_view text =
+        fieldStart < line_.size() ? line_.substr(fieldStart, static_cast<std::size_t>(field.width))
+                                  : std::string_view{};
+    status_.detail = DescribeFailure(result, field, column, text);
+}
+
+void FieldCursor::Read(Field field, float& value) {
+    const std::size_t start = pos_;
+    const FieldResult r = ReadReal(Take(field.width), field, blanks_, value);
+    if (!r.IsOk()) {
+        Fail(r, field, start);
+    }
+}
+void FieldCursor::Read(Field field, double& value) {
+    const std::size_t start = pos_;
+    const FieldResult r = ReadReal(Take(field.width), field, blanks_, value);
+    if (!r.IsOk()) {
+        Fail(r, field, start);
+    }
+}
+void FieldCursor::Read(Field field, std::int32_t& value) {
+    const std::size_t start = pos_;
+    const FieldResult r = ReadInt(Take(field.width), field, blanks_, value);
+    if (!r.IsOk()) {
+        Fail(r, field, start);
+    }
+}
+void FieldCursor::Read(Field field, std::int16_t& value) {
+    const std::size_t start = pos_;
+    const FieldResult r = ReadInt(Take(field.width), field, blanks_, value);
+    if (!r.IsOk()) {
+        Fail(r, field, start);
+    }
+}
+void FieldCursor::Read(Field field, char& value) {
+    std::array<char, 1> one{};
+    one[0] = value;
+    Read(field.kind == FieldKind::Text && field.width == 0 ? A(1) : field, std::span<char>(one));
+    if (field.kind == FieldKind::Text) {
+        value = one[0];
+    }
+}
+void FieldCursor::Read(Field field, std::span<char> target) {
+    const std::size_t start = pos_;
+    if (field.kind != FieldKind::Text) {
+        Take(field.width);
+        Fail({FieldCode::WrongKind, -1, false}, field, start);
+        return;
+    }
+    const int width = field.width > 0 ? field.width : static_cast<int>(target.size());
+    ReadText(Take(width), A(width), target);
+}
+void FieldCursor::Read(Field field, std::string_view& columns) {
+    const std::size_t start = pos_;
+    if (field.kind != FieldKind::Text) {
+        Take(field.width);
+        Fail({FieldCode::WrongKind, -1, false}, field, start);
+        return;
+    }
+    if (field.width == 0) {
+        columns = Rest();
+        pos_ = pos_ > line_.size() ? pos_ : line_.size();
+        return;
+    }
+    columns = Take(field.width);
+}
+void FieldCursor::Skip(Field field) {
+    Take(field.width);
+}
+void FieldCursor::Tab(int column) {
+    pos_ = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
+}
+std::string_view FieldCursor::Rest() const {
+    return pos_ < line_.size() ? line_.substr(pos_) : std::string_view{};
+}
+
+}  // namespace fixedio

@@ -1,0 +1,270 @@
+#include "fixedio/reading.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fixedio/reading_detail.h"
+
+namespace fixedio {
+namespace {
+
+ReadStatus EndOfFile(int missingLine) {
+    return ReadFailure(ReadCode::TooShort, missingLine,
+                       detail::Cat({"file ends before line ", std::to_string(missingLine)}));
+}
+
+}  // namespace
+
+using detail::Cat;
+
+ListReader::ListReader(LineCursor& lines, const Format& format, Blanks blanks)
+    : lines_(lines), format_(format), blanks_(blanks) {
+    if (!format_.IsValid()) {
+        // A cut format would read the wrong columns; refuse it rather than guess.
+        status_.code = ReadCode::BadField;
+        status_.detail = "format has more descriptors than it can hold";
+    }
+}
+
+bool ListReader::BeginLine() {
+    std::string_view line;
+    if (!lines_.Next(line)) {
+        status_ = EndOfFile(lines_.LineNo() + 1);
+        return false;
+    }
+    cursor_ = FieldCursor(line, lines_.LineNo(), blanks_);
+    hasLine_ = true;
+    return true;
+}
+
+bool ListReader::AdvanceToData(bool mayBeginNewLine) {
+    const auto items = format_.Items();
+    const int size = format_.Size();
+    while (true) {
+        if (index_ >= size) {
+            if (!mayBeginNewLine) {
+                return false;
+            }
+            if (!format_.HasDataField()) {
+                status_.code = ReadCode::BadField;
+                status_.line = cursor_.LineNo();
+                status_.detail = "format has no data descriptor";
+                return false;
+            }
+            // The list is longer than the format: next line, format again.
+            if (!BeginLine()) {
+                return false;
+            }
+            index_ = format_.ReuseIndex();
+            continue;
+        }
+        const Field f = items[static_cast<std::size_t>(index_)];
+        if (f.IsData()) {
+            return true;
+        }
+        ++index_;
+        if (f.kind == FieldKind::Skip) {
+            cursor_.Skip(f);
+        } else if (!BeginLine()) {
+            return false;
+        }
+    }
+}
+
+template <typename T>
+void ListReader::ReadValue(T& value) {
+    if (finished_ || !status_.IsOk()) {
+        return;
+    }
+    if (!hasLine_ && !BeginLine()) {
+        return;
+    }
+    if (!AdvanceToData(true)) {
+        return;
+    }
+    const Field f = format_.Items()[static_cast<std::size_t>(index_)];
+    ++index_;
+    cursor_.Read(f, value);
+    if (!cursor_.IsOk()) {
+        status_ = cursor_.Status();
+    }
+}
+
+void ListReader::Read(float& value) {
+    ReadValue(value);
+}
+void ListReader::Read(double& value) {
+    ReadValue(value);
+}
+void ListReader::Read(std::int32_t& value) {
+    ReadValue(value);
+}
+void ListReader::Read(std::int16_t& value) {
+    ReadValue(value);
+}
+void ListReader::Read(char& value) {
+    ReadValue(value);
+}
+void ListReader::Read(std::span<char> text) {
+    ReadValue(text);
+}
+
+ReadStatus ListReader::Finish() {
+    if (finished_) {
+        return status_;
+    }
+    finished_ = true;
+    if (!status_.IsOk()) {
+        return status_;
+    }
+    if (!hasLine_ && !BeginLine()) {
+        return status_;
+    }
+    // Descriptors before the next data descriptor still act (a trailing "/" takes a line).
+    (void)AdvanceToData(false);
+    return status_;
+}
+
+// ---------------------------------------------------------------------------
+
+FreeReader::FreeReader(std::string_view line, int lineNo)
+    : line_(line), lineNo_(lineNo), hasLine_(true) {}
+
+FreeReader::FreeReader(LineCursor& lines) : lines_(&lines) {}
+
+bool FreeReader::NextItem(std::string_view& item) {
+    while (true) {
+        if (!hasLine_ || pos_ >= line_.size()) {
+            // The end of a line separates like a blank; a free-format list may go on.
+            if (lines_ == nullptr) {
+                status_.code = ReadCode::TooShort;
+                status_.line = lineNo_;
+                status_.detail = "line holds too few values";
+                return false;
+            }
+            if (lines_->AtEnd()) {
+                status_ = EndOfFile(lines_->LineNo() + 1);
+                return false;
+            }
+            (void)lines_->Next(line_);
+            lineNo_ = lines_->LineNo();
+            pos_ = 0;
+            hasLine_ = true;
+            afterValue_ = false;
+            continue;
+        }
+        const char c = line_[pos_];
+        if (c == ' ' || c == '\t') {
+            ++pos_;
+            continue;
+        }
+        if (c == ',') {
+            ++pos_;
+            if (afterValue_) {
+                afterValue_ = false;  // the separator of the value before
+                continue;
+            }
+            item = {};  // null value
+            itemColumn_ = static_cast<int>(pos_);
+            return true;
+        }
+        if (c == '/') {
+            ended_ = true;
+            pos_ = line_.size();
+            return false;
+        }
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != '\t' &&
+               line_[pos_] != ',' && line_[pos_] != '/') {
+            ++pos_;
+        }
+        item = line_.substr(start, pos_ - start);
+        itemColumn_ = static_cast<int>(start) + 1;
+        afterValue_ = true;
+        return true;
+    }
+}
+
+template <typename T>
+void FreeReader::ReadValue(T& value) {
+    if (ended_ || !status_.IsOk()) {
+        return;
+    }
+    std::string_view item;
+    int column = 0;
+    if (repeatLeft_ > 0) {
+        item = repeatItem_;
+        column = repeatColumn_;
+        --repeatLeft_;
+    } else {
+        if (!NextItem(item)) {
+            return;
+        }
+        column = itemColumn_;
+        const std::size_t star = item.find('*');
+        if (star != std::string_view::npos) {
+            std::int32_t count = 0;
+            const FieldResult rc = ReadTypedInt(item.substr(0, star), count);
+            if (!rc.IsOk() || rc.isBlank || count < 1) {
+                status_.code = ReadCode::BadField;
+                status_.line = lineNo_;
+                status_.column = column;
+                status_.detail = Cat({"bad repeat count in column ", std::to_string(column)});
+                return;
+            }
+            repeatItem_ = item.substr(star + 1);
+            repeatColumn_ = column + static_cast<int>(star) + 1;
+            repeatLeft_ = count - 1;
+            item = repeatItem_;
+            column = repeatColumn_;
+        }
+    }
+    if (item.empty()) {
+        return;  // null value: the target keeps what it had
+    }
+    FieldResult r;
+    if constexpr (std::is_floating_point_v<T>) {
+        r = ReadTypedReal(item, value);
+    } else {
+        r = ReadTypedInt(item, value);
+    }
+    if (!r.IsOk()) {
+        status_.code = ReadCode::BadField;
+        status_.line = lineNo_;
+        status_.column = column;
+        const int bad = column + (r.badIndex < 0 ? 0 : r.badIndex);
+        status_.detail = r.code == FieldCode::Overflow
+                             ? Cat({"number too large in column ", std::to_string(column)})
+                             : Cat({"bad character in column ", std::to_string(bad)});
+    }
+}
+
+void FreeReader::Read(float& value) {
+    ReadValue(value);
+}
+void FreeReader::Read(double& value) {
+    ReadValue(value);
+}
+void FreeReader::Read(std::int32_t& value) {
+    ReadValue(value);
+}
+void FreeReader::Read(std::int16_t& value) {
+    ReadValue(value);
+}
+
+ReadStatus FreeReader::Finish() {
+    if (status_.IsOk() && !hasLine_ && lines_ != nullptr) {
+        // A read that took nothing still consumes one line.
+        if (!lines_->Next(line_)) {
+            status_ = EndOfFile(lines_->LineNo() + 1);
+        } else {
+            hasLine_ = true;
+            lineNo_ = lines_->LineNo();
+        }
+    }
+    pos_ = line_.size();
+    return status_;
+}
+
+}  // namespace fixedio
