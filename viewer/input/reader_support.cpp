@@ -9,14 +9,6 @@ namespace viewer {
 
 using fixedio::I;
 
-fixedio::ReadStatus ReadFailure(fixedio::ReadCode code, int line, std::string detail) {
-    fixedio::ReadStatus status;
-    status.code = code;
-    status.line = line;
-    status.detail = std::move(detail);
-    return status;
-}
-
 std::string PointsReportLine(long points) {
     return fixedio::FormatInt(I(6), points) + " data points";
 }

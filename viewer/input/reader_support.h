@@ -17,7 +17,7 @@ struct ViewerState;
 // Lines the readers write on the text screen, in order.
 using ReportLines = std::vector<std::string>;
 
-fixedio::ReadStatus ReadFailure(fixedio::ReadCode code, int line, std::string detail);
+using fixedio::ReadFailure;
 
 // "  2910 data points"
 std::string PointsReportLine(long points);
