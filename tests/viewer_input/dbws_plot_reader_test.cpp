@@ -364,3 +364,24 @@ TEST(ExamplePlotFile, IsTheGeneratorsTwoPhaseExample) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// Refinement programs write the count in the five columns right after the key word.
+TEST(DbwsPlotReader, ReadsAFiveDigitPointCountAndKeepsThe9600ThatFit) {
+    std::string image =
+        "Ten thousand points\n THMINZ   0.000\n NPTSZ10000\n THMINZ  10.000\n STEPZ   0.010\n"
+        "     YOBS    YCALC\n";
+    for (int i = 0; i < 10000; ++i) {
+        image += "     " + std::to_string(100 + i % 7) + ".    100.\n";
+    }
+    const Loaded r = Load(image);
+    ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
+    EXPECT_EQ(r.state->scan.lastPoint, 9599);
+    EXPECT_EQ(r.report[0], " 10000 data points");
+    EXPECT_EQ(r.report[1], " Warning: only  9600 data points can be read in");
+}
+
+}  // namespace
+}  // namespace viewer

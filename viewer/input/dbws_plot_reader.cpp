@@ -8,7 +8,7 @@
 //  NO. OF PHASESZ     2                              A16, 2X, I3
 //  NUMBER OF REFLECTIONS IN EACH PHASE:  22  18     37X, 8I4 per line (not used)
 //    28.442  1   1   1   1 5000.                     1X,F8.3,2X,I1,3I4,G10.4; a blank line ends
-//  NPTSZ 4000                                        A6, 1X, I4
+//  NPTSZ 4000                                        A6, I5
 //  THMINZ  10.000                                    8X, F7.3, then 8X, F6.3 (step), one line
 //      316.    325.                                  F9.0, F8.0 per point
 
@@ -194,8 +194,9 @@ ReadStatus ReadData(LineCursor& lines,
     std::int32_t points = 0;
     {
         FieldCursor in(line, lines.LineNo());
-        in.Skip(X(7));
-        in.Read(I(4), points);
+        // The count stands right after the key word: five columns hold 10 000 points and more.
+        in.Skip(X(6));
+        in.Read(I(5), points);
         if (!in.IsOk()) {
             return in.Status();
         }

@@ -5,16 +5,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "fixedio/types.h"
+#include "viewer/input/reader_support.h"
 
 namespace viewer {
 
 struct ViewerState;
-
-// Lines the readers write on the text screen, in order.
-using ReportLines = std::vector<std::string>;
 
 // True when line 2 of the file image carries one of the two DBWS key words.
 bool RecogniseDbwsPlotFile(std::string_view image);

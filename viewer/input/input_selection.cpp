@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -15,13 +16,19 @@
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
 #include "viewer/input/dbws_plot_reader.h"
+#include "viewer/input/fullprof_reader.h"
+#include "viewer/input/gsas_reader.h"
+#include "viewer/input/raw_data_reader.h"
+#include "viewer/input/riet7_plot_reader.h"
+#include "viewer/input/sr4_reader.h"
+#include "viewer/input/xy_reader.h"
 
 namespace viewer {
 
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 14> kUsage = {
+constexpr std::array<std::string_view, 15> kUsage = {
     "",
     "Usage: torvik [plotinfo]",
     "       torvik [switch] plotdata",
@@ -36,6 +43,7 @@ constexpr std::array<std::string_view, 14> kUsage = {
     "                -s - neutron data (plot&data) SR4 ",
     "                -g - GSAS files: *.p?? & *.r?? ",
     "                -p - FullProf file: *.prf",
+    "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye",
 };
 // clang-format on
 
@@ -106,77 +114,255 @@ char FormatOfExtension(const ViewerState& state, std::string_view fileName, char
     if (e == "prf") {
         code = 'p';
     }
+    if (e == "xy " || e == "xye") {
+        code = 'c';
+    }
     return code;
 }
+
+namespace {
+
+std::string NameCut(std::string_view name, std::size_t width) {
+    std::string out(name.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+void ReportFailure(platform::Pc& pc,
+                   ViewerState& state,
+                   const std::string& name,
+                   const fixedio::ReadStatus& status) {
+    TextLine(pc, " File reading error: " + name);
+    if (status.line > 0) {
+        TextLine(pc, " line " + std::to_string(status.line) + ": " + status.detail);
+    } else if (!status.detail.empty()) {
+        TextLine(pc, " " + status.detail);
+    }
+    WaitForKey(pc, state);
+}
+
+void ReportUnknown(platform::Pc& pc, ViewerState& state) {
+    TextLine(pc, " Unknown file format");
+    WaitForKey(pc, state);
+}
+
+void PrintReport(platform::Pc& pc, const ReportLines& report) {
+    for (const std::string& line : report) {
+        TextLine(pc, line);
+    }
+}
+
+// Ends a plot-file read: Ok, or the report the status asks for.
+void Conclude(platform::Pc& pc,
+              ViewerState& state,
+              const std::string& name,
+              const fixedio::ReadStatus& status) {
+    if (status.code == fixedio::ReadCode::NotRecognised) {
+        ReportUnknown(pc, state);
+    } else if (!status.IsOk()) {
+        ReportFailure(pc, state, name, status);
+    }
+}
+
+void ReadPlotFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
+    ReadingState& reading = state.reading;
+    const std::string name = reading.dataFileName;
+    std::string bytes;
+    ReportLines report;
+    switch (formatSwitch) {
+        case ' ': {
+            if (!LoadFile(name, bytes)) {
+                ReportFailure(pc, state, name, {});
+                return;
+            }
+            const std::string companion = DbwsCompanionName(name);
+            const fixedio::ReadStatus status = ReadDbwsPlotFile(
+                bytes, name, pc.dos.FileExists(companion), state, reading.reflectionCount, report);
+            PrintReport(pc, report);
+            Conclude(pc, state, name, status);
+            return;
+        }
+        case 'r': {
+            if (!LoadFile(name, bytes)) {
+                ReportFailure(pc, state, name, {});
+                return;
+            }
+            const fixedio::ReadStatus status =
+                ReadRiet7PlotFile(bytes, state, reading.reflectionCount, report);
+            PrintReport(pc, report);
+            Conclude(pc, state, name, status);
+            return;
+        }
+        case 'f':
+        case 'v':
+        case 's': {
+            const std::string base = BaseName(name);
+            std::string dataName = base + ".dat";
+            // halvoren's variable-count-time files keep names of their own (".VCT").
+            if (!pc.dos.FileExists(dataName) && formatSwitch == 'v') {
+                dataName = name;
+            }
+            if (!pc.dos.FileExists(dataName) || !LoadFile(dataName, bytes)) {
+                return;
+            }
+            std::string plotBytes;
+            const std::string plotName = base + ".plt";
+            const bool hasPlot = pc.dos.FileExists(plotName) && LoadFile(plotName, plotBytes);
+            const fixedio::ReadStatus status = ReadSr4Files(
+                bytes, hasPlot ? std::optional<std::string_view>(plotBytes) : std::nullopt,
+                formatSwitch, state, reading.reflectionCount, report);
+            PrintReport(pc, report);
+            if (status.IsOk() && state.main.plotCount == 1) {
+                state.plots.PlotFileName(1).Assign(LastComponent(dataName));
+                reading.currentPlot = 1;
+            }
+            Conclude(pc, state, name, status);
+            return;
+        }
+        case 'g': {
+            const std::string plotName = WithExtensionLetter(name, 'p');
+            const std::string reflectionName = WithExtensionLetter(name, 'r');
+            if (!pc.dos.FileExists(plotName) || !LoadFile(plotName, bytes)) {
+                return;
+            }
+            std::string reflectionBytes;
+            const bool hasReflections = reflectionName != plotName &&
+                                        pc.dos.FileExists(reflectionName) &&
+                                        LoadFile(reflectionName, reflectionBytes);
+            // "reRead" reads the same pair again from the reflection file's name.
+            reading.dataFileName = reflectionName;
+            const fixedio::ReadStatus status = ReadGsasFiles(
+                bytes,
+                hasReflections ? std::optional<std::string_view>(reflectionBytes) : std::nullopt,
+                state, reading.reflectionCount, report);
+            PrintReport(pc, report);
+            Conclude(pc, state, name, status);
+            return;
+        }
+        case 'p': {
+            if (!LoadFile(name, bytes)) {
+                ReportFailure(pc, state, name, {});
+                return;
+            }
+            const fixedio::ReadStatus status =
+                ReadFullProfFile(bytes, state, reading.reflectionCount, report);
+            PrintReport(pc, report);
+            Conclude(pc, state, name, status);
+            return;
+        }
+        default:
+            ReportUnknown(pc, state);
+            return;
+    }
+}
+
+// Reads the raw-data file reading.dataFileName into its slot; false when the call ends here.
+bool ReadRawFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
+    ReadingState& reading = state.reading;
+    MainState& main = state.main;
+    const std::int16_t previousCount = main.plotCount;
+    const int previousPlot = reading.currentPlot;
+    if (reading.argIndex <= static_cast<int>(reading.args.size())) {
+        if (main.plotCount >= kMaxRawPlots) {
+            return false;  // a fifth raw file is not read, nor anything after it
+        }
+        reading.currentPlot = std::max(reading.currentPlot, 0) + 1;
+        main.plotCount = static_cast<std::int16_t>(reading.currentPlot);
+    } else if (main.plotCount <= 0) {
+        main.plotCount = 1;
+        reading.currentPlot = 1;
+    }
+    reading.currentPlot = std::clamp(reading.currentPlot, 1, kMaxRawPlots);
+    const std::string name = reading.dataFileName;
+    std::string bytes;
+    ReportLines report;
+    fixedio::ReadStatus status;
+    if (!LoadFile(name, bytes)) {
+        status.code = fixedio::ReadCode::TooShort;
+        status.detail = "the file cannot be read";
+    } else if (formatSwitch == 'c') {
+        status = ReadXyPattern(bytes, reading.currentPlot, state, report);
+    } else {
+        status = ReadRawPattern(bytes, formatSwitch, reading.currentPlot, state, report);
+    }
+    PrintReport(pc, report);
+    if (!status.IsOk()) {
+        // The slot keeps what it showed: the count and the slot go back as they were.
+        main.plotCount = previousCount;
+        reading.currentPlot = previousPlot;
+        ReportFailure(pc, state, name, status);
+        return false;
+    }
+    state.plots.PlotFileName(reading.currentPlot).Assign(LastComponent(name));
+    return true;
+}
+
+bool IsRawFormat(char formatSwitch) {
+    return formatSwitch == 'x' || formatSwitch == 'n' || formatSwitch == 'c';
+}
+
+}  // namespace
 
 void ReadDataFile(platform::Pc& pc, ViewerState& state) {
     ReadingState& reading = state.reading;
     char formatSwitch = ' ';
-    bool testExtension = true;
-    if (reading.dataFileName.empty()) {
-        if (reading.args.empty()) {
-            reading.dataFileName = "plotinfo";
-            testExtension = false;
-        } else {
-            ++reading.argIndex;
-            if (reading.argIndex > static_cast<int>(reading.args.size())) {
-                return;
+    for (;;) {
+        bool testExtension = true;
+        bool fromCommandLine = false;
+        if (reading.dataFileName.empty()) {
+            if (reading.args.empty()) {
+                reading.dataFileName = "plotinfo";
+                testExtension = false;
+            } else {
+                ++reading.argIndex;
+                if (reading.argIndex > static_cast<int>(reading.args.size())) {
+                    return;
+                }
+                reading.dataFileName = reading.args[static_cast<std::size_t>(reading.argIndex - 1)];
+                fromCommandLine = true;
             }
-            reading.dataFileName = reading.args[static_cast<std::size_t>(reading.argIndex - 1)];
         }
-    }
-    if (testExtension && IsSwitch(reading.dataFileName)) {
-        formatSwitch = reading.dataFileName.size() > 1 ? reading.dataFileName[1] : ' ';
-        if (formatSwitch == 'h' || formatSwitch == '?') {
+        if (testExtension && reading.dataFileName == "--help") {
             PrintUsageAndEnd(pc);
         }
-        ++reading.argIndex;
-        if (reading.argIndex <= static_cast<int>(reading.args.size())) {
-            reading.dataFileName = reading.args[static_cast<std::size_t>(reading.argIndex - 1)];
+        if (testExtension && IsSwitch(reading.dataFileName)) {
+            formatSwitch = reading.dataFileName.size() > 1 ? reading.dataFileName[1] : ' ';
+            if (formatSwitch == 'h' || formatSwitch == '?') {
+                PrintUsageAndEnd(pc);
+            }
+            ++reading.argIndex;
+            if (reading.argIndex <= static_cast<int>(reading.args.size())) {
+                reading.dataFileName = reading.args[static_cast<std::size_t>(reading.argIndex - 1)];
+                fromCommandLine = true;
+            }
+            testExtension = false;
         }
-        testExtension = false;
-    }
-    if (testExtension) {
-        formatSwitch = FormatOfExtension(state, reading.dataFileName, formatSwitch);
-    }
-    const std::string& name = reading.dataFileName;
-    if (!pc.dos.FileExists(name)) {
-        return;
-    }
-    std::string shown = name;
-    if (shown.size() < 32) {
-        shown.resize(32, ' ');
-    }
-    TextLine(pc, "Reading...  " + shown);
-
-    if (formatSwitch != ' ') {
-        // The readers of the other formats are not part of this program yet.
-        TextLine(pc, " Unknown file format");
-        WaitForKey(pc, state);
-        return;
-    }
-    std::string bytes;
-    if (!LoadFile(name, bytes)) {
-        TextLine(pc, " File reading error: " + name);
-        WaitForKey(pc, state);
-        return;
-    }
-    ReportLines report;
-    const std::string companion = DbwsCompanionName(name);
-    const fixedio::ReadStatus status = ReadDbwsPlotFile(bytes, name, pc.dos.FileExists(companion),
-                                                        state, reading.reflectionCount, report);
-    for (const std::string& line : report) {
-        TextLine(pc, line);
-    }
-    if (status.code == fixedio::ReadCode::NotRecognised) {
-        TextLine(pc, " Unknown file format");
-        WaitForKey(pc, state);
-        return;
-    }
-    if (!status.IsOk()) {
-        TextLine(pc, " File reading error: " + name);
-        TextLine(pc, " line " + std::to_string(status.line) + ": " + status.detail);
-        WaitForKey(pc, state);
+        if (testExtension) {
+            formatSwitch = FormatOfExtension(state, reading.dataFileName, formatSwitch);
+        }
+        const std::string name = reading.dataFileName;
+        // An SR4 or GSAS name need not exist itself: its pair is formed from it.
+        const bool isPair = formatSwitch == 'f' || formatSwitch == 's' || formatSwitch == 'g';
+        if (!pc.dos.FileExists(name) && !(isPair && pc.dos.FileExists(BaseName(name) + ".dat")) &&
+            !(formatSwitch == 'g' && pc.dos.FileExists(WithExtensionLetter(name, 'p')))) {
+            if (fromCommandLine) {
+                // The File menu opens without a plot; at a terminal this line says why.
+                platform::Pc::FatalMessage("torvik: " + name + ": no such file");
+            }
+            return;
+        }
+        TextLine(pc, "Reading...  " + NameCut(name, std::max<std::size_t>(name.size(), 32)));
+        if (!IsRawFormat(formatSwitch)) {
+            ReadPlotFile(pc, state, formatSwitch);
+            return;
+        }
+        if (!ReadRawFile(pc, state, formatSwitch)) {
+            return;
+        }
+        reading.dataFileName.clear();
+        if (reading.args.empty()) {
+            return;
+        }
     }
 }
 

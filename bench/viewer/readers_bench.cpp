@@ -1,0 +1,79 @@
+// The readers on a 9600-point pattern with 4096 reflections, each in its own layout, from an
+// image in memory (the file is loaded once by the caller in the program too).
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "tools/readerfiles/reader_files_gen.h"
+#include "viewer/core/state.h"
+#include "viewer/input/fullprof_reader.h"
+#include "viewer/input/gsas_reader.h"
+#include "viewer/input/riet7_plot_reader.h"
+#include "viewer/input/sr4_reader.h"
+
+namespace {
+
+readerfiles::Pattern Big() {
+    readerfiles::Pattern p;
+    p.points = 9600;
+    p.step = 0.01;
+    p.phases = 4;
+    p.reflections = 4096;
+    return p;
+}
+
+template <typename Read>
+void RunReader(benchmark::State& bench, Read read) {
+    auto state = std::make_unique<viewer::ViewerState>();
+    for (auto _ : bench) {
+        viewer::ReportLines report;
+        std::int16_t count = 0;
+        if (!read(*state, count, report).IsOk()) {
+            bench.SkipWithError("the reader refused its file");
+            return;
+        }
+        benchmark::DoNotOptimize(state->pattern.yObs[100]);
+    }
+}
+
+void Riet7(benchmark::State& bench) {
+    const std::string image = readerfiles::Riet7PlotFile(Big());
+    RunReader(bench, [&](viewer::ViewerState& s, std::int16_t& c, viewer::ReportLines& r) {
+        return viewer::ReadRiet7PlotFile(image, s, c, r);
+    });
+}
+BENCHMARK(Riet7)->Unit(benchmark::kMillisecond);
+
+void Sr4Pair(benchmark::State& bench) {
+    const std::string data = readerfiles::Sr4DataFile(Big(), 'f');
+    const std::string plot = readerfiles::Sr4PlotFile(Big(), 0, 9599);
+    RunReader(bench, [&](viewer::ViewerState& s, std::int16_t& c, viewer::ReportLines& r) {
+        return viewer::ReadSr4Files(data, plot, 'f', s, c, r);
+    });
+}
+BENCHMARK(Sr4Pair)->Unit(benchmark::kMillisecond);
+
+void GsasPair(benchmark::State& bench) {
+    const std::string plot = readerfiles::GsasPlotFile(Big());
+    const std::string reflections =
+        readerfiles::GsasReflectionFile(readerfiles::GsasReflections(Big()));
+    RunReader(bench, [&](viewer::ViewerState& s, std::int16_t& c, viewer::ReportLines& r) {
+        return viewer::ReadGsasFiles(plot, reflections, s, c, r);
+    });
+}
+BENCHMARK(GsasPair)->Unit(benchmark::kMillisecond);
+
+void FullProfColumns(benchmark::State& bench) {
+    const std::string image = readerfiles::FullProfColumns(Big());
+    RunReader(bench, [&](viewer::ViewerState& s, std::int16_t& c, viewer::ReportLines& r) {
+        return viewer::ReadFullProfFile(image, s, c, r);
+    });
+}
+BENCHMARK(FullProfColumns)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,164 @@
+// Every reader on damaged images: cut at every line (every byte of the binary files), random
+// bytes, absurd counts, a 10 000-character line. Each must return a status and leave counts
+// inside the capacities; the sanitizer build catches any read out of bounds.
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/viewer_input/reader_test_support.h"
+#include "viewer/input/fullprof_reader.h"
+#include "viewer/input/gsas_reader.h"
+#include "viewer/input/raw_data_reader.h"
+#include "viewer/input/riet7_plot_reader.h"
+#include "viewer/input/sr4_reader.h"
+#include "viewer/input/xy_reader.h"
+
+namespace viewer {
+namespace {
+
+using testing::Fixture;
+using testing::Reading;
+using ReaderCall = std::function<fixedio::ReadStatus(std::string_view, Reading&)>;
+
+struct Reader {
+    const char* name;
+    std::string good;
+    ReaderCall read;
+    bool isBinary = false;
+};
+
+std::vector<Reader> Readers() {
+    const std::string sr4Plot = Fixture("generated/sr4f.plt");
+    const std::string gsasRefl = Fixture("generated/x.r01");
+    return {
+        {"raw x", "   10.00    0.02   10.40\n      1       2       3\n    4 5\n",
+         [](std::string_view image, Reading& r) {
+             return ReadRawPattern(image, 'x', 2, *r.state, r.report);
+         }},
+        {"raw n", Fixture("real/PBSO4_CWN_noBANK_DBWS_neutron.dat").substr(0, 2000),
+         [](std::string_view image, Reading& r) {
+             return ReadRawPattern(image, 'n', 1, *r.state, r.report);
+         }},
+        {"xy", "# t\n10 1 1\n10.5 2 1\n11 3 1\n",
+         [](std::string_view image, Reading& r) {
+             return ReadXyPattern(image, 3, *r.state, r.report);
+         }},
+        {"riet7", Fixture("generated/riet7.plt"),
+         [](std::string_view image, Reading& r) {
+             return ReadRiet7PlotFile(image, *r.state, r.reflectionCount, r.report);
+         }},
+        {"sr4 data", Fixture("generated/sr4v.dat"),
+         [](std::string_view image, Reading& r) {
+             return ReadSr4Files(image, std::nullopt, 'v', *r.state, r.reflectionCount, r.report);
+         }},
+        {"sr4 plot", sr4Plot,
+         [](std::string_view image, Reading& r) {
+             static const std::string data = Fixture("generated/sr4f.dat");
+             return ReadSr4Files(data, image, 'f', *r.state, r.reflectionCount, r.report);
+         }},
+        {"gsas plot", Fixture("generated/x.p01"),
+         [gsasRefl](std::string_view image, Reading& r) {
+             return ReadGsasFiles(image, gsasRefl, *r.state, r.reflectionCount, r.report);
+         },
+         true},
+        {"gsas reflections", gsasRefl,
+         [](std::string_view image, Reading& r) {
+             static const std::string plot = Fixture("generated/x.p01");
+             return ReadGsasFiles(plot, image, *r.state, r.reflectionCount, r.report);
+         },
+         true},
+        {"fullprof fixed", Fixture("real/FullProf620_pbso4_D1A_2019-10-22.prf"),
+         [](std::string_view image, Reading& r) {
+             return ReadFullProfFile(image, *r.state, r.reflectionCount, r.report);
+         }},
+        {"fullprof columns", Fixture("generated/columns.prf"),
+         [](std::string_view image, Reading& r) {
+             return ReadFullProfFile(image, *r.state, r.reflectionCount, r.report);
+         }},
+    };
+}
+
+void ExpectSane(const Reading& r) {
+    const ViewerState& s = *r.state;
+    EXPECT_GE(s.main.plotCount, -1);
+    EXPECT_LE(s.main.plotCount, kMaxRawPlots);
+    EXPECT_GE(s.scan.lastPoint, 0);
+    EXPECT_LT(s.scan.lastPoint, kMaxPatternPoints);
+    EXPECT_GE(s.reflections.phaseCount, 0);
+    EXPECT_LE(s.reflections.phaseCount, kMaxPhases);
+    EXPECT_LE(r.reflectionCount, kMaxReflections);
+    EXPECT_LE(s.reflections.TotalCount(), kMaxReflections);
+    for (int k = 1; k <= kMaxRawPlots; ++k) {
+        EXPECT_GE(s.plots.PlotLastPoint(k), 0);
+        EXPECT_LT(s.plots.PlotLastPoint(k), kMaxPatternPoints);
+    }
+    if (r.status.IsOk() && s.main.plotCount == 0) {
+        EXPECT_GT(s.scan.stepWidth, 0.0F);
+    }
+}
+
+TEST(DamagedFiles, GoodFilesReadAndEveryCutGivesAStatus) {
+    for (const Reader& reader : Readers()) {
+        SCOPED_TRACE(reader.name);
+        Reading whole;
+        whole.status = reader.read(reader.good, whole);
+        ASSERT_TRUE(whole.status.IsOk()) << whole.status.detail;
+        std::vector<std::size_t> cuts;
+        for (std::size_t n = 0; n < reader.good.size(); ++n) {
+            if (reader.isBinary || reader.good[n] == '\n') {
+                cuts.push_back(n);
+            }
+        }
+        for (const std::size_t n : cuts) {
+            Reading r;
+            r.status = reader.read(std::string_view(reader.good).substr(0, n), r);
+            ExpectSane(r);
+            if (::testing::Test::HasFailure()) {
+                FAIL() << "cut at " << n;
+            }
+        }
+    }
+}
+
+TEST(DamagedFiles, RandomBytesLongLinesAndAbsurdCounts) {
+    std::mt19937 random(20240611);
+    for (const Reader& reader : Readers()) {
+        SCOPED_TRACE(reader.name);
+        std::vector<std::string> images = {
+            std::string(10000, '9') + "\n" + reader.good,
+            reader.good + std::string(10000, ' ') + "x\n",
+            "abc",
+            "",
+        };
+        for (int trial = 0; trial < 30; ++trial) {
+            std::string image = reader.good;
+            for (int n = 0; n < 8; ++n) {
+                image[random() % image.size()] = static_cast<char>(random() % 256);
+            }
+            images.push_back(image);
+        }
+        // Counts and grids made absurd: every run of digits replaced by a huge one.
+        std::string absurd = reader.good;
+        for (std::size_t i = 0; i + 5 < absurd.size(); i += 37) {
+            if (absurd[i] >= '0' && absurd[i] <= '9') {
+                absurd.replace(i, 5, "99999");
+            }
+        }
+        images.push_back(absurd);
+        for (const std::string& image : images) {
+            Reading r;
+            r.status = reader.read(image, r);
+            ExpectSane(r);
+            if (::testing::Test::HasFailure()) {
+                FAIL() << "image of " << image.size() << " bytes";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace viewer

@@ -1,0 +1,168 @@
+#include "viewer/input/raw_data_reader.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/viewer_input/reader_test_support.h"
+#include "viewer/input/xy_reader.h"
+
+namespace viewer {
+namespace {
+
+using testing::Fixture;
+using testing::Reading;
+
+std::string Header(const char* start, const char* step, const char* end) {
+    return std::string(start) + step + end + " title\n";
+}
+
+// Counts 1..n in the X-ray layout (8 per line, F7.0 right-aligned plus one blank).
+std::string XrayCounts(int n) {
+    std::string out;
+    for (int i = 1; i <= n; ++i) {
+        char field[16];
+        std::snprintf(field, sizeof field, "%7d ", i);
+        out += field;
+        if (i % 8 == 0 || i == n) {
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+TEST(RawDataReader, ReadsHeaderWithAndWithoutDecimalPoints) {
+    // clang-format off
+    const struct { std::string header; float start, step, end; int lastPoint; } kCases[] = {
+        {Header("   10.00", "    0.02", "   20.00"), 10.0F, 0.02F, 20.0F, 500},
+        {Header("    1000", "       2", "    2000"), 10.0F, 0.02F, 20.0F, 500},  // implied decimals
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.header);
+        Reading r;
+        const std::string image = c.header + XrayCounts(501);
+        r.status = ReadRawPattern(image, 'x', 1, *r.state, r.report);
+        ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
+        EXPECT_FLOAT_EQ(r.state->plots.PlotStart(1), c.start);
+        EXPECT_FLOAT_EQ(r.state->plots.PlotStep(1), c.step);
+        EXPECT_FLOAT_EQ(r.state->plots.PlotEnd(1), c.end);
+        EXPECT_EQ(r.state->plots.PlotLastPoint(1), c.lastPoint);
+        EXPECT_EQ(r.state->pattern.yObs[500], 501.0F);
+        EXPECT_EQ(r.state->scan.lastPoint, 500);
+        EXPECT_TRUE(r.report.empty());
+    }
+}
+
+TEST(RawDataReader, XrayFieldsReadBlanksAsZerosMultiCounterIgnoresThem) {
+    Reading r;
+    const std::string head = Header("   10.00", "    1.00", "   11.00");
+    ASSERT_TRUE(ReadRawPattern(head + "    123     456 \n", 'x', 1, *r.state, r.report).IsOk());
+    EXPECT_EQ(r.state->pattern.yObs[0], 123.0F);
+    EXPECT_EQ(r.state->pattern.yObs[1], 456.0F);
+    ASSERT_TRUE(ReadRawPattern(head + "123     456     \n", 'x', 2, *r.state, r.report).IsOk());
+    EXPECT_EQ(r.state->pattern.yCalc[0], 1230000.0F);
+    EXPECT_EQ(r.state->pattern.yCalc[1], 4560000.0F);
+    ASSERT_TRUE(ReadRawPattern(head + " 1123    1  456  \n", 'n', 3, *r.state, r.report).IsOk());
+    EXPECT_EQ(r.state->pattern.yDiff[0], 123.0F);
+    EXPECT_EQ(r.state->pattern.yDiff[1], 456.0F);
+}
+
+TEST(RawDataReader, KeepsFirst9600PointsAndSaysSo) {
+    Reading r;
+    const std::string image = Header("    0.00", "    0.01", "  120.00") + XrayCounts(12001);
+    r.status = ReadRawPattern(image, 'x', 1, *r.state, r.report);
+    ASSERT_TRUE(r.status.IsOk());
+    EXPECT_EQ(r.state->plots.PlotLastPoint(1), 9599);
+    EXPECT_EQ(r.state->pattern.yObs[9599], 9600.0F);
+    EXPECT_TRUE(r.Reports(" Warning: Input points are truncated to 9600 points"));
+}
+
+TEST(RawDataReader, LaterPlotsWidenTheFullRangeAndKeepTheGrid) {
+    Reading r;
+    ASSERT_TRUE(ReadRawPattern(Header("   10.00", "    1.00", "   20.00") + XrayCounts(11), 'x', 1,
+                               *r.state, r.report)
+                    .IsOk());
+    ASSERT_TRUE(ReadRawPattern(Header("    5.00", "    2.00", "   15.00") + XrayCounts(6), 'x', 2,
+                               *r.state, r.report)
+                    .IsOk());
+    EXPECT_EQ(r.state->full.fullStart, 5.0F);
+    EXPECT_EQ(r.state->full.fullEnd, 20.0F);
+    EXPECT_EQ(r.state->scan.twoThetaMin, 10.0F);
+    EXPECT_EQ(r.state->scan.stepWidth, 1.0F);
+}
+
+TEST(RawDataReader, FileCutInsideTheCountsGivesAShorterPlot) {
+    Reading r;
+    const std::string image = Header("   10.00", "    1.00", "   30.00") + XrayCounts(8);
+    r.status = ReadRawPattern(image, 'x', 1, *r.state, r.report);
+    ASSERT_TRUE(r.status.IsOk());
+    EXPECT_EQ(r.state->plots.PlotLastPoint(1), 7);
+    EXPECT_EQ(r.state->plots.PlotEnd(1), 17.0F);
+    EXPECT_TRUE(r.Reports(" Warning: the file ends after 8 of 21 points"));
+}
+
+TEST(RawDataReader, RealMultiCounterNeutronFile) {
+    Reading r;
+    const std::string image = Fixture("real/PBSO4_CWN_noBANK_DBWS_neutron.dat");
+    ASSERT_TRUE(RecogniseRawDataFile(image));
+    r.status = ReadRawPattern(image, 'n', 1, *r.state, r.report);
+    ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
+    EXPECT_EQ(r.state->plots.PlotLastPoint(1) + 1, 2919);
+    EXPECT_FLOAT_EQ(r.state->plots.PlotStart(1), 10.0F);
+    EXPECT_FLOAT_EQ(r.state->plots.PlotStep(1), 0.05F);
+    EXPECT_EQ(r.state->pattern.yObs[0], 220.0F);
+    EXPECT_EQ(r.state->pattern.yObs[10], 202.0F);
+}
+
+TEST(RawDataReader, RefusesWhatCannotBeDrawnAndLeavesTheSlot) {
+    // clang-format off
+    const std::string kBad[] = {
+        "",
+        Header("   10.00", "    0.00", "   20.00") + "1\n",       // no step
+        Header("   20.00", "    1.00", "   10.00") + "1\n",       // end below start
+        Header("   1x.00", "    1.00", "   20.00") + "1\n",       // letter in the header
+        Header("   10.00", "    1.00", "   20.00"),               // no counts
+        Header("   10.00", "    1.00", "   12.00") + "    12x\n", // letter in a count
+    };
+    // clang-format on
+    for (const std::string& image : kBad) {
+        SCOPED_TRACE(image);
+        Reading r;
+        r.state->plots.PlotStart(2) = 3.0F;
+        r.state->pattern.yCalc[0] = 42.0F;
+        EXPECT_FALSE(ReadRawPattern(image, 'x', 2, *r.state, r.report).IsOk());
+        EXPECT_EQ(r.state->plots.PlotStart(2), 3.0F);
+        EXPECT_EQ(r.state->pattern.yCalc[0], 42.0F);
+    }
+}
+
+TEST(XyReader, ReadsCommentsTitlesAndAnySeparator) {
+    Reading r;
+    const std::string image =
+        "# exported pattern\n2theta counts esd\n10.00 100 10\n10.02,110,10.5\n10.04\t120\t11\n\n"
+        "10.06 130 11.4\n";
+    ASSERT_TRUE(RecogniseXyFile("# c\n10 1 2\n"));
+    r.status = ReadXyPattern(image, 1, *r.state, r.report);
+    ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
+    EXPECT_EQ(r.state->plots.PlotLastPoint(1), 3);
+    EXPECT_FLOAT_EQ(r.state->plots.PlotStart(1), 10.0F);
+    EXPECT_FLOAT_EQ(r.state->plots.PlotStep(1), 0.02F);
+    EXPECT_EQ(r.state->pattern.yObs[3], 130.0F);
+}
+
+TEST(XyReader, RefusesUnevenStepsNamingTheFirstUnevenPoint) {
+    Reading r;
+    r.status = ReadXyPattern("10.00 1\n10.02 1\n10.05 1\n10.06 1\n", 1, *r.state, r.report);
+    EXPECT_EQ(r.status.code, fixedio::ReadCode::BadField);
+    EXPECT_EQ(r.status.line, 3);
+    EXPECT_TRUE(r.Reports(" Uneven 2-theta steps: point 3 (line 3) lies off the mean step"));
+    // A step written to fewer decimals than it has is even.
+    Reading even;
+    EXPECT_TRUE(
+        ReadXyPattern("10.0000 1\n10.0167 1\n10.0333 1\n10.0500 1\n", 1, *even.state, even.report)
+            .IsOk());
+}
+
+}  // namespace
+}  // namespace viewer

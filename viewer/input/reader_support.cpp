@@ -1,0 +1,126 @@
+#include "viewer/input/reader_support.h"
+
+#include <cmath>
+
+#include "fixedio/fixedio.h"
+#include "viewer/core/state.h"
+
+namespace viewer {
+
+using fixedio::I;
+
+std::string PointsReportLine(long points) {
+    return fixedio::FormatInt(I(6), points) + " data points";
+}
+
+std::string PointLimitReportLine() {
+    return " Warning: only " + fixedio::FormatInt(I(5), kMaxPatternPoints) +
+           " data points can be read in";
+}
+
+std::string ReflectionLimitReportLine() {
+    return " Warning: only " + fixedio::FormatInt(I(5), kMaxReflections) +
+           " reflections can be read in";
+}
+
+std::string PhaseReportLine(int phaseNo, int count) {
+    return " Phase #" + fixedio::FormatInt(I(1), phaseNo) + " : " +
+           fixedio::FormatInt(I(4), count) + " reflections";
+}
+
+std::string TotalReportLine(int count) {
+    return "    Total : " + fixedio::FormatInt(I(4), count) + " reflections";
+}
+
+void DiscardPlotData(ViewerState& state, std::int16_t& reflectionCount) {
+    state.main.plotCount = -1;
+    state.main.hasHkl = 0;
+    state.main.hasIntensities = 0;
+    state.main.hasRefinedBackground = 0;
+    state.main.hasPhaseCurves = 0;
+    state.reflections.phaseCount = 0;
+    state.reflections.phaseRefCount.fill(0);
+    state.scan.lastPoint = 0;
+    reflectionCount = 0;
+}
+
+namespace {
+
+std::size_t NameStart(std::string_view fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
+std::string BaseName(std::string_view fileName) {
+    const std::size_t dot = fileName.find('.', NameStart(fileName));
+    return std::string(fileName.substr(0, dot));
+}
+
+std::string WithExtensionLetter(std::string_view fileName, char c) {
+    std::string out(fileName);
+    const std::size_t dot = out.find('.', NameStart(fileName));
+    if (dot != std::string::npos && dot + 1 < out.size()) {
+        out[dot + 1] = c;
+    }
+    return out;
+}
+
+void SplitItems(std::string_view line, std::vector<std::string_view>& items) {
+    items.clear();
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() &&
+               (line[pos] == ' ' || line[pos] == '\t' || line[pos] == ',' || line[pos] == '\r')) {
+            ++pos;
+        }
+        const std::size_t start = pos;
+        while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t' && line[pos] != ',' &&
+               line[pos] != '\r') {
+            ++pos;
+        }
+        if (pos > start) {
+            items.push_back(line.substr(start, pos - start));
+        }
+    }
+}
+
+bool ItemValue(std::string_view item, double& value) {
+    double v = 0.0;
+    const fixedio::FieldResult result = fixedio::ReadTypedReal(item, v);
+    if (!result.IsOk() || result.isBlank || !std::isfinite(v)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+float FiniteOrZero(float value) {
+    return std::isfinite(value) ? value : 0.0F;
+}
+
+int GridIndex(double quotient) {
+    constexpr double kRoundingSlack = 1.0e-3;
+    return quotient >= 0.0 ? ClampedTrunc(quotient + kRoundingSlack)
+                           : -ClampedTrunc(-quotient + kRoundingSlack);
+}
+
+bool GridIsUsable(double start, double step, int lastPoint) {
+    constexpr double kLimit = 1.0e6;
+    const double end = start + static_cast<double>(lastPoint) * step;
+    return step > 0.0 && std::abs(start) <= kLimit && std::abs(end) <= kLimit && lastPoint >= 0;
+}
+
+int ClampedTrunc(double value) {
+    constexpr double kLimit = 1.0e8;
+    if (!(value > -kLimit)) {  // also NaN
+        return static_cast<int>(-kLimit);
+    }
+    if (value > kLimit) {
+        return static_cast<int>(kLimit);
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace viewer

@@ -1,0 +1,67 @@
+#pragma once
+// What the plot-file and raw-data readers share: their report lines, the status of a failed
+// read, discarding a half-read data set, base names of file pairs and splitting free-format
+// text lines.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fixedio/types.h"
+
+namespace viewer {
+
+struct ViewerState;
+
+// Lines the readers write on the text screen, in order.
+using ReportLines = std::vector<std::string>;
+
+using fixedio::ReadFailure;
+
+// "  2910 data points"
+std::string PointsReportLine(long points);
+// " Warning: only  9600 data points can be read in"
+std::string PointLimitReportLine();
+// " Warning: only  4096 reflections can be read in"
+std::string ReflectionLimitReportLine();
+// " Phase #1 :  211 reflections"
+std::string PhaseReportLine(int phaseNo, int count);
+// "    Total :  420 reflections"
+std::string TotalReportLine(int count);
+
+// After a refinement-plot reader failed part-way: nothing is loaded (plotCount -1), no
+// reflections, no data flags, one point; the rest of the records are not looked at again.
+void DiscardPlotData(ViewerState& state, std::int16_t& reflectionCount);
+
+// A file name's part before the first "." of its last path component (the whole name when
+// that component has no "."); a directory part is kept.
+std::string BaseName(std::string_view fileName);
+// The name with the first character after the first "." of its last path component replaced
+// by `c`; unchanged when that component has no "." or nothing follows it.
+std::string WithExtensionLetter(std::string_view fileName, char c);
+
+// The items of a free-format line: runs of characters between blanks, tabs and commas.
+void SplitItems(std::string_view line, std::vector<std::string_view>& items);
+
+// A number of a free-format item (typed-number rules); false for anything else and for values
+// that are not finite.
+bool ItemValue(std::string_view item, double& value);
+
+// 32-bit singles from binary files may be NaN or infinite; such a value is drawn as 0.
+float FiniteOrZero(float value);
+
+// The index of a point on a grid from (2-theta - start) / step, truncated towards zero. A
+// quotient a rounding error short of a whole number (119.99998 for 12.4 - 10 over 0.02 in
+// single precision) counts as that number, so the last point of a grid is not lost.
+int GridIndex(double quotient);
+
+// True when a grid of lastPoint + 1 points from `start` in steps of `step` rises and stays
+// within +-1e6 (degrees, or microseconds of a time-of-flight axis): a grid the drawing can map.
+bool GridIsUsable(double start, double step, int lastPoint);
+
+// The whole part of `value` (truncated towards zero) as an int, held within +-1e8 so that an
+// absurd value from a file can neither overflow nor bound a loop that runs for ever.
+int ClampedTrunc(double value);
+
+}  // namespace viewer

@@ -1,0 +1,200 @@
+#include "viewer/input/riet7_plot_reader.h"
+
+// The file (columns 1-based):
+//
+//          1         2         3         4         5
+// 12345678901234567890123456789012345678901234567890123
+// Corundum, Cu Ka                                          title, A70
+//   10.000   0.020  90.000     0.000   1    10    4001     3F8.3,F10.3,I4,I6,I8
+//   1 25.578  1 35.152  1 37.776 ...                       8(I3,F7.3) per line
+//    316.    325.          ...                             3(F8.0,F8.0,10X) per line
+
+#include <algorithm>
+#include <cmath>
+
+#include "fixedio/fixedio.h"
+#include "viewer/core/state.h"
+
+namespace viewer {
+
+namespace {
+
+using fixedio::A;
+using fixedio::F;
+using fixedio::FieldCursor;
+using fixedio::I;
+using fixedio::LineCursor;
+using fixedio::ReadCode;
+using fixedio::ReadStatus;
+using fixedio::X;
+
+struct Head {
+    float start = 0.0F;
+    float step = 0.0F;
+    std::int32_t phases = 0;
+    std::int32_t reflections = 0;
+    std::int32_t points = 0;
+};
+
+ReadStatus ReadHead(std::string_view line, Head& out) {
+    FieldCursor in(line, 2);
+    float unused = 0.0F;
+    in.Read(F(8, 3), out.start);
+    in.Read(F(8, 3), out.step);
+    in.Read(F(8, 3), unused);
+    in.Read(F(10, 3), unused);
+    in.Read(I(4), out.phases);
+    in.Read(I(6), out.reflections);
+    in.Read(I(8), out.points);
+    if (!in.IsOk()) {
+        return in.Status();
+    }
+    if (!GridIsUsable(out.start, out.step, std::clamp(out.points - 1, 0, kMaxPatternPoints - 1))) {
+        return ReadFailure(ReadCode::BadField, 2, "the step is not positive");
+    }
+    if (out.points < 2 || out.reflections < 0 || out.phases < 0) {
+        return ReadFailure(ReadCode::BadField, 2, "the counts of line 2 cannot be used");
+    }
+    return {};
+}
+
+ReadStatus Read(std::string_view image,
+                ViewerState& state,
+                std::int16_t& reflectionCount,
+                ReportLines& report) {
+    LineCursor lines(image);
+    std::string_view line;
+    if (!lines.Next(line)) {
+        return ReadFailure(ReadCode::TooShort, 1, "the file is empty");
+    }
+    {
+        FieldCursor in(line, 1);
+        in.Read(A(70), state.scan.plotTitle);
+    }
+    if (!lines.Next(line)) {
+        return ReadFailure(ReadCode::TooShort, 2, "the file ends after its title");
+    }
+    Head head;
+    if (ReadStatus status = ReadHead(line, head); !status.IsOk()) {
+        return status;
+    }
+
+    // Reflection lines: eight (phase, 2-theta) pairs each. Lines past the capacity are still
+    // passed over so that the data lines are read from the right place.
+    ReflectionList& list = state.reflections;
+    list.phaseRefCount.fill(0);
+    int kept = 0;
+    int highestPhase = 0;
+    const int reflectionLines = (head.reflections + 7) / 8;
+    for (int n = 0; n < reflectionLines; ++n) {
+        if (!lines.Next(line)) {
+            return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
+                               "the file ends inside the reflection lines");
+        }
+        FieldCursor in(line, lines.LineNo());
+        for (int pair = 0; pair < 8; ++pair) {
+            std::int32_t phase = 0;
+            float twoTheta = 0.0F;
+            in.Read(I(3), phase);
+            in.Read(F(7, 3), twoTheta);
+            const int refNo = n * 8 + pair + 1;
+            if (!in.IsOk()) {
+                return in.Status();
+            }
+            if (refNo > head.reflections || phase < 1 || phase > kMaxPhases ||
+                kept >= kMaxReflections) {
+                continue;
+            }
+            ++kept;
+            list.RefPos(kept) = twoTheta;
+            list.RefCode(kept) = static_cast<std::int16_t>(16 * phase);
+            ++list.PhaseRefCount(phase);
+            highestPhase = std::max(highestPhase, phase);
+        }
+    }
+    list.phaseCount =
+        static_cast<std::int16_t>(std::clamp(std::max(head.phases, highestPhase), 0, kMaxPhases));
+    reflectionCount = static_cast<std::int16_t>(kept);
+    if (head.reflections > kMaxReflections) {
+        report.push_back(ReflectionLimitReportLine());
+    }
+    for (int p = 1; p <= list.phaseCount; ++p) {
+        report.push_back(PhaseReportLine(p, list.PhaseRefCount(p)));
+    }
+    if (list.phaseCount > 1) {
+        report.push_back(TotalReportLine(kept));
+    }
+
+    report.push_back(PointsReportLine(head.points));
+    int lastPoint = head.points - 1;
+    if (lastPoint > kMaxPatternPoints - 1) {
+        report.push_back(PointLimitReportLine());
+        lastPoint = kMaxPatternPoints - 1;
+    }
+    state.main.hasPhaseCurves = 0;
+    state.main.hasRefinedBackground = 0;
+    state.main.hasHkl = 0;
+    state.main.hasIntensities = 0;
+
+    PatternArrays& pattern = state.pattern;
+    const int dataLines = lastPoint / 3 + 1;
+    for (int n = 0; n < dataLines; ++n) {
+        if (!lines.Next(line)) {
+            return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
+                               "the file ends before point " + std::to_string(n * 3 + 1));
+        }
+        FieldCursor in(line, lines.LineNo());
+        for (int group = 0; group < 3; ++group) {
+            float obs = 0.0F;
+            float calc = 0.0F;
+            in.Read(F(8, 0), obs);
+            in.Read(F(8, 0), calc);
+            in.Skip(X(10));
+            const auto i = static_cast<std::size_t>(n * 3 + group);
+            if (i < static_cast<std::size_t>(kMaxPatternPoints)) {
+                pattern.yObs[i] = obs;
+                pattern.yCalc[i] = calc;
+            }
+        }
+        if (!in.IsOk()) {
+            return in.Status();
+        }
+    }
+    for (int i = 0; i <= lastPoint; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        pattern.yDiff[index] = pattern.yObs[index] - pattern.yCalc[index];
+    }
+    state.scan.twoThetaMin = head.start;
+    state.scan.stepWidth = head.step;
+    state.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    state.full.fullStart = head.start;
+    state.full.fullEnd = head.start + static_cast<float>(lastPoint) * head.step;
+    state.main.plotCount = 0;
+    return {};
+}
+
+}  // namespace
+
+bool RecogniseRiet7PlotFile(std::string_view image) {
+    LineCursor lines(image);
+    std::string_view line;
+    if (!lines.Next(line) || !lines.Next(line)) {
+        return false;
+    }
+    Head head;
+    return ReadHead(line, head).IsOk() && head.phases <= 99;
+}
+
+ReadStatus ReadRiet7PlotFile(std::string_view image,
+                             ViewerState& state,
+                             std::int16_t& reflectionCount,
+                             ReportLines& report) {
+    report.push_back(" Plot File (RIET7/LHPM)");
+    ReadStatus status = Read(image, state, reflectionCount, report);
+    if (!status.IsOk()) {
+        DiscardPlotData(state, reflectionCount);
+    }
+    return status;
+}
+
+}  // namespace viewer

@@ -1,0 +1,139 @@
+#include "viewer/input/xy_reader.h"
+
+// A pattern in columns, in any of these spellings:
+//
+// # 2theta  counts  esd
+//   10.00   1234    35.1
+//   10.02,  1250,   35.4
+//   10.04<TAB>1301
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "fixedio/fixedio.h"
+#include "viewer/core/state.h"
+#include "viewer/input/raw_data_reader.h"
+
+namespace viewer {
+
+namespace {
+
+using fixedio::LineCursor;
+using fixedio::ReadCode;
+using fixedio::ReadStatus;
+
+bool IsCommentOrBlank(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    return first == std::string_view::npos || line[first] == '#';
+}
+
+// Half a unit of the last decimal written in a number item ("10.125" gives 0.0005).
+double HalfLastDecimal(std::string_view item) {
+    const std::size_t point = item.find('.');
+    if (point == std::string_view::npos) {
+        return 0.5;
+    }
+    std::size_t decimals = 0;
+    for (std::size_t i = point + 1; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i) {
+        ++decimals;
+    }
+    return 0.5 * std::pow(10.0, -static_cast<double>(std::min<std::size_t>(decimals, 12)));
+}
+
+struct Point {
+    double twoTheta = 0.0;
+    double halfUnit = 0.0;
+    float intensity = 0.0F;
+    int lineNo = 0;
+};
+
+}  // namespace
+
+bool RecogniseXyFile(std::string_view image) {
+    LineCursor lines(image);
+    std::string_view line;
+    std::vector<std::string_view> items;
+    while (lines.Next(line)) {
+        if (IsCommentOrBlank(line)) {
+            continue;
+        }
+        SplitItems(line, items);
+        double value = 0.0;
+        return (items.size() == 2 || items.size() == 3) &&
+               std::all_of(items.begin(), items.end(),
+                           [&value](std::string_view item) { return ItemValue(item, value); });
+    }
+    return false;
+}
+
+ReadStatus ReadXyPattern(std::string_view image,
+                         int plotNo,
+                         ViewerState& state,
+                         ReportLines& report) {
+    LineCursor lines(image);
+    std::string_view line;
+    std::vector<std::string_view> items;
+    std::vector<Point> points;
+    while (lines.Next(line)) {
+        if (IsCommentOrBlank(line)) {
+            continue;
+        }
+        SplitItems(line, items);
+        Point p;
+        double intensity = 0.0;
+        const bool isNumberLine =
+            items.size() >= 2 && ItemValue(items[0], p.twoTheta) && ItemValue(items[1], intensity);
+        if (!isNumberLine) {
+            if (points.empty()) {
+                continue;  // column titles above the data
+            }
+            return ReadFailure(ReadCode::BadField, lines.LineNo(),
+                               "a data line needs 2-theta and intensity");
+        }
+        double esd = 0.0;
+        if (items.size() >= 3 && !ItemValue(items[2], esd)) {
+            return ReadFailure(ReadCode::BadField, lines.LineNo(), "the third item is no number");
+        }
+        p.halfUnit = HalfLastDecimal(items[0]);
+        p.intensity = static_cast<float>(std::clamp(intensity, -3.0e38, 3.0e38));
+        p.lineNo = lines.LineNo();
+        points.push_back(p);
+    }
+    if (points.size() < 2) {
+        return ReadFailure(ReadCode::TooShort, lines.LineNo(), "fewer than two data points");
+    }
+    const double first = points.front().twoTheta;
+    const double step = (points.back().twoTheta - first) / static_cast<double>(points.size() - 1);
+    if (!GridIsUsable(
+            first, step,
+            static_cast<int>(std::min<std::size_t>(points.size() - 1, kMaxPatternPoints)))) {
+        return ReadFailure(ReadCode::BadField, points.back().lineNo,
+                           "the 2-theta values do not rise");
+    }
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const Point& p = points[i];
+        const double offGrid = std::abs(p.twoTheta - (first + static_cast<double>(i) * step));
+        if (offGrid > 0.001 * step + p.halfUnit) {
+            report.push_back(" Uneven 2-theta steps: point " + std::to_string(i + 1) + " (line " +
+                             std::to_string(p.lineNo) + ") lies off the mean step");
+            return ReadFailure(ReadCode::BadField, p.lineNo, "uneven 2-theta steps");
+        }
+    }
+    std::size_t count = points.size();
+    if (count > static_cast<std::size_t>(kMaxPatternPoints)) {
+        count = kMaxPatternPoints;
+        report.push_back(RawTruncationReportLine());
+    }
+    std::vector<float> values(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = points[i].intensity;
+    }
+    const float start = static_cast<float>(first);
+    const float fstep = static_cast<float>(step);
+    StoreRawPlot(state, plotNo, start, fstep, start + static_cast<float>(count - 1) * fstep,
+                 values);
+    return {};
+}
+
+}  // namespace viewer
