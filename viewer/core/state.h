@@ -293,6 +293,14 @@ struct BackgroundPoints {
     float Intensity(int pointNo) const { return intensity[PointIndex(pointNo)]; }
 };
 
+// The 2-theta of the data grid nearest to `twoTheta`: twoThetaMin plus a whole number of steps.
+float SnapToGrid(const ScanInfo& scan, float twoTheta);
+
+// Sets a background point (t, y) with t on the grid: a point with exactly that 2-theta gets
+// intensity y; else the point is appended when fewer than 128 are set. Returns 1 when a point
+// changed, 2 when one was appended, 0 when the list is full.
+int SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y);
+
 // The mouse and keyboard state of the input services: whether a driver answered, which code
 // each button gives, the button order, and the shift keys seen at the last poll.
 struct InputDevices {
