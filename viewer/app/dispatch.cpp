@@ -6,6 +6,7 @@
 #include "viewer/app/background_files.h"
 #include "viewer/app/command_menus.h"
 #include "viewer/app/help_screen.h"
+#include "viewer/app/label_menu.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
 #include "viewer/display/background.h"
@@ -114,7 +115,7 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {cmd::kRawPlot1, &NotYetBuilt}, {cmd::kRawPlot2, &NotYetBuilt},
     {cmd::kRawPlot3, &NotYetBuilt}, {cmd::kRawPlot4, &NotYetBuilt},
     // LabelMenu
-    {'L', &NotYetBuilt}, {'l', &NotYetBuilt},
+    {'L', &LabelMenu}, {'l', &LabelMenu},
     // "Replot:" menu, ReplotWindow, ReplotFullScale, ReplotYRange, ChangeRange
     {cmd::kReplotMenu, &NotYetBuilt}, {'R', &NotYetBuilt}, {'r', &NotYetBuilt},
     {key::kF8, &NotYetBuilt}, {key::kF9, &NotYetBuilt}, {cmd::kFitIntensity, &NotYetBuilt},
