@@ -8,6 +8,7 @@
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
 #include "viewer/display/cursor.h"
+#include "viewer/display/markers.h"
 #include "viewer/display/plot_drawing.h"
 #include "viewer/display/radiation.h"
 #include "viewer/display/zoom.h"
@@ -99,8 +100,8 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     // DifferenceSetup
     {key::kF2, &NotYetBuilt}, {'D', &NotYetBuilt}, {'d', &NotYetBuilt},
     // ShowMillerIndices, ShowIntensities
-    {key::kF3, &NotYetBuilt}, {'K', &NotYetBuilt}, {'k', &NotYetBuilt},
-    {key::kF4, &NotYetBuilt}, {'I', &NotYetBuilt}, {'i', &NotYetBuilt},
+    {key::kF3, &ShowMillerIndices}, {'K', &ShowMillerIndices}, {'k', &ShowMillerIndices},
+    {key::kF4, &ShowIntensities}, {'I', &ShowIntensities}, {'i', &ShowIntensities},
     // RefinedBackgroundMenu, single-phase curves
     {key::kF5, &NotYetBuilt}, {key::kF6, &NotYetBuilt},
     // background setting: enter the mode, set and delete points, its menu
@@ -136,7 +137,7 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {cmd::kLimitYMaxBar, &PlotLimitEntry}, {cmd::kLimitReset, &PlotLimitEntry},
     // SetupLine, marker position, hkl lines, ObsStyleMenu, IntensityScaleMenu
     {key::kAltF8, &NotYetBuilt}, {'S', &NotYetBuilt}, {'s', &NotYetBuilt},
-    {key::kCtrlF1, &NotYetBuilt}, {key::kCtrlF3, &NotYetBuilt},
+    {key::kCtrlF1, &MarkerPositionMenu}, {key::kCtrlF3, &LabelLinesMenu},
     {'O', &NotYetBuilt}, {'o', &NotYetBuilt}, {'Y', &NotYetBuilt}, {'y', &NotYetBuilt},
     // SetupColors, CursorSetup, MouseSetup; SelectBorder, SelectZeroLevel, SelectSigmaLevel
     {key::kCtrlF7, &NotYetBuilt}, {key::kCtrlF8, &NotYetBuilt}, {key::kCtrlF9, &NotYetBuilt},

@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
+#include "viewer/display/markers.h"
 #include "viewer/display/plot_geometry.h"
 
 namespace viewer {
@@ -648,7 +649,7 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
             DrawDifference(pc, state, colors[ColorItem::Differ]);
         }
     }
-    // Bragg markers and labels are drawn here by their own operations once they exist.
+    DrawMarkers(pc, state, false, PutAction::PSet);
     DrawRadiationIndicator(pc, state, 592, state.main.statusLineY, colors[ColorItem::Slider]);
 }
 
