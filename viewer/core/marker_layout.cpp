@@ -1,11 +1,12 @@
 #include "viewer/core/marker_layout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <string>
+#include <string_view>
+#include <system_error>
 
 #include "fixedio/rounding.h"
-#include "fixedio/writing.h"
 #include "viewer/core/state.h"
 
 namespace viewer {
@@ -41,6 +42,22 @@ bool IsSelected(const ViewerState& state, int refNo) {
     const int line = LineOfCode(state.reflections.RefCode(refNo));
     return (line & state.display.lineSelection) != 0 &&
            state.refIntensity.Normalized(refNo) >= state.main.minPeakIntensity;
+}
+
+// A whole number in a field of `width` (Iw): right-aligned, asterisks when it does not fit.
+// Written here without the general formatter: a full label pass formats 12 000 of them.
+std::string_view FormatI(int value, int width, std::array<char, 16>& buffer) {
+    std::array<char, 12> digits{};
+    const auto [end, ec] = std::to_chars(digits.begin(), digits.end(), value);
+    const auto n = ec == std::errc{} ? static_cast<int>(end - digits.begin()) : width + 1;
+    const auto w = static_cast<std::size_t>(width);
+    if (n > width) {
+        std::fill_n(buffer.begin(), w, '*');
+    } else {
+        std::fill_n(buffer.begin(), w - static_cast<std::size_t>(n), ' ');
+        std::copy_n(digits.begin(), n, buffer.begin() + (width - n));
+    }
+    return {buffer.data(), w};
 }
 
 LabelText MakeText(std::string_view kept, int x, int y) {
@@ -190,8 +207,9 @@ void ComputeHklLabels(const ViewerState& state, int& lastLevel, std::vector<Mark
                     // Each index right-aligned in four places, the blanks dropped and the
                     // rest centred on the marker.
                     for (std::size_t j = 0; j < 3; ++j) {
-                        const std::string formatted = fixedio::FormatInt(fixedio::I(4), indices[j]);
-                        const std::string_view kept = std::string_view(formatted).substr(
+                        std::array<char, 16> buffer{};
+                        const std::string_view formatted = FormatI(indices[j], 4, buffer);
+                        const std::string_view kept = formatted.substr(
                             std::min(formatted.find_first_not_of(' '), formatted.size()));
                         const int n = static_cast<int>(kept.size());
                         label.texts[j] = MakeText(kept, c - 19 + 4 * (5 - n),
@@ -207,9 +225,10 @@ void ComputeIntensityLabels(const ViewerState& state,
                 [&state](MarkerLabel& label, int c, int levelTop, int, int, int, int refNo) {
                     label.textCount = 1;
                     label.upwards = true;
-                    label.texts[0] = MakeText(
-                        fixedio::FormatInt(fixedio::I(3), state.refIntensity.Normalized(refNo)),
-                        c - 3, levelTop + 16);
+                    std::array<char, 16> buffer{};
+                    label.texts[0] =
+                        MakeText(FormatI(state.refIntensity.Normalized(refNo), 3, buffer), c - 3,
+                                 levelTop + 16);
                 });
 }
 
