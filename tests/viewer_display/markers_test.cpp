@@ -84,7 +84,7 @@ TEST(Markers, F4TakesTheHklLabelsOffAndLeavesTheirCellsBlank) {
     EXPECT_NE(withLabels, plot);
 
     std::vector<MarkerLabel> labels;
-    int level = f.state->view.markers.lastLevel;
+    int level = f.state->view.markers.hklStartLevel;
     ComputeHklLabels(*f.state, level, labels);
     std::vector<bool> inCell(plot.size(), false);
     for (const MarkerLabel& label : labels) {
@@ -123,6 +123,40 @@ TEST(Markers, F4TakesTheHklLabelsOffAndLeavesTheirCellsBlank) {
     EXPECT_EQ(g.state->view.hklAction, 3);
     RedrawPlot(*g.pc, *g.state);
     EXPECT_EQ(g.state->view.hklAction, 0);
+}
+
+// With one label level, a phase-2 reflection before any phase-1 label gets its "+" at the level
+// carried over from earlier labels; taking the labels off puts it at the same place again.
+TEST(Markers, PlusMarksComeOffWhereTheyWereDrawn) {
+    MarkerFixture f;
+    f.state->reflections.phaseCount = 0;
+    f.state->reflections.phaseRefCount.fill(0);
+    f.state->reflections.phaseCount = 2;
+    f.Add(20.0F, 2, 1, 1, 1, 1, 500);
+    f.Add(40.0F, 1, 1, 2, 0, 0, 500);
+    f.Add(60.0F, 2, 1, 2, 2, 0, 500);
+    f.state->window.pixUpperBottom = static_cast<std::int16_t>(f.state->window.pixTop + 70);
+    EXPECT_EQ(LabelLevelCount(f.state->window), 1);
+    RedrawPlot(*f.pc, *f.state);
+    const std::vector<std::uint8_t> plot = f.Screen();
+    for (const KeyCode key : {'K', 'I', 'K', 'I'}) {
+        SCOPED_TRACE(static_cast<char>(key));
+        if (key == 'K') {
+            ShowMillerIndices(*f.pc, *f.state);
+            DrawMarkers(*f.pc, *f.state, true, platform::PutAction::Xor);
+            f.state->view.hklAction = 0;
+        } else {
+            ShowIntensities(*f.pc, *f.state);
+            DrawIntensityLabels(*f.pc, *f.state, platform::PutAction::Xor);
+            f.state->view.intensityAction = 0;
+        }
+        const std::vector<std::uint8_t> after = f.Screen();
+        int leftOver = 0;
+        for (std::size_t i = 0; i < plot.size(); ++i) {
+            leftOver += after[i] != plot[i] && after[i] != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(leftOver, 0);
+    }
 }
 
 TEST(Markers, WithoutIntensitiesF4DoesNothing) {

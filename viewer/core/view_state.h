@@ -80,6 +80,10 @@ struct WindowMemory {
 // for a reflection without a free level goes there) and the last menu items.
 struct MarkerMemory {
     int lastLevel = 0;
+    // lastLevel as each kind of label was put on screen: taking them off starts from it again,
+    // so the "+" marks land where they were drawn.
+    int hklStartLevel = 0;
+    int intensityStartLevel = 0;
     std::int16_t hklChoice = 0;
 };
 

@@ -74,14 +74,26 @@ void DrawMarkers(platform::Pc& pc, ViewerState& state, bool labels, platform::Pu
         DrawTicksAndLabels(pc, state, nullptr, action);
         return;
     }
+    MarkerMemory& memory = state.view.markers;
+    if (action == platform::PutAction::Xor) {
+        memory.lastLevel = memory.hklStartLevel;
+    } else {
+        memory.hklStartLevel = memory.lastLevel;
+    }
     std::vector<MarkerLabel> placed;
-    ComputeHklLabels(state, state.view.markers.lastLevel, placed);
+    ComputeHklLabels(state, memory.lastLevel, placed);
     DrawTicksAndLabels(pc, state, &placed, action);
 }
 
 void DrawIntensityLabels(platform::Pc& pc, ViewerState& state, platform::PutAction action) {
+    MarkerMemory& memory = state.view.markers;
+    if (action == platform::PutAction::Xor) {
+        memory.lastLevel = memory.intensityStartLevel;
+    } else {
+        memory.intensityStartLevel = memory.lastLevel;
+    }
     std::vector<MarkerLabel> placed;
-    ComputeIntensityLabels(state, state.view.markers.lastLevel, placed);
+    ComputeIntensityLabels(state, memory.lastLevel, placed);
     for (const MarkerLabel& label : placed) {
         DrawLabel(pc, state, label, action);
     }
