@@ -1,7 +1,9 @@
 #include "viewer/display/zoom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,12 @@ TEST(Subranges, PagingStopsAtTheEndsAndSubrangesCentreOnTheCursor) {
     EXPECT_EQ(f.Run(&NextSubrange, cmd::kNextSubrangeFit), Next::Redraw);
     EXPECT_FLOAT_EQ(f.W().winStart, 40.0F);
     EXPECT_FLOAT_EQ(f.W().winYMax, 1000.0F);  // the peak of 880 counts: 1012 capped at 1000
+    // After a box high up, the fitted top (115 counts) lies below the window's bottom: the fit
+    // starts the window from 0 again rather than leave no intensity range.
+    f.W().winYMin = 800.0F;
+    EXPECT_EQ(f.Run(&NextSubrange, cmd::kNextSubrangeFit), Next::Redraw);
+    EXPECT_FLOAT_EQ(f.W().winYMin, 0.0F);
+    EXPECT_FLOAT_EQ(f.W().winYMax, 115.0F);
 }
 
 TEST(SetFromSlider, GivesTheRangeTheReadOutPreviews) {
@@ -379,6 +387,60 @@ TEST(NewPlotLimits, EmptyIntensityRepeatsThePreviousEntryAndResetRestoresTheData
     EXPECT_FLOAT_EQ(f.W().winSpan, 100.0F);
     EXPECT_EQ(f.W().winYMin, 0.0F);
     EXPECT_FLOAT_EQ(f.W().winYMax, 1000.0F);
+}
+
+// Any sequence of window commands at any cursor position leaves a window that can be drawn:
+// at least ten steps wide, inside the data, with a positive intensity range.
+TEST(WindowCommands, AnySequenceKeepsADrawableWindow) {
+    ZoomFixture f;
+    std::mt19937 random(12345);
+    const auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        ViewerState& state = *f.state;
+        const int x = pick(0, 639);
+        const int y = pick(0, 479);
+        state.main.cursorX = static_cast<std::int16_t>(x);
+        switch (pick(0, 8)) {
+            case 0:
+                ZoomToRect(state, x, y, pick(0, 639), pick(0, 479));
+                break;
+            case 1:
+                ApplyRangeFactor(state, std::pow(2.0F, static_cast<float>(pick(-4, 4))),
+                                 TwoThetaAtColumn(state.window, x));
+                break;
+            case 2:
+                ApplySubrange(state, pick(1, 10), TwoThetaAtColumn(state.window, x));
+                break;
+            case 3:
+                (void)StepWindowForward(state);
+                break;
+            case 4:
+                (void)StepWindowBack(state);
+                break;
+            case 5:
+                ApplySlider(state, x);
+                break;
+            case 6:
+                (void)RaiseIntensityRange(state, x);
+                break;
+            case 7:
+                FitIntensityMaximum(state);
+                break;
+            default:
+                ApplyFullScale(state);
+                break;
+        }
+        const PlotWindow& w = state.window;
+        ASSERT_GE(w.winSpan, 1.0F - 1e-4F) << "step " << step;
+        ASSERT_TRUE(WindowIsDrawable(w)) << "step " << step << ": " << w.winStart << " "
+                                         << w.winSpan << " " << w.winYMin << " " << w.winYMax;
+        ASSERT_GE(w.winStart, 10.0F - 1e-3F) << "step " << step;
+        // A box at the right edge narrower than ten steps keeps its left side and is widened
+        // to the right, past the end of the data by less than ten steps.
+        ASSERT_LE(w.winStart + w.winSpan, 111.0F + 1e-3F) << "step " << step;
+    }
 }
 
 }  // namespace

@@ -223,7 +223,13 @@ void FitIntensityMaximum(ViewerState& state) {
         m = std::max(m, state.pattern.yCalc[static_cast<std::size_t>(i)]);
     }
     if (m > 0.0F) {
-        state.window.winYMax = std::min(1.15F * m, state.full.fullYMax);
+        PlotWindow& window = state.window;
+        window.winYMax = std::min(1.15F * m, state.full.fullYMax);
+        // After a zoom box the bottom of the window can lie above the fitted top; the fit is
+        // there to show the calculated curve, so the window then starts from 0 again.
+        if (!(window.winYMax > window.winYMin)) {
+            window.winYMin = 0.0F;
+        }
     }
 }
 

@@ -52,7 +52,7 @@ void ApplyRangeFactor(ViewerState& state, float factor, float t);
 // MAX: the whole data range.
 void ApplyWholeRange(ViewerState& state);
 // Fits winYMax to 1.15 times the largest calculated value in the window (never above the data
-// maximum); nothing when there is none above 0.
+// maximum; winYMin goes to 0 when it lies above that); nothing when there is none above 0.
 void FitIntensityMaximum(ViewerState& state);
 // Subrange n (1..10) of the data range around 2-theta t.
 void ApplySubrange(ViewerState& state, int n, float t);
