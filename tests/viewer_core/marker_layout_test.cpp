@@ -152,8 +152,8 @@ TEST(MarkerLayout, LineSelectionAndMinimumIntensityChooseTheLabels) {
 }
 
 // 300 rows between the top and the bottom of the upper window give 9 levels; labels of phase 3
-// start in level 3. Reflections less than a pixel apart fill one level each, then get a "+" at the level
-// of the label placed last.
+// start in level 3. Reflections less than a pixel apart fill one level each, then get a "+" at
+// the level of the label placed last.
 TEST(MarkerLayout, NineLevelsAndPhaseThreeStartsAtLevelThree) {
     auto state = MakeWindow(3);
     state->window.pixUpperBottom = static_cast<std::int16_t>(state->window.pixTop + 300);
