@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
+#include "viewer/display/labels.h"
 #include "viewer/display/markers.h"
 #include "viewer/display/plot_geometry.h"
 
@@ -650,6 +651,7 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
         }
     }
     DrawMarkers(pc, state, false, PutAction::PSet);
+    DrawLabels(pc, state);
     DrawRadiationIndicator(pc, state, 592, state.main.statusLineY, colors[ColorItem::Slider]);
 }
 
