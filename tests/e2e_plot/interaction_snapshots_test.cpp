@@ -27,11 +27,13 @@ TEST(MarkerSnapshots, MiddleAndBottomStrips) {
 }
 
 TEST(MarkerSnapshots, HklThenIntensityLabels) {
-    // Both lines labelled; F4 takes the hkl labels off before the intensities go on.
-    const auto run = RunTorvikOnExample("labels", std::string(kStart) +
-                                                      "key Ctrl+F3\nkey b\nkey k\nsnap hkl.png\n"
-                                                      "key i\nsnap intensities.png\n" +
-                                                      kEnd);
+    // Both lines labelled (the dialogue goes back to the setup line, which Esc leaves); F4
+    // takes the hkl labels off before the intensities go on.
+    const auto run =
+        RunTorvikOnExample("labels", std::string(kStart) +
+                                         "key Ctrl+F3\nkey b\nkey Esc\nkey k\nsnap hkl.png\n"
+                                         "key i\nsnap intensities.png\n" +
+                                         kEnd);
     ExpectSnapMatches(run, "hkl.png", "labels_hkl.png");
     ExpectSnapMatches(run, "intensities.png", "labels_intensities.png");
 }

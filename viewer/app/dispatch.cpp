@@ -7,6 +7,7 @@
 #include "viewer/app/command_menus.h"
 #include "viewer/app/help_screen.h"
 #include "viewer/app/label_menu.h"
+#include "viewer/app/refined_background.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
 #include "viewer/display/background.h"
@@ -14,6 +15,7 @@
 #include "viewer/display/markers.h"
 #include "viewer/display/plot_drawing.h"
 #include "viewer/display/radiation.h"
+#include "viewer/display/setup_screens.h"
 #include "viewer/display/zoom.h"
 #include "viewer/input/input_selection.h"
 
@@ -101,12 +103,12 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     // ZoomBox
     {key::kMiddleButton, &ZoomBox}, {'Z', &ZoomBox}, {'z', &ZoomBox}, {key::kF10, &ZoomBox},
     // DifferenceSetup
-    {key::kF2, &NotYetBuilt}, {'D', &NotYetBuilt}, {'d', &NotYetBuilt},
+    {key::kF2, &DifferenceSetup}, {'D', &DifferenceSetup}, {'d', &DifferenceSetup},
     // ShowMillerIndices, ShowIntensities
     {key::kF3, &ShowMillerIndices}, {'K', &ShowMillerIndices}, {'k', &ShowMillerIndices},
     {key::kF4, &ShowIntensities}, {'I', &ShowIntensities}, {'i', &ShowIntensities},
     // RefinedBackgroundMenu, single-phase curves
-    {key::kF5, &NotYetBuilt}, {key::kF6, &NotYetBuilt},
+    {key::kF5, &RefinedBackgroundMenu}, {key::kF6, &DrawPhaseCurves},
     // background setting: enter the mode, set and delete points, its menu
     {key::kF7, &EnterBackgroundMode}, {key::kAltB, &EnterBackgroundMode},
     {cmd::kSetBackPoint, &SetBackgroundPointAtCursor}, {key::kDel, &DeleteBackgroundPointAtCursor},
@@ -139,12 +141,14 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {cmd::kLimitMax, &PlotLimitEntry}, {cmd::kLimitYMax, &PlotLimitEntry},
     {cmd::kLimitYMaxBar, &PlotLimitEntry}, {cmd::kLimitReset, &PlotLimitEntry},
     // SetupLine, marker position, hkl lines, ObsStyleMenu, IntensityScaleMenu
-    {key::kAltF8, &NotYetBuilt}, {'S', &NotYetBuilt}, {'s', &NotYetBuilt},
+    {key::kAltF8, &SetupLine}, {'S', &SetupLine}, {'s', &SetupLine},
     {key::kCtrlF1, &MarkerPositionMenu}, {key::kCtrlF3, &LabelLinesMenu},
-    {'O', &NotYetBuilt}, {'o', &NotYetBuilt}, {'Y', &NotYetBuilt}, {'y', &NotYetBuilt},
+    {'O', &ObsStyleMenu}, {'o', &ObsStyleMenu}, {'Y', &IntensityScaleMenu},
+    {'y', &IntensityScaleMenu},
     // SetupColors, CursorSetup, MouseSetup; SelectBorder, SelectZeroLevel, SelectSigmaLevel
-    {key::kCtrlF7, &NotYetBuilt}, {key::kCtrlF8, &NotYetBuilt}, {key::kCtrlF9, &NotYetBuilt},
-    {key::kShiftF9, &NotYetBuilt}, {key::kShiftF10, &NotYetBuilt}, {key::kShiftF8, &NotYetBuilt},
+    {key::kCtrlF7, &SetupColors}, {key::kCtrlF8, &CursorSetup}, {key::kCtrlF9, &MouseSetup},
+    {key::kShiftF9, &SelectBorder}, {key::kShiftF10, &SelectZeroLevel},
+    {key::kShiftF8, &SelectSigmaLevel},
     // RadiationMenu, LineMenu, TubeMenu
     {'X', &RadiationMenu}, {'x', &RadiationMenu}, {cmd::kLineMenu, &LineMenu},
     {key::kAltK, &TubeMenu}, {'T', &TubeMenu}, {'t', &TubeMenu},
