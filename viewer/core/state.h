@@ -293,6 +293,36 @@ struct BackgroundPoints {
     float Intensity(int pointNo) const { return intensity[PointIndex(pointNo)]; }
 };
 
+// Page layouts of the plot outputs. Profiles 0 (Landscape) and 1 (Portrait) belong to the
+// HP-GL output and hold centimetres and millimetres (pen width, character height); profiles 2
+// (Landscape) and 3 (Portrait) belong to the PostScript output and hold inches and points.
+constexpr int kPlotterProfileCount = 4;
+constexpr int kPlotOutputCount = 6;  // "FILE", "LPT1", "LPT2", "LPT3", "COM1", "COM2"
+
+struct PlotterProfile {
+    std::int16_t hpglProfile = 0;  // 0 or 1
+    std::int16_t psProfile = 0;    // 2 or 3 (0 and 1 are mapped there when the screen opens)
+    std::array<float, kPlotterProfileCount> xAxisLength{23.0F, 16.0F, 9.0F, 5.9F};
+    std::array<float, kPlotterProfileCount> yAxisLength{16.0F, 11.0F, 5.9F, 4.0F};
+    std::array<float, kPlotterProfileCount> leftMargin{};
+    std::array<float, kPlotterProfileCount> bottomMargin{};
+    std::array<std::int16_t, kPlotterProfileCount> orientation{0, 1, 0, 1};  // 0 Landscape
+    std::array<float, kPlotterProfileCount> penWidth{0.1F, 0.1F, 0.5F, 0.4F};
+    std::array<float, kPlotterProfileCount> charHeight{3.0F, 2.0F, 12.0F, 12.0F};
+    std::int16_t hpglOutput = 0;  // index into the output devices
+    std::int16_t psOutput = 0;
+    std::int16_t hpglDevice = 0;  // 0 Plotter, 1 LaserJet
+    // The field selected on each configuration screen, kept for the run but not saved.
+    std::int16_t psField = 0;
+    std::int16_t hpglField = 0;
+
+    // Profile numbers 0..3 as stored.
+    static std::size_t ProfileIndex(int profileNo) {
+        assert(profileNo >= 0 && profileNo < kPlotterProfileCount);
+        return static_cast<std::size_t>(profileNo);
+    }
+};
+
 // The mouse and keyboard state of the input services: whether a driver answered, which code
 // each button gives, the button order, and the shift keys seen at the last poll.
 struct InputDevices {
@@ -366,6 +396,7 @@ struct ViewerState {
     MainState main;
     ViewState view;        // what the plot display keeps between operations
     ReadingState reading;  // the command line and the input file being read
+    PlotterProfile plotter;
 };
 
 }  // namespace viewer
