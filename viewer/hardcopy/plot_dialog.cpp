@@ -192,6 +192,12 @@ void PlotDialog::Redraw() {
     }
     Output() = static_cast<std::int16_t>(PositiveMod(Output(), kPlotOutputCount));
     const std::size_t p = P();
+    // Axes need a length and the page a place on the paper; a typed negative means nothing.
+    pr.xAxisLength[p] = std::max(pr.xAxisLength[p], 0.1F);
+    pr.yAxisLength[p] = std::max(pr.yAxisLength[p], 0.1F);
+    pr.leftMargin[p] = std::max(pr.leftMargin[p], 0.0F);
+    pr.bottomMargin[p] = std::max(pr.bottomMargin[p], 0.0F);
+    pr.penWidth[p] = std::max(pr.penWidth[p], 0.0F);
     if (IsPostScript()) {
         // The axes must leave room on the page for the margin and the labels.
         const float pageW = pr.orientation[p] == 0 ? 720.0F : 500.0F;
@@ -356,8 +362,10 @@ bool SendPlotOutput(platform::Pc& pc,
         WriteCells(pc, 49, 3, " Sending to... " + name, kAttrSending);
     };
     if (device == 0) {
+        // The DOS current folder is the process's; "." keeps a folder that has vanished from
+        // being taken for another one.
         fixedio::PendingFile file;
-        if (!fixedio::ClaimNumberedFile(pc.dos.CurrentDirectory(), prefix, 2, suffix, file).IsOk()) {
+        if (!fixedio::ClaimNumberedFile(".", prefix, 2, suffix, file).IsOk()) {
             // Every number taken, or the folder refuses: no file is overwritten.
             Beep(pc, 3333, 10);
             return false;

@@ -288,7 +288,7 @@ void WriteRefinementCurves(PsText& ps,
         const float diff = pattern.yDiff[index];
         float y = weighted ? g.yz + WeightedDifference(diff, pattern.yObs[index]) * u
                            : g.yz + diff * kl;
-        y = std::clamp(y, g.ya, g.yb);
+        y = std::max(g.ya, std::min(y, g.yb));
         line.Add(i, x, y);
     }
     ps.Line("stroke");
@@ -342,6 +342,7 @@ std::string EscapePostScriptText(std::string_view text) {
 }
 
 PostScriptPage ComputePostScriptPage(const ViewerState& state) {
+    constexpr float kMinAxisLength = 0.1F;  // inches
     const PlotterProfile& pr = state.plotter;
     const std::size_t p = PlotterProfile::ProfileIndex(std::clamp<int>(pr.psProfile, 2, 3));
     const float c = pr.charHeight[p];
@@ -349,10 +350,11 @@ PostScriptPage ComputePostScriptPage(const ViewerState& state) {
     g.x0 = 72.0F * pr.leftMargin[p] + 30.0F;
     g.y0 = 72.0F * pr.bottomMargin[p] + 30.0F;
     g.xa = g.x0 + 6.0F * c + 4.0F;
-    g.xb = g.xa + 72.0F * pr.xAxisLength[p];
+    // A frame of no or negative size would turn the bounding box inside out.
+    g.xb = g.xa + 72.0F * std::max(kMinAxisLength, pr.xAxisLength[p]);
     g.xr = g.xb + 4.0F;
     g.ya = g.y0 + 4.0F * c + 4.0F;
-    g.yb = g.ya + 72.0F * pr.yAxisLength[p];
+    g.yb = g.ya + 72.0F * std::max(kMinAxisLength, pr.yAxisLength[p]);
     g.yt = g.yb + 2.0F * c + 4.0F;
     g.m = 0.6F * c;
     const ScreenDivision division = DivideLikeScreen(state);
