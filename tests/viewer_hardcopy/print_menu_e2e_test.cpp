@@ -44,3 +44,19 @@ TEST(PrintMenu, PScriptWritesTheExamplePlotAsEps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrintMenu, HpglWritesTheExamplePlotForAPlotter) {
+    int status = -1;
+    const fs::path dir =
+        RunTorvik("hpgl", "wait 60\nkey p\nkey h\nkey Enter\nwait 2\nkey Esc\nkey y\n", status);
+    ASSERT_EQ(status, 0) << testsupport::ReadFileBytes(dir / "stderr.txt");
+    ASSERT_TRUE(fs::exists(dir / "torvik00.hgl"));
+    const std::string plot = testsupport::ReadFileBytes(dir / "torvik00.hgl");
+    const hardcopytest::Rendering r = hardcopytest::RenderHpgl(plot, dir);
+    EXPECT_TRUE(r.ok) << r.messages;
+    testsupport::ExpectMatchesGolden("viewer_hardcopy/golden/plotinfo.hgl", plot);
+}
+
+}  // namespace

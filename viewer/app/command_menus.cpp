@@ -9,6 +9,7 @@
 #include "viewer/core/menu.h"
 #include "viewer/core/state.h"
 #include "viewer/display/select_item.h"
+#include "viewer/hardcopy/hpgl.h"
 #include "viewer/hardcopy/postscript.h"
 #include "viewer/input/input_selection.h"
 
@@ -21,7 +22,7 @@ using Operation = Next (*)(platform::Pc& pc, ViewerState& state);
 // this program does not have yet. The printer set-up (item 2) sets commandCode to 80 before it
 // asks for the redraw, so that the Print menu shows itself again.
 constexpr std::array<Operation, 9> kPrintItems = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &PostScriptOutput, nullptr, nullptr};
+    nullptr, nullptr, nullptr, nullptr, &HpglOutput, nullptr, &PostScriptOutput, nullptr, nullptr};
 constexpr int kPrintLabelItem = 8;
 constexpr KeyCode kLabelCode = 'L';
 

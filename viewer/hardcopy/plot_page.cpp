@@ -121,8 +121,9 @@ void ForEachMarker(const ReflectionList& reflections,
     for (int j = 1; j <= count; ++j) {
         const int code = reflections.RefCode(j);
         const int phase = code / 16;
-        const float x =
-            (reflections.RefPos(j) - winStart) / winSpan * (rows.right - rows.left) + rows.left;
+        float x = (reflections.RefPos(j) - winStart) / winSpan * (rows.right - rows.left);
+        x = rows.wholeUnits ? static_cast<float>(fixedio::Nint32(static_cast<double>(x))) + rows.left
+                            : x + rows.left;
         if (x < rows.left) {
             continue;
         }

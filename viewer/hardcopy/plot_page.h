@@ -57,6 +57,7 @@ struct MarkerRows {
     float rowHeight = 0.0F;  // phase n lies (n - 1) row heights below the base row
     float fullLength = 0.0F;
     float halfLength = 0.0F;
+    bool wholeUnits = false;  // x rounded to whole units before it is compared with the sides
 };
 
 // Calls `emit` for each reflection in list order that lies inside left..right, stopping at
