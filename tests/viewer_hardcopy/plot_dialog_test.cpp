@@ -13,6 +13,7 @@
 #include "tests/viewer_hardcopy/interpreters.h"
 #include "viewer/core/screen_mode.h"
 #include "viewer/display/layout.h"
+#include "viewer/hardcopy/hpgl.h"
 #include "viewer/hardcopy/postscript.h"
 #include "tests/viewer_display/display_fixture.h"
 
@@ -94,10 +95,10 @@ TEST(PostScriptDialog, AFolderThatRefusesTheFileLeavesNothingAndBeeps) {
     EXPECT_NE(run.headless->Beeps().find("beep 3333 10"), std::string::npos);
 }
 
-// Each layout field and label distance takes a huge, a negative, an empty and a letter entry;
-// an empty or unreadable entry is edited again and Esc keeps the old value. Start must then
-// write a page Ghostscript renders, with no asterisks.
-TEST(PostScriptDialog, EveryNumberFieldSurvivesAbsurdInput) {
+// Each layout field and label distance of both screens takes a huge, a negative, an empty and
+// a letter entry; an empty or unreadable entry is edited again and Esc keeps the old value.
+// Start must then write a file its interpreter renders, with no asterisks.
+TEST(PlotDialogs, EveryNumberFieldSurvivesAbsurdInput) {
     struct Input {
         const char* name;
         const char* keys;  // after the field is selected; the first key starts the edit
@@ -109,27 +110,72 @@ TEST(PostScriptDialog, EveryNumberFieldSurvivesAbsurdInput) {
         {"letter", "type 1a\nkey Enter\nkey Esc\n"},
         {"zero", "type 0\nkey Enter\n"},
     };
-    testsupport::TempDir dir("psdlg_");
-    for (int field = 4; field <= 11; ++field) {
-        for (const Input& input : inputs) {
-            SCOPED_TRACE(std::string(input.name) + " in field " + std::to_string(field));
-            std::string script;
-            for (int k = 0; k < field; ++k) {
-                script += "key Down\n";
+    struct Screen {
+        const char* name;
+        void (*dialog)(platform::Pc&, ViewerState&);
+        int firstField;
+        int lastField;
+        const char* file;
+    };
+    const Screen screens[] = {
+        {"PostScript", &PostScriptDialog, 4, 11, "torvik00.ps"},
+        {"HP-GL", &HpglDialog, 5, 12, "torvik00.hgl"},
+    };
+    testsupport::TempDir dir("plotdlg_");
+    for (const Screen& screen : screens) {
+        for (int field = screen.firstField; field <= screen.lastField; ++field) {
+            for (const Input& input : inputs) {
+                SCOPED_TRACE(std::string(screen.name) + ": " + input.name + " in field " +
+                             std::to_string(field));
+                std::string script;
+                for (int k = 0; k < field; ++k) {
+                    script += "key Down\n";
+                }
+                script += input.keys;
+                for (int k = 0; k < field; ++k) {
+                    script += "key Up\n";
+                }
+                script += "key Enter\n";
+                const fs::path folder =
+                    dir.Path() / (std::string(screen.name) + std::to_string(field) + input.name);
+                fs::create_directories(folder);
+                DialogRun run = StartDialogRun(script, folder);
+                screen.dialog(*run.headless->pc, *run.state);
+                ASSERT_TRUE(fs::exists(folder / screen.file));
+                const std::string bytes = testsupport::ReadFileBytes(folder / screen.file);
+                EXPECT_EQ(bytes.find('*'), std::string::npos);
+                EXPECT_EQ(bytes.find("nan"), std::string::npos);
+                const hardcopytest::Rendering r =
+                    screen.dialog == &HpglDialog ? hardcopytest::RenderHpgl(bytes, dir.Path())
+                                                 : hardcopytest::RenderEps(bytes, dir.Path());
+                EXPECT_TRUE(r.ok) << r.messages;
             }
-            script += input.keys;
-            for (int k = 0; k < field; ++k) {
-                script += "key Up\n";
-            }
-            script += "key Enter\n";
-            const fs::path folder = dir.Path() / (std::to_string(field) + input.name);
-            fs::create_directories(folder);
-            DialogRun run = StartDialogRun(script, folder);
-            PostScriptDialog(*run.headless->pc, *run.state);
-            ASSERT_TRUE(fs::exists(folder / "torvik00.ps"));
-            ExpectPrintable(testsupport::ReadFileBytes(folder / "torvik00.ps"), dir);
         }
     }
+}
+
+TEST(HpglDialog, DownReachesTheLastFieldAndTheLaserJetWritesLjFiles) {
+    testsupport::TempDir dir("hpgldlg_");
+    // Thirteen Downs stop on the intensity label distance, which then takes 500; nine Ups lead
+    // to Device, which a Space turns to LaserJet; three more to Start.
+    std::string script;
+    for (int k = 0; k < 13; ++k) {
+        script += "key Down\n";
+    }
+    script += "type 500\nkey Enter\n";
+    for (int k = 0; k < 9; ++k) {
+        script += "key Up\n";
+    }
+    script += "key Space\nkey Up\nkey Up\nkey Up\nkey Enter\n";
+    DialogRun run = StartDialogRun(script, dir.Path());
+    HpglDialog(*run.headless->pc, *run.state);
+    EXPECT_EQ(run.state->plotter.hpglDevice, 1);
+    ASSERT_TRUE(fs::exists(dir.Path() / "torvik00.lj"));
+    const std::string stream = testsupport::ReadFileBytes(dir.Path() / "torvik00.lj");
+    EXPECT_EQ(stream.rfind("\x1B" "E", 0), 0U);
+    // Labels every 500 counts: 0, 500, 1000.
+    EXPECT_NE(stream.find("LB 500\x03;"), std::string::npos);
+    EXPECT_EQ(stream.find("LB 200\x03;"), std::string::npos);
 }
 
 }  // namespace
