@@ -1,9 +1,12 @@
 #include "viewer/hardcopy/plot_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "fixedio/rounding.h"
+#include "fixedio/writing.h"
 
 namespace viewer {
 
@@ -145,6 +148,39 @@ float ShareOfMaximum(const PlotWindow& window, float value) {
 
 float WeightedDifference(float diff, float observed) {
     return observed > 0.0F ? diff / std::sqrt(observed) : 0.0F;
+}
+
+void AppendHundredths(std::string& out, float value, int width) {
+    // A float times 100 is exact in a double, so rounding it rounds the exact value.
+    const double scaled = static_cast<double>(value) * 100.0;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e17) {
+        fixedio::WriteReal(out, fixedio::F(width, 2), value, fixedio::Overflow::Widen);
+        return;
+    }
+    long long n = std::llround(scaled);
+    const bool negative = n < 0;
+    n = negative ? -n : n;
+    std::array<char, 32> digits{};
+    std::size_t at = digits.size();
+    for (int k = 0; k < 2; ++k) {
+        digits[--at] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    digits[--at] = '.';
+    do {
+        digits[--at] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    // "-0.00" is written as "0.00"; "-0.50" keeps its sign.
+    const bool isZero = std::llround(scaled) == 0;
+    if (negative && !isZero) {
+        digits[--at] = '-';
+    }
+    const auto length = static_cast<int>(digits.size() - at);
+    if (length < width) {
+        out.append(static_cast<std::size_t>(width - length), ' ');
+    }
+    out.append(digits.data() + at, digits.size() - at);  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 }
 
 bool PageIsDrawable(const PlotWindow& window, float step) {

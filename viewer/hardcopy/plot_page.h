@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "viewer/core/state.h"
 
@@ -77,6 +78,11 @@ float ShareOfMaximum(const PlotWindow& window, float value);
 // A weighted difference in standard deviations: a point without counts has none and stays on
 // the zero line, as on the screen.
 float WeightedDifference(float diff, float observed);
+
+// Appends `value` as F width.2 would write it (rounded to the nearest hundredth, halves away
+// from zero on the exact binary value, "0" before the point, no sign on a zero), a value too
+// wide being written in full. The plot outputs write tens of thousands of these.
+void AppendHundredths(std::string& out, float value, int width);
 
 // True when curves can be drawn: positive finite span, maximum and step.
 bool PageIsDrawable(const PlotWindow& window, float step);

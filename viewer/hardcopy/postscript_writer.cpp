@@ -79,7 +79,7 @@ public:
 
 private:
     void Number(float v, int width) {
-        fixedio::WriteReal(out_, F(width, 2), Sane(v), Overflow::Widen);
+        AppendHundredths(out_, Sane(v), width);
     }
     std::string& out_;
 };
