@@ -113,5 +113,18 @@ for help in --help -h /?; do
     grep -q 'Usage: torvik \[plotinfo\]' "$work/help_out.txt" || fail "$help: no usage on stdout"
 done
 
+# 8. The window backend is a module loaded only for a window: the usage text, even with a
+#    display, maps no SDL library; a missing module says so and falls back to headless.
+(cd "$work/empty" && LD_DEBUG=libs DISPLAY=:98 "$torvik" -h > /dev/null 2> "$work/libs.txt")
+status=$?
+[ "$status" -eq 0 ] || fail "usage with a display: exit status $status"
+! grep -q 'libSDL2' "$work/libs.txt" || fail "the usage text loaded SDL"
+(cd "$work/empty" && env -u VPC_BACKEND DISPLAY=:98 VPC_WINDOW_MODULE="$work/missing.so" \
+    VPC_SCRIPT=script "$torvik" > /dev/null 2> "$work/nomodule_err.txt")
+status=$?
+[ "$status" -eq 0 ] || fail "missing window module: exit status $status, not a headless run"
+grep -q '^no window backend (.*): running headless$' "$work/nomodule_err.txt" ||
+    fail "missing window module: no 'no window backend' line"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"
