@@ -293,6 +293,39 @@ struct BackgroundPoints {
     float Intensity(int pointNo) const { return intensity[PointIndex(pointNo)]; }
 };
 
+// The two printer profiles of the screen dump ("printA" = 0, "printB" = 1), parameter by
+// parameter with the two profiles side by side, as stored.
+constexpr int kPrinterParameterCount = 8;
+enum class PrinterParameter {
+    PrinterType = 0,       // 0..7
+    DpiIndex = 1,          // index of the resolution table, -1 for an unknown type
+    PrintOrientation = 2,  // 0 Portrait, 1 Landscape
+    PrintLeft = 3,         // tenths of an inch, 0..60
+    PrintTop = 4,          // tenths of an inch, 0..80
+    PrintPort = 5,         // 0 LPT1, 1 LPT2, 2 LPT3, 3 FILE, 4 COM1, 5 COM2
+    ColorRibbon = 6,       // 0 no, 1 yes
+    EjectPage = 7,         // 0 no, 1 yes
+};
+
+struct PrinterProfiles {
+    // Profile B is Landscape on COM2; everything else starts at 0.
+    std::array<std::array<std::int16_t, 2>, kPrinterParameterCount> value{
+        {{0, 0}, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 5}, {0, 0}, {0, 0}}};
+    // The "Printer parameters" screen's profile, column and row, kept for the run.
+    std::int16_t setupProfile = 0;
+    std::int16_t setupColumn = 0;
+    std::int16_t setupRow = 0;
+
+    std::int16_t& Get(PrinterParameter parameter, int profile) {
+        assert(profile == 0 || profile == 1);
+        return value[static_cast<std::size_t>(parameter)][static_cast<std::size_t>(profile)];
+    }
+    std::int16_t Get(PrinterParameter parameter, int profile) const {
+        assert(profile == 0 || profile == 1);
+        return value[static_cast<std::size_t>(parameter)][static_cast<std::size_t>(profile)];
+    }
+};
+
 // Page layouts of the plot outputs. Profiles 0 (Landscape) and 1 (Portrait) belong to the
 // HP-GL output and hold centimetres and millimetres (pen width, character height); profiles 2
 // (Landscape) and 3 (Portrait) belong to the PostScript output and hold inches and points.
@@ -397,6 +430,7 @@ struct ViewerState {
     ViewState view;        // what the plot display keeps between operations
     ReadingState reading;  // the command line and the input file being read
     PlotterProfile plotter;
+    PrinterProfiles printers;
 };
 
 }  // namespace viewer

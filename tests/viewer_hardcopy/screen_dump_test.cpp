@@ -1,0 +1,199 @@
+// The screen dump: resolutions per printer type, the PCL drivers decoded back into the screen
+// pixel for pixel in both orientations, their padding and their closing sequence after Esc,
+// and the dump into numbered files.
+
+#include "viewer/hardcopy/screen_dump.h"
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/headless_pc.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer_display/display_fixture.h"
+#include "tests/viewer_hardcopy/pcl_decoder.h"
+#include "viewer/display/plot_drawing.h"
+
+namespace viewer {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(NormalizeDpiIndex, StepsThroughTheIndicesOfferedForEachType) {
+    struct Case {
+        int type;
+        std::vector<int> cycle;  // from the first offered index, +1 and normalise each time
+    };
+    const Case cases[] = {
+        {0, {0, 1, 2, 3, 0}}, {1, {0, 1, 2, 3, 4, 5, 0}}, {2, {2, 3, 2}}, {3, {2, 3, 4, 2}},
+        {4, {6, 7, 6}},       {5, {8, 8}},                 {6, {9, 10, 11, 12, 9}},
+        {7, {9, 10, 11, 12, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        for (std::size_t k = 0; k + 1 < c.cycle.size(); ++k) {
+            EXPECT_EQ(NormalizeDpiIndex(c.type, c.cycle[k]), c.cycle[k]);
+            EXPECT_EQ(NormalizeDpiIndex(c.type, c.cycle[k] + 1), c.cycle[k + 1]);
+        }
+    }
+    EXPECT_EQ(NormalizeDpiIndex(8, 3), -1);
+    EXPECT_EQ(NormalizeDpiIndex(6, -1), 12);
+}
+
+TEST(PrinterProfiles, ProfileBStartsLandscapeOnCom2) {
+    const PrinterProfiles profiles;
+    EXPECT_EQ(profiles.Get(PrinterParameter::PrintOrientation, 1), 1);
+    EXPECT_EQ(profiles.Get(PrinterParameter::PrintPort, 1), 5);
+    EXPECT_EQ(profiles.Get(PrinterParameter::PrintOrientation, 0), 0);
+    EXPECT_EQ(profiles.Get(PrinterParameter::PrintPort, 0), 0);
+}
+
+class PclDumpTest : public ::testing::Test {
+protected:
+    // The drawing looks at the keyboard too: a test of keys typed during the dump leaves it out.
+    void Start(const std::string& script, bool draw = true) {
+        headless = std::make_unique<testsupport::HeadlessPc>(script);
+        headless->pc->SetVideoMode(platform::VideoMode::Graphics);
+        state = testing::MakeState(*headless->pc);
+        if (draw) {
+            RedrawPlot(*headless->pc, *state);
+        }
+        rowLimit = state->main.statusLineY - 1;
+    }
+    platform::Pc& Pc() { return *headless->pc; }
+    // The screen pixel of picture (row, column) in the orientation, or -1 outside the picture.
+    int ScreenAt(bool landscape, int row, int column) {
+        const int width = Pc().video.Width();
+        if (!landscape) {
+            return column < width ? Pc().video.GetPixel(column, row) : -1;
+        }
+        const int y = rowLimit - 1 - column;
+        return y >= 0 ? Pc().video.GetPixel(row, y) : -1;
+    }
+    std::unique_ptr<testsupport::HeadlessPc> headless;
+    std::unique_ptr<ViewerState> state;
+    int rowLimit = 0;
+};
+
+TEST_F(PclDumpTest, MonochromeDecodesToTheScreenInBothOrientations) {
+    Start("");
+    for (const int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        PrintJob job;
+        job.printerType = 6;
+        job.dpiIndex = 10;
+        job.printOrientation = static_cast<std::int16_t>(orientation);
+        job.printTop = 5;
+        job.printLeft = 12;
+        const std::string bytes = DumpPclMono(Pc(), state->devices, job, rowLimit);
+        EXPECT_EQ(bytes.rfind("\x1B" "E\x1B&a0360V\x1B&a0864H\x1B*t100R\x1B*r1A", 0), 0U);
+        const hardcopytest::PclPicture picture = hardcopytest::DecodePcl(bytes, 1);
+        ASSERT_TRUE(picture.ok);
+        EXPECT_TRUE(picture.endsRaster);
+        const bool landscape = orientation == 1;
+        const auto& rows = picture.planes[0];
+        ASSERT_EQ(static_cast<int>(rows.size()), landscape ? Pc().video.Width() : rowLimit);
+        int mismatches = 0;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            for (std::size_t column = 0; column < rows[row].size(); ++column) {
+                const int pixel = ScreenAt(landscape, static_cast<int>(row), static_cast<int>(column));
+                mismatches += rows[row][column] != (pixel > 0) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+TEST_F(PclDumpTest, ColourDecodesToTheScreenWithItsPadding) {
+    Start("");
+    PrintJob job;
+    job.printerType = 7;
+    job.dpiIndex = 9;  // 75 dpi
+    job.printLeft = 10;
+    for (const int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        job.printOrientation = static_cast<std::int16_t>(orientation);
+        const std::string bytes = DumpPclColor(Pc(), state->devices, job, rowLimit);
+        const bool landscape = orientation == 1;
+        if (!landscape) {
+            // 640 pixels are 80 bytes; 9 bytes of left margin; no right padding.
+            EXPECT_NE(bytes.find("\x1B*b089V" + std::string(9, '\xFF')), std::string::npos);
+        }
+        const hardcopytest::PclPicture picture = hardcopytest::DecodePcl(bytes, 3);
+        ASSERT_TRUE(picture.ok);
+        const int margin = 9;
+        int mismatches = 0;
+        const std::size_t rows = picture.planes[0].size();
+        ASSERT_EQ(static_cast<int>(rows), landscape ? Pc().video.Width() : rowLimit);
+        for (std::size_t row = 0; row < rows; ++row) {
+            const auto width = static_cast<int>(picture.planes[0][row].size()) - 8 * margin;
+            for (int column = 0; column < width; ++column) {
+                const int pixel = ScreenAt(landscape, static_cast<int>(row), column);
+                const int value = pixel < 0 || pixel == 0 ? 7 : (pixel == 15 ? 0 : pixel & 7);
+                int printed = 0;
+                for (int p = 0; p < 3; ++p) {
+                    const auto bit = static_cast<std::size_t>(8 * margin + column);
+                    printed |= picture.planes[static_cast<std::size_t>(p)][row][bit] ? 1 << p : 0;
+                }
+                mismatches += printed != value ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+TEST_F(PclDumpTest, OutsideThePclResolutionsNothingIsSent) {
+    Start("");
+    PrintJob job;
+    for (const int dpi : {-1, 0, 8, 13}) {
+        job.dpiIndex = static_cast<std::int16_t>(dpi);
+        EXPECT_EQ(DumpPclMono(Pc(), state->devices, job, rowLimit), "");
+        EXPECT_EQ(DumpPclColor(Pc(), state->devices, job, rowLimit), "");
+    }
+}
+
+TEST_F(PclDumpTest, EscEndsThePictureButNotItsClosingSequence) {
+    Start("ahead key Esc\nahead key Esc\n", false);
+    PrintJob job;
+    job.dpiIndex = 12;
+    job.ejectPage = 1;
+    const std::string mono = DumpPclMono(Pc(), state->devices, job, rowLimit);
+    EXPECT_EQ(mono.find("\x1B*b"), std::string::npos);
+    EXPECT_EQ(mono.substr(mono.size() - 5), "\x1B*rB\x0C");
+    const std::string colour = DumpPclColor(Pc(), state->devices, job, rowLimit);
+    EXPECT_EQ(colour.substr(colour.size() - 5), "\x1B*rB\x0C");
+}
+
+TEST_F(PclDumpTest, DumpToFileTakesTheNextFreeNumber) {
+    testsupport::TempDir dir("dump_");
+    const fs::path home = fs::current_path();
+    fs::current_path(dir.Path());
+    testsupport::WriteFileBytes(dir.Path() / "torvik00.prn", "x");
+    testsupport::WriteFileBytes(dir.Path() / "torvik01.prn", "x");
+    Start("");
+    PrinterProfiles& profiles = state->printers;
+    profiles.Get(PrinterParameter::PrinterType, 0) = 6;
+    profiles.Get(PrinterParameter::DpiIndex, 0) = 9;
+    profiles.Get(PrinterParameter::PrintPort, 0) = 3;
+    ScreenDump(Pc(), *state, rowLimit, 0, 9);
+    fs::current_path(home);
+    ASSERT_TRUE(fs::exists(dir.Path() / "torvik02.prn"));
+    const std::string bytes = testsupport::ReadFileBytes(dir.Path() / "torvik02.prn");
+    const hardcopytest::PclPicture picture = hardcopytest::DecodePcl(bytes, 1);
+    EXPECT_TRUE(picture.ok);
+    EXPECT_EQ(static_cast<int>(picture.planes[0].size()), rowLimit);
+    EXPECT_EQ(headless->Beeps(), "");
+}
+
+TEST_F(PclDumpTest, APrinterThatNeverGetsReadyIsGivenUp) {
+    Start("");
+    Pc().ports.SetTarget(platform::Port::Lpt3, "");  // nothing behind LPT3
+    state->printers.Get(PrinterParameter::PrintPort, 0) = 2;
+    state->printers.Get(PrinterParameter::PrinterType, 0) = 6;
+    ScreenDump(Pc(), *state, rowLimit, 0, 9);
+    EXPECT_NE(headless->Beeps().find("beep 3000 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace viewer
