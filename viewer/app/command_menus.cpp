@@ -11,6 +11,7 @@
 #include "viewer/display/select_item.h"
 #include "viewer/hardcopy/hpgl.h"
 #include "viewer/hardcopy/postscript.h"
+#include "viewer/hardcopy/printer_setup.h"
 #include "viewer/hardcopy/screen_dump.h"
 #include "viewer/input/input_selection.h"
 
@@ -23,7 +24,7 @@ using Operation = Next (*)(platform::Pc& pc, ViewerState& state);
 // this program does not have yet. The printer set-up (item 2) sets commandCode to 80 before it
 // asks for the redraw, so that the Print menu shows itself again.
 constexpr std::array<Operation, 9> kPrintItems = {
-    &PrintProfileA, &PrintProfileB, nullptr, nullptr, &HpglOutput, nullptr, &PostScriptOutput,
+    &PrintProfileA, &PrintProfileB, &PrinterConfig, nullptr, &HpglOutput, nullptr, &PostScriptOutput,
     nullptr, nullptr};
 constexpr int kPrintLabelItem = 8;
 constexpr KeyCode kLabelCode = 'L';
