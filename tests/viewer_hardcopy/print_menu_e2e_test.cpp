@@ -10,6 +10,9 @@
 
 #include "tests/support/golden.h"
 #include "tests/viewer_hardcopy/interpreters.h"
+#include "tests/viewer_hardcopy/pcl_decoder.h"
+#include "platform/render.h"
+#include <map>
 
 namespace {
 
@@ -57,6 +60,65 @@ TEST(PrintMenu, HpglWritesTheExamplePlotForAPlotter) {
     const hardcopytest::Rendering r = hardcopytest::RenderHpgl(plot, dir);
     EXPECT_TRUE(r.ok) << r.messages;
     testsupport::ExpectMatchesGolden("viewer_hardcopy/golden/plotinfo.hgl", plot);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintMenu, ProfileASetUpAsPclDumpsTheScreenIntoAFile) {
+    int status = -1;
+    // Config: PCL mono as the type, the output stepped from LPT1 to FILE; Esc brings the Print
+    // menu back with printA chosen; "a" dumps.
+    std::string script = "wait 60\nkey p\nkey c\n";
+    for (int k = 0; k < 6; ++k) {
+        script += "key Down\n";
+    }
+    // The highlight keeps its row across: up from row 6 to "Output file :".
+    script += "key Enter\nkey Right\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\n";
+    script += "key Enter\nkey Enter\nkey Enter\nkey Esc\n";
+    // The snap shows the screen as the Print menu waits, the picture the dump reads.
+    script += "snap dump.png\nkey a\nkey Esc\nkey y\n";
+    const fs::path dir = RunTorvik("dump", script, status);
+    ASSERT_EQ(status, 0) << testsupport::ReadFileBytes(dir / "stderr.txt");
+    ASSERT_TRUE(fs::exists(dir / "torvik00.prn"));
+    const hardcopytest::PclPicture picture =
+        hardcopytest::DecodePcl(testsupport::ReadFileBytes(dir / "torvik00.prn"), 1);
+    ASSERT_TRUE(picture.ok);
+    platform::RgbImage screen;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng((dir / "dump.png").string(), screen, error)) << error;
+    // The background is the screen's commonest colour.
+    std::map<std::uint32_t, int> counts;
+    const auto rgbAt = [&screen](int x, int y) {
+        const auto i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) +
+                            static_cast<std::size_t>(x));
+        return (std::uint32_t{screen.rgb[i]} << 16) | (std::uint32_t{screen.rgb[i + 1]} << 8) |
+               screen.rgb[i + 2];
+    };
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            ++counts[rgbAt(x, y)];
+        }
+    }
+    std::uint32_t background = 0;
+    int most = 0;
+    for (const auto& [rgb, n] : counts) {
+        if (n > most) {
+            most = n;
+            background = rgb;
+        }
+    }
+    const auto& rows = picture.planes[0];
+    ASSERT_EQ(static_cast<int>(rows.size()), 480 - 19 - 1);  // above the status line
+    int mismatches = 0;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            const bool printed = rows[y][static_cast<std::size_t>(x)];
+            mismatches += printed != (rgbAt(x, static_cast<int>(y)) != background) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
