@@ -6,9 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/pc.h"
 #include "viewer/core/state.h"
 #include "viewer/hardcopy/hpgl.h"
 #include "viewer/hardcopy/postscript.h"
+#include "viewer/hardcopy/screen_dump.h"
 
 namespace {
 
@@ -66,6 +68,35 @@ void BM_WriteHpgl(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_WriteHpgl)->Unit(benchmark::kMillisecond);
+
+// A PCL colour dump of a full 640x480 screen at 300 dpi, built as the bytes for the file.
+void BM_DumpPclColor(benchmark::State& bench) {
+    platform::PcOptions options;
+    options.backend = "headless";
+    options.scriptText = "";
+    std::string error;
+    int status = 0;
+    const auto pc = platform::Pc::Create(options, error, status);
+    if (!pc) {
+        bench.SkipWithError(error.c_str());
+        return;
+    }
+    pc->SetVideoMode(platform::VideoMode::Graphics);
+    for (int y = 0; y < 480; y += 3) {
+        pc->video.SetColor(y % 16);
+        pc->video.MoveTo(0, y);
+        pc->video.LineTo(639, 479 - y);
+    }
+    viewer::InputDevices devices;
+    viewer::PrintJob job;
+    job.printerType = 7;
+    job.dpiIndex = 12;
+    for (auto _ : bench) {
+        std::string bytes = viewer::DumpPclColor(*pc, devices, job, 460);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_DumpPclColor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

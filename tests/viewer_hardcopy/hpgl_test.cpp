@@ -96,12 +96,15 @@ TEST_F(HpglTest, PointsAboveTheWindow) {
     const std::string stream = WriteHpgl(*state, 20.0F, 200.0F);
     const int peakX = 900 + 4600;  // 60 degrees, half way
     const auto point = [](const char* op, int x, int y) {
-        return op + fixedio::FormatInt(fixedio::I(5), x) + "," + fixedio::FormatInt(fixedio::I(5), y) + ";";
+        return op + fixedio::FormatInt(fixedio::I(5), x) + "," +
+               fixedio::FormatInt(fixedio::I(5), y) + ";";
     };
     EXPECT_NE(stream.find(point("PD", peakX, g.y2)), std::string::npos) << "calculated on the edge";
     // The observed cross of the peak is left out; its neighbours (100 counts) are there.
     const int arm = 21;
-    const auto crossAt = [&](int x) { return "PU" + fixedio::FormatInt(fixedio::I(5), x - arm) + ","; };
+    const auto crossAt = [&](int x) {
+        return "PU" + fixedio::FormatInt(fixedio::I(5), x - arm) + ",";
+    };
     EXPECT_EQ(stream.find(crossAt(peakX)), std::string::npos);
     EXPECT_NE(stream.find(crossAt(peakX + 9)), std::string::npos);
     ExpectValidStream(stream, dir);
@@ -123,7 +126,8 @@ TEST_F(HpglTest, RawPlotsUseTheirPensScaleAndOffset) {
     ASSERT_NE(sp4, std::string::npos);
     EXPECT_EQ(stream.substr(sp4), "SP4;SP5;");
     // yCalc (plot 2) is 100 away from the peak: drawn at 2 * 100 + 100 = 300 counts.
-    const int y300 = static_cast<int>(static_cast<float>(g.y2 - g.ym) * 0.3F + static_cast<float>(g.ym));
+    const int y300 =
+        static_cast<int>(static_cast<float>(g.y2 - g.ym) * 0.3F + static_cast<float>(g.ym));
     const std::size_t sp3 = stream.find("SP3;");
     EXPECT_NE(stream.find("PU  900," + fixedio::FormatInt(fixedio::I(5), y300) + ";", sp3 - 40),
               std::string::npos);
@@ -185,9 +189,9 @@ TEST_F(HpglTest, RenderedPlotLooksLikeTheScreen) {
     ASSERT_GE(left, 0);
     const HpglPage g = ComputeHpglPage(*state);
     // Rows of the page's ym in the picture, in proportion to the frame.
-    const float ymRow = static_cast<float>(bottom) -
-                        static_cast<float>(g.ym - g.y1) / static_cast<float>(g.y2 - g.y1) *
-                            static_cast<float>(bottom - top);
+    const float ymRow = static_cast<float>(bottom) - static_cast<float>(g.ym - g.y1) /
+                                                         static_cast<float>(g.y2 - g.y1) *
+                                                         static_cast<float>(bottom - top);
     const PlotWindow& w = state->window;
     constexpr int kBins = 48;
     int compared = 0;

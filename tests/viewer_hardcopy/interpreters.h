@@ -41,10 +41,10 @@ inline Rendering RenderEps(std::string_view eps, const std::filesystem::path& di
     const auto png = dir / "page.png";
     testsupport::WriteFileBytes(in, eps);
     std::filesystem::remove(png);
-    Rendering r = RunRenderer("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r" +
-                                  std::to_string(dpi) + " -o '" + png.string() + "' '" +
-                                  in.string() + "'",
-                              png, dir / "gs.log");
+    Rendering r =
+        RunRenderer("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r" +
+                        std::to_string(dpi) + " -o '" + png.string() + "' '" + in.string() + "'",
+                    png, dir / "gs.log");
     r.ok = r.ok && r.messages.empty();
     return r;
 }

@@ -50,7 +50,8 @@ inline PclPicture DecodePcl(std::string_view bytes, int planeCount) {
             }
             std::vector<bool> row;
             for (int b = 0; b < count; ++b) {
-                const auto byte = static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
+                const auto byte =
+                    static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
                 for (int bit = 0; bit < 8; ++bit) {
                     row.push_back(((byte >> (7 - bit)) & 1U) != 0);
                 }

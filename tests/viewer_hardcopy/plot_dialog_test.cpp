@@ -10,12 +10,12 @@
 #include "platform/pc.h"
 #include "tests/support/headless_pc.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer_display/display_fixture.h"
 #include "tests/viewer_hardcopy/interpreters.h"
 #include "viewer/core/screen_mode.h"
 #include "viewer/display/layout.h"
 #include "viewer/hardcopy/hpgl.h"
 #include "viewer/hardcopy/postscript.h"
-#include "tests/viewer_display/display_fixture.h"
 
 namespace viewer {
 namespace {
@@ -74,8 +74,8 @@ TEST(PostScriptDialog, StartTwiceWritesTorvik00ThenTorvik01) {
 TEST(PostScriptDialog, CancelAndEscWriteNothingAndOrientationSwitchesProfile) {
     testsupport::TempDir dir("psdlg_");
     // Down to Cancel; then Esc after turning the page upright.
-    DialogRun run = StartDialogRun("key Down\nkey Enter\nkey Down\nkey Down\nkey Space\nkey Esc\n",
-                                   dir.Path());
+    DialogRun run =
+        StartDialogRun("key Down\nkey Enter\nkey Down\nkey Down\nkey Space\nkey Esc\n", dir.Path());
     PostScriptDialog(*run.headless->pc, *run.state);
     EXPECT_EQ(run.state->plotter.psProfile, 2);
     PostScriptDialog(*run.headless->pc, *run.state);
@@ -145,9 +145,9 @@ TEST(PlotDialogs, EveryNumberFieldSurvivesAbsurdInput) {
                 const std::string bytes = testsupport::ReadFileBytes(folder / screen.file);
                 EXPECT_EQ(bytes.find('*'), std::string::npos);
                 EXPECT_EQ(bytes.find("nan"), std::string::npos);
-                const hardcopytest::Rendering r =
-                    screen.dialog == &HpglDialog ? hardcopytest::RenderHpgl(bytes, dir.Path())
-                                                 : hardcopytest::RenderEps(bytes, dir.Path());
+                const hardcopytest::Rendering r = screen.dialog == &HpglDialog
+                                                      ? hardcopytest::RenderHpgl(bytes, dir.Path())
+                                                      : hardcopytest::RenderEps(bytes, dir.Path());
                 EXPECT_TRUE(r.ok) << r.messages;
             }
         }
@@ -172,7 +172,10 @@ TEST(HpglDialog, DownReachesTheLastFieldAndTheLaserJetWritesLjFiles) {
     EXPECT_EQ(run.state->plotter.hpglDevice, 1);
     ASSERT_TRUE(fs::exists(dir.Path() / "torvik00.lj"));
     const std::string stream = testsupport::ReadFileBytes(dir.Path() / "torvik00.lj");
-    EXPECT_EQ(stream.rfind("\x1B" "E", 0), 0U);
+    EXPECT_EQ(stream.rfind("\x1B"
+                           "E",
+                           0),
+              0U);
     // Labels every 500 counts: 0, 500, 1000.
     EXPECT_NE(stream.find("LB 500\x03;"), std::string::npos);
     EXPECT_EQ(stream.find("LB 200\x03;"), std::string::npos);

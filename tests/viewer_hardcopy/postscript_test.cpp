@@ -300,9 +300,9 @@ namespace {
 
 // The fast hundredths writer of the plot outputs must write what the F field writer writes.
 TEST(AppendHundredths, WritesWhatTheFieldWriterWrites) {
-    const float values[] = {0.0F,    -0.0F,    0.5F,     -0.5F,   0.125F,   2.675F, -0.001F,
-                            -0.005F, 0.005F,   999.99F,  999.995F, -99.99F, -99.995F, -100.0F,
-                            1000.0F, 123456.7F, -1.0e6F, 1.0e6F,  506.8F,   3.0e9F, 1.0e-7F};
+    const float values[] = {0.0F,    -0.0F,     0.5F,    -0.5F,    0.125F,  2.675F,   -0.001F,
+                            -0.005F, 0.005F,    999.99F, 999.995F, -99.99F, -99.995F, -100.0F,
+                            1000.0F, 123456.7F, -1.0e6F, 1.0e6F,   506.8F,  3.0e9F,   1.0e-7F};
     for (const float v : values) {
         for (const int width : {6, 8}) {
             SCOPED_TRACE(v);

@@ -4,15 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/render.h"
 #include "tests/support/golden.h"
 #include "tests/viewer_hardcopy/interpreters.h"
 #include "tests/viewer_hardcopy/pcl_decoder.h"
-#include "platform/render.h"
-#include <map>
 
 namespace {
 
@@ -37,7 +37,8 @@ fs::path RunTorvik(const std::string& name, const std::string& script, int& stat
 TEST(PrintMenu, PScriptWritesTheExamplePlotAsEps) {
     int status = -1;
     // "p" opens the Print menu, "p" again chooses PScript, Enter on Start writes the page.
-    const fs::path dir = RunTorvik("pscript", "wait 60\nkey p\nkey p\nkey Enter\nwait 2\nkey Esc\nkey y\n", status);
+    const fs::path dir =
+        RunTorvik("pscript", "wait 60\nkey p\nkey p\nkey Enter\nwait 2\nkey Esc\nkey y\n", status);
     ASSERT_EQ(status, 0) << testsupport::ReadFileBytes(dir / "stderr.txt");
     ASSERT_TRUE(fs::exists(dir / "torvik00.ps"));
     const std::string page = testsupport::ReadFileBytes(dir / "torvik00.ps");

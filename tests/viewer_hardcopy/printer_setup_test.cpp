@@ -57,6 +57,11 @@ TEST(PrinterSetup, ProfileBShowsAndKeepsLpt2) {
     EXPECT_EQ(run.Cells(57, 6, 1), "B");
     EXPECT_EQ(run.Cells(56, 12, 9), "Landscape");
     EXPECT_EQ(run.Cells(7, 3, 1), "\xC9");
+    for (const int row : {3, 5, 15, 16, 20}) {
+        EXPECT_EQ(run.Cells(72, row, 1), row == 3 ? "\xBB" : (row == 20 ? "\xBC" : "\xBA")) << row;
+    }
+    EXPECT_EQ(run.Cells(30, 16, 1), "\xC5");
+    EXPECT_EQ(run.Cells(30, 15, 1), "\xB3");
     EXPECT_EQ(run.Cells(35, 17, 3), "640");
 }
 
@@ -64,8 +69,7 @@ TEST(PrinterSetup, DotPerInchCyclesTheProprinter24PinResolutions) {
     // Type 3 in the list, then to "Dot per inch" and out; the screen opens there again, and
     // each Enter steps the resolution.
     std::string script = Repeat("key Down\n", 3) + "key Enter\nkey Right\n" +
-                         Repeat("key Down\n", 4) + "key Esc\n" +
-                         Repeat("key Enter\nkey Esc\n", 3);
+                         Repeat("key Down\n", 4) + "key Esc\n" + Repeat("key Enter\nkey Esc\n", 3);
     SetupRun run(script);
     const std::string expected[] = {"120 60", "120 90", " 60 60", "120 60"};
     for (const std::string& dpi : expected) {

@@ -26,9 +26,10 @@ TEST(NormalizeDpiIndex, StepsThroughTheIndicesOfferedForEachType) {
         std::vector<int> cycle;  // from the first offered index, +1 and normalise each time
     };
     const Case cases[] = {
-        {0, {0, 1, 2, 3, 0}}, {1, {0, 1, 2, 3, 4, 5, 0}}, {2, {2, 3, 2}}, {3, {2, 3, 4, 2}},
-        {4, {6, 7, 6}},       {5, {8, 8}},                 {6, {9, 10, 11, 12, 9}},
-        {7, {9, 10, 11, 12, 9}},
+        {0, {0, 1, 2, 3, 0}},    {1, {0, 1, 2, 3, 4, 5, 0}},
+        {2, {2, 3, 2}},          {3, {2, 3, 4, 2}},
+        {4, {6, 7, 6}},          {5, {8, 8}},
+        {6, {9, 10, 11, 12, 9}}, {7, {9, 10, 11, 12, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -87,7 +88,10 @@ TEST_F(PclDumpTest, MonochromeDecodesToTheScreenInBothOrientations) {
         job.printTop = 5;
         job.printLeft = 12;
         const std::string bytes = DumpPclMono(Pc(), state->devices, job, rowLimit);
-        EXPECT_EQ(bytes.rfind("\x1B" "E\x1B&a0360V\x1B&a0864H\x1B*t100R\x1B*r1A", 0), 0U);
+        EXPECT_EQ(bytes.rfind("\x1B"
+                              "E\x1B&a0360V\x1B&a0864H\x1B*t100R\x1B*r1A",
+                              0),
+                  0U);
         const hardcopytest::PclPicture picture = hardcopytest::DecodePcl(bytes, 1);
         ASSERT_TRUE(picture.ok);
         EXPECT_TRUE(picture.endsRaster);
@@ -97,7 +101,8 @@ TEST_F(PclDumpTest, MonochromeDecodesToTheScreenInBothOrientations) {
         int mismatches = 0;
         for (std::size_t row = 0; row < rows.size(); ++row) {
             for (std::size_t column = 0; column < rows[row].size(); ++column) {
-                const int pixel = ScreenAt(landscape, static_cast<int>(row), static_cast<int>(column));
+                const int pixel =
+                    ScreenAt(landscape, static_cast<int>(row), static_cast<int>(column));
                 mismatches += rows[row][column] != (pixel > 0) ? 1 : 0;
             }
         }

@@ -23,9 +23,9 @@ using Operation = Next (*)(platform::Pc& pc, ViewerState& state);
 // Operations of the Print menu items 0..8 that exist; null for the empty cells and for outputs
 // this program does not have yet. The printer set-up (item 2) sets commandCode to 80 before it
 // asks for the redraw, so that the Print menu shows itself again.
-constexpr std::array<Operation, 9> kPrintItems = {
-    &PrintProfileA, &PrintProfileB, &PrinterConfig, nullptr, &HpglOutput, nullptr, &PostScriptOutput,
-    nullptr, nullptr};
+constexpr std::array<Operation, 9> kPrintItems = {&PrintProfileA,    &PrintProfileB, &PrinterConfig,
+                                                  nullptr,           &HpglOutput,    nullptr,
+                                                  &PostScriptOutput, nullptr,        nullptr};
 constexpr int kPrintLabelItem = 8;
 constexpr KeyCode kLabelCode = 'L';
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "fixedio/types.h"
-#include "viewer/core/view_state.h"
 #include "viewer/core/reading_state.h"
+#include "viewer/core/view_state.h"
 
 namespace viewer {
 

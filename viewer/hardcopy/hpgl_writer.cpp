@@ -109,17 +109,23 @@ int RowOfShare(const HpglPage& g, float share) {
     return Int(static_cast<float>(g.y2 - g.ym) * std::min(1.0F, share) + static_cast<float>(g.ym));
 }
 
-void WriteAxes(HpglText& h, const ViewerState& state, const HpglPage& g, float c, float angleStep,
+void WriteAxes(HpglText& h,
+               const ViewerState& state,
+               const HpglPage& g,
+               float c,
+               float angleStep,
                float intensityStep) {
     const PlotWindow& w = state.window;
     if (PageIsDrawable(w, angleStep)) {
-        float t = static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / angleStep + 1.0F))) *
-                  angleStep;
-        const int n = std::clamp(
-            fixedio::Int32(static_cast<double>((w.winStart + w.winSpan - t + angleStep) / angleStep)),
-            0, kMaxTicks);
+        float t =
+            static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / angleStep + 1.0F))) *
+            angleStep;
+        const int n = std::clamp(fixedio::Int32(static_cast<double>(
+                                     (w.winStart + w.winSpan - t + angleStep) / angleStep)),
+                                 0, kMaxTicks);
         for (int k = 0; k < n; ++k) {
-            const int x = Nint((t - w.winStart) / w.winSpan * static_cast<float>(g.x2 - g.x1)) + g.x1;
+            const int x =
+                Nint((t - w.winStart) / w.winSpan * static_cast<float>(g.x2 - g.x1)) + g.x1;
             if (static_cast<float>(x) > static_cast<float>(g.x2) - 80.0F * c) {
                 break;
             }
@@ -171,8 +177,8 @@ void WriteRawPlot(HpglText& h,
     }
 }
 
-void WriteRefinement(HpglText& h, const ViewerState& state, const HpglPage& g, float c, float pen,
-                     bool laserJet) {
+void WriteRefinement(
+    HpglText& h, const ViewerState& state, const HpglPage& g, float c, float pen, bool laserJet) {
     const PlotWindow& w = state.window;
     const ScanInfo& scan = state.scan;
     const PatternArrays& pattern = state.pattern;
@@ -189,7 +195,8 @@ void WriteRefinement(HpglText& h, const ViewerState& state, const HpglPage& g, f
             if (x > g.x2) {
                 break;
             }
-            path.Add(x, RowOfShare(g, ShareOfMaximum(w, pattern.yCalc[static_cast<std::size_t>(i)])));
+            path.Add(x,
+                     RowOfShare(g, ShareOfMaximum(w, pattern.yCalc[static_cast<std::size_t>(i)])));
         }
     }
     h.Raw("SP3;");
@@ -227,10 +234,12 @@ void WriteRefinement(HpglText& h, const ViewerState& state, const HpglPage& g, f
             }
             const auto index = static_cast<std::size_t>(i);
             const float diff = pattern.yDiff[index];
-            const float y = weighted ? WeightedDifference(diff, pattern.yObs[index]) * static_cast<float>(u)
-                                     : diff * kl;
+            const float y =
+                weighted ? WeightedDifference(diff, pattern.yObs[index]) * static_cast<float>(u)
+                         : diff * kl;
             const float placed = y + static_cast<float>(g.yz);
-            path.Add(x, Int(std::max(static_cast<float>(g.y1), std::min(static_cast<float>(g.y2), placed))));
+            path.Add(x, Int(std::max(static_cast<float>(g.y1),
+                                     std::min(static_cast<float>(g.y2), placed))));
         }
     }
     if (laserJet) {
@@ -277,7 +286,8 @@ void WriteMarkers(HpglText& h, const ViewerState& state, const HpglPage& g, floa
             rows.baseRow = static_cast<float>(Int(static_cast<float>(g.ym) - 8.0F * c));
             break;
         default:
-            rows.baseRow = static_cast<float>(Int(40.0F * c * static_cast<float>(phases) + static_cast<float>(g.y1)));
+            rows.baseRow = static_cast<float>(
+                Int(40.0F * c * static_cast<float>(phases) + static_cast<float>(g.y1)));
             break;
     }
     ForEachMarker(state.reflections, state.window.winStart, state.window.winSpan, rows,
@@ -355,7 +365,8 @@ std::string WriteHpgl(const ViewerState& state, float angleStep, float intensity
     h.Raw("DI1,0;");
     const std::string_view title = state.scan.plotTitle.Trimmed();
     const int length = std::max<int>(1, static_cast<int>(title.size()));
-    h.Point("PU", std::max(0, (g.x1 + g.x2) / 2 - Int(50.0F * c * static_cast<float>(length) / 2.0F)),
+    h.Point("PU",
+            std::max(0, (g.x1 + g.x2) / 2 - Int(50.0F * c * static_cast<float>(length) / 2.0F)),
             g.y2 + Int(40.0F * c));
     h.Label(title.empty() ? std::string_view(" ") : title);
     h.Point("PU", (g.x1 + g.x2) / 2 - Int(225.0F * c), g.y1 - Int(160.0F * c));

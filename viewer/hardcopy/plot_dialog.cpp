@@ -69,7 +69,7 @@ constexpr std::array<DialogField, 13> kHpglFields = {{
 // clang-format on
 
 constexpr std::array<std::string_view, kPlotOutputCount> kOutputNames = {"FILE", "LPT1", "LPT2",
-                                                                        "LPT3", "COM1", "COM2"};
+                                                                         "LPT3", "COM1", "COM2"};
 
 int PositiveMod(int value, int n) {
     return ((value % n) + n) % n;
@@ -132,7 +132,9 @@ private:
     int IntensityField() const { return layout_.firstLayoutField + 7; }
     const DialogField& Field(int f) const { return layout_.fields[static_cast<std::size_t>(f)]; }
 
-    void WriteValue(int f, std::string_view text) { WriteCells(pc_, kValueColumn, Field(f).row, text, kAttrValue); }
+    void WriteValue(int f, std::string_view text) {
+        WriteCells(pc_, kValueColumn, Field(f).row, text, kAttrValue);
+    }
     void WriteFixed();
     void WriteOutputCell() {
         std::string cell = " ";
@@ -202,10 +204,12 @@ void PlotDialog::Redraw() {
         // The axes must leave room on the page for the margin and the labels.
         const float pageW = pr.orientation[p] == 0 ? 720.0F : 500.0F;
         const float pageH = pr.orientation[p] == 0 ? 500.0F : 720.0F;
-        pr.xAxisLength[p] = std::min(
-            pr.xAxisLength[p], (pageW - 72.0F * pr.leftMargin[p] - 6.0F * pr.charHeight[p]) / 72.0F);
-        pr.yAxisLength[p] = std::min(
-            pr.yAxisLength[p], (pageH - 72.0F * pr.bottomMargin[p] - 6.0F * pr.charHeight[p]) / 72.0F);
+        pr.xAxisLength[p] =
+            std::min(pr.xAxisLength[p],
+                     (pageW - 72.0F * pr.leftMargin[p] - 6.0F * pr.charHeight[p]) / 72.0F);
+        pr.yAxisLength[p] =
+            std::min(pr.yAxisLength[p],
+                     (pageH - 72.0F * pr.bottomMargin[p] - 6.0F * pr.charHeight[p]) / 72.0F);
     }
     for (int f = 2; f < AngleField(); ++f) {
         const DialogField& field = Field(f);
@@ -219,13 +223,14 @@ void PlotDialog::Redraw() {
     for (int k = 0; k < 6; ++k) {
         // The character height in points is shown whole.
         const int decimals = IsPostScript() && k == 5 ? 0 : 1;
-        WriteValue(layout_.firstLayoutField + k, fixedio::FormatReal(F(4, decimals), LayoutValue(k)));
+        WriteValue(layout_.firstLayoutField + k,
+                   fixedio::FormatReal(F(4, decimals), LayoutValue(k)));
     }
     const PlotWindow& w = state_.window;
     steps_ = IsPostScript() ? ChooseLabelSteps(pr.xAxisLength[p], pr.yAxisLength[p], w.winSpan,
                                                w.winYMax, pr.charHeight[p])
-                            : ChooseHpglLabelSteps(pr.xAxisLength[p], pr.yAxisLength[p],
-                                                   w.winSpan, w.winYMax, pr.charHeight[p]);
+                            : ChooseHpglLabelSteps(pr.xAxisLength[p], pr.yAxisLength[p], w.winSpan,
+                                                   w.winYMax, pr.charHeight[p]);
     WriteSteps();
 }
 
@@ -247,8 +252,8 @@ void PlotDialog::EditField(int f, KeyCode first) {
         const std::span<char> text(buffer.data(), static_cast<std::size_t>(field.width));
         text[0] = static_cast<char>(first);
         int width = field.width;
-        const bool accepted =
-            TextEntry(pc_, state_.devices, kValueColumn, field.row, text, width, 2, kAttrBar, kAttrValue);
+        const bool accepted = TextEntry(pc_, state_.devices, kValueColumn, field.row, text, width,
+                                        2, kAttrBar, kAttrValue);
         if (!accepted) {
             break;  // Esc keeps the value the field had
         }
@@ -317,7 +322,8 @@ bool PlotDialog::Run(void (*produce)(platform::Pc&, ViewerState&, float, float))
             Output() = static_cast<std::int16_t>(PositiveMod(Output() + 1, kPlotOutputCount));
             WriteOutputCell();
         } else if (f == layout_.deviceField) {
-            Profile().hpglDevice = static_cast<std::int16_t>(PositiveMod(Profile().hpglDevice + 1, 2));
+            Profile().hpglDevice =
+                static_cast<std::int16_t>(PositiveMod(Profile().hpglDevice + 1, 2));
             WriteDeviceCell();
         } else if (f == layout_.orientationField) {
             PlotterProfile& pr = Profile();

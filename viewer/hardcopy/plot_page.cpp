@@ -94,11 +94,12 @@ ScreenDivision DivideLikeScreen(const ViewerState& state) {
     }
     division.upperShare =
         std::clamp(static_cast<float>(w.pixBottom - b1) / static_cast<float>(frame), 0.0F, 1.0F);
-    division.hasDifference = d.diffFraction * static_cast<float>(state.main.diffWindowOn) > 0.0F &&
-                             b1 < w.pixBottom;
+    division.hasDifference =
+        d.diffFraction * static_cast<float>(state.main.diffWindowOn) > 0.0F && b1 < w.pixBottom;
     if (division.hasDifference) {
-        division.zeroShare = std::clamp(
-            static_cast<float>(w.pixBottom - b2) / static_cast<float>(w.pixBottom - b1), 0.0F, 1.0F);
+        division.zeroShare =
+            std::clamp(static_cast<float>(w.pixBottom - b2) / static_cast<float>(w.pixBottom - b1),
+                       0.0F, 1.0F);
     }
     return division;
 }
@@ -125,8 +126,9 @@ void ForEachMarker(const ReflectionList& reflections,
         const int code = reflections.RefCode(j);
         const int phase = code / 16;
         float x = (reflections.RefPos(j) - winStart) / winSpan * (rows.right - rows.left);
-        x = rows.wholeUnits ? static_cast<float>(fixedio::Nint32(static_cast<double>(x))) + rows.left
-                            : x + rows.left;
+        x = rows.wholeUnits
+                ? static_cast<float>(fixedio::Nint32(static_cast<double>(x))) + rows.left
+                : x + rows.left;
         if (x < rows.left) {
             continue;
         }
@@ -180,7 +182,8 @@ void AppendHundredths(std::string& out, float value, int width) {
     if (length < width) {
         out.append(static_cast<std::size_t>(width - length), ' ');
     }
-    out.append(digits.data() + at, digits.size() - at);  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    out.append(digits.data() + at,
+               digits.size() - at);  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 }
 
 bool PageIsDrawable(const PlotWindow& window, float step) {

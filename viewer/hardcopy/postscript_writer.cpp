@@ -78,9 +78,7 @@ public:
     }
 
 private:
-    void Number(float v, int width) {
-        AppendHundredths(out_, Sane(v), width);
-    }
+    void Number(float v, int width) { AppendHundredths(out_, Sane(v), width); }
     std::string& out_;
 };
 
@@ -126,8 +124,9 @@ void WriteAxes(PsText& ps,
                float angleStep,
                float intensityStep) {
     if (PageIsDrawable(w, angleStep)) {
-        float t = static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / angleStep + 1.0F))) *
-                  angleStep;
+        float t =
+            static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / angleStep + 1.0F))) *
+            angleStep;
         const int n = TickCount((w.winStart + w.winSpan - t + angleStep) / angleStep);
         for (int k = 0; k < n; ++k) {
             const float x = (t - w.winStart) / w.winSpan * (g.xb - g.xa) + g.xa;
@@ -188,14 +187,16 @@ void WriteRawCurve(PsText& ps,
     ps.Line("gsave");
     const float step = p.PlotStep(k);
     if (PageIsDrawable(w, step)) {
-        const PageStepping s = StepPage(w, p.PlotStart(k) + p.PlotXOffset(k), step, g.xa, g.xb, true);
+        const PageStepping s =
+            StepPage(w, p.PlotStart(k) + p.PlotXOffset(k), step, g.xa, g.xb, true);
         Polyline line(ps);
         for (int i = s.i0; i <= LastIndex(p.PlotLastPoint(k)); ++i) {
             const float x = s.xc + static_cast<float>(i - s.i0) * s.q;
             if (x > g.xb) {
                 break;
             }
-            const float value = p.PlotScale(k) * values[static_cast<std::size_t>(i)] + p.PlotYOffset(k);
+            const float value =
+                p.PlotScale(k) * values[static_cast<std::size_t>(i)] + p.PlotYOffset(k);
             const float y = std::min(g.ym + (g.yb - g.ym) * ShareOfMaximum(w, value), g.yb);
             line.Add(i, x, y);
         }
@@ -204,11 +205,8 @@ void WriteRawCurve(PsText& ps,
     ps.Line("grestore");
 }
 
-void WriteRefinementCurves(PsText& ps,
-                           const ViewerState& state,
-                           const PostScriptPage& g,
-                           float pen,
-                           float c) {
+void WriteRefinementCurves(
+    PsText& ps, const ViewerState& state, const PostScriptPage& g, float pen, float c) {
     const PlotWindow& w = state.window;
     const ScanInfo& scan = state.scan;
     const PatternArrays& pattern = state.pattern;
@@ -286,8 +284,8 @@ void WriteRefinementCurves(PsText& ps,
         }
         const auto index = static_cast<std::size_t>(i);
         const float diff = pattern.yDiff[index];
-        float y = weighted ? g.yz + WeightedDifference(diff, pattern.yObs[index]) * u
-                           : g.yz + diff * kl;
+        float y =
+            weighted ? g.yz + WeightedDifference(diff, pattern.yObs[index]) * u : g.yz + diff * kl;
         y = std::max(g.ya, std::min(y, g.yb));
         line.Add(i, x, y);
     }
@@ -391,8 +389,9 @@ std::string WritePostScript(const ViewerState& state, float angleStep, float int
     const auto whole = [](float v) { return fixedio::Int32(static_cast<double>(Sane(v))); };
     std::string box = "%%BoundingBox:";
     const std::array<int, 4> corners =
-        landscape ? std::array<int, 4>{564 - whole(g.yt), whole(g.x0), 564 - whole(g.y0), whole(g.xr)}
-                  : std::array<int, 4>{whole(g.x0), whole(g.y0), whole(g.xr), whole(g.yt)};
+        landscape
+            ? std::array<int, 4>{564 - whole(g.yt), whole(g.x0), 564 - whole(g.y0), whole(g.xr)}
+            : std::array<int, 4>{whole(g.x0), whole(g.y0), whole(g.xr), whole(g.yt)};
     for (const int corner : corners) {
         fixedio::WriteInt(box, I(5), corner, Overflow::Widen);
     }

@@ -40,7 +40,9 @@ constexpr std::array<std::string_view, 15> kFrameRows = {
     "\xBA  ( ) PCL color (DeskJet)         Dot per inch                  \xBA",
     "\xBA                                                                \xBA",
     "\xBA                      \xB3 Graphics \xB3   DPI   \xB3 Plot size          \xBA",
-    "",  // the rule under the heading, made below
+    "\xBA          \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+    "         \xBA",
     "\xBA           horizontal \xB3    720   \xB3   120   \xB3    8.0             \xBA",
     "\xBA           vertical   \xB3    348   \xB3    60   \xB3   12.0             \xBA",
     "\xBA                                                                \xBA",
@@ -103,20 +105,17 @@ private:
 
 void SetupScreen::WriteFrame() {
     ClearTextScreen(pc_, kAttrPlain);
-    std::string top = "\xC9" + std::string(22, '\xCD') + " Printer parameters " +
-                      std::string(22, '\xCD') + "\xBB";
+    // Built by appending: GCC 12 warns falsely about chains of + on strings.
+    std::string top = "\xC9";
+    top.append(22, '\xCD').append(" Printer parameters ").append(22, '\xCD').append("\xBB");
     WriteCells(pc_, 7, 3, top, kAttrPlain);
     WriteCells(pc_, 7, 4, kFrameRows[9], kAttrPlain);
     for (std::size_t k = 0; k < kFrameRows.size(); ++k) {
-        std::string text(kFrameRows[k]);
-        if (text.empty()) {
-            text = "\xBA" + std::string(10, ' ') + std::string(12, '\xC4') + "\xC5" +
-                   std::string(10, '\xC4') + "\xC5" + std::string(9, '\xC4') + "\xC5" +
-                   std::string(11, '\xC4') + std::string(9, ' ') + "\xBA";
-        }
-        WriteCells(pc_, 7, 5 + static_cast<int>(k), text, kAttrPlain);
+        WriteCells(pc_, 7, 5 + static_cast<int>(k), kFrameRows[k], kAttrPlain);
     }
-    WriteCells(pc_, 7, 20, "\xC8" + std::string(64, '\xCD') + "\xBC", kAttrPlain);
+    std::string bottom = "\xC8";
+    bottom.append(64, '\xCD').append("\xBC");
+    WriteCells(pc_, 7, 20, bottom, kAttrPlain);
     WriteCells(pc_, 35, 17, fixedio::FormatInt(I(3), state_.video.numXPixels), kAttrValue);
     WriteCells(pc_, 35, 18, fixedio::FormatInt(I(3), state_.video.numYPixels), kAttrValue);
 }
@@ -148,7 +147,8 @@ bool SetupScreen::ChangeParameter(int row, bool plus) {
             return false;
         case 0:
             ShowMark(false);
-            state_.printers.setupProfile = static_cast<std::int16_t>(1 - state_.printers.setupProfile);
+            state_.printers.setupProfile =
+                static_cast<std::int16_t>(1 - state_.printers.setupProfile);
             ShowProfile();
             break;
         case 1: {
@@ -214,10 +214,10 @@ void SetupScreen::Run() {
         } else if (code == key::kRight) {
             column = 1;
         } else if (code == key::kMouseMoved) {
-            const bool inTypes = event.column >= 10 && event.column <= 37 && event.row >= 6 &&
-                                 event.row <= 13;
-            const bool inParameters = event.column >= 42 && event.column <= 70 &&
-                                      event.row >= 5 && event.row <= 13;
+            const bool inTypes =
+                event.column >= 10 && event.column <= 37 && event.row >= 6 && event.row <= 13;
+            const bool inParameters =
+                event.column >= 42 && event.column <= 70 && event.row >= 5 && event.row <= 13;
             if (inTypes || inParameters) {
                 column = event.column / 40;
                 row = event.row - 6;

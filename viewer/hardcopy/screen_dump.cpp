@@ -45,8 +45,8 @@ bool EscBetweenLines(platform::Pc& pc, InputDevices& devices) {
 // x read from row L-1 up to row 0. `valueAt(x, y)` gives a pixel's value, `outside` the value
 // of positions beyond the picture.
 struct Raster {
-    int width = 0;      // W
-    int rowLimit = 0;   // L
+    int width = 0;     // W
+    int rowLimit = 0;  // L
     bool landscape = false;
 
     int Rows() const { return landscape ? width : rowLimit; }
@@ -66,7 +66,8 @@ struct Raster {
 
 // One raster row as bytes, bit 7 first: bit set where `isSet` holds (and `outsideBit` beyond).
 template <typename IsSet>
-void AppendRowBytes(std::string& out, const Raster& raster, int row, int bytes, bool outsideBit, IsSet isSet) {
+void AppendRowBytes(
+    std::string& out, const Raster& raster, int row, int bytes, bool outsideBit, IsSet isSet) {
     for (int b = 0; b < bytes; ++b) {
         unsigned byte = 0;
         for (int bit = 0; bit < 8; ++bit) {
@@ -119,7 +120,10 @@ int NormalizeDpiIndex(int printerType, int dpiIndex) {
     }
 }
 
-std::string DumpPclMono(platform::Pc& pc, InputDevices& devices, const PrintJob& job, int rowLimit) {
+std::string DumpPclMono(platform::Pc& pc,
+                        InputDevices& devices,
+                        const PrintJob& job,
+                        int rowLimit) {
     std::string out;
     const int r = PclResolution(job.dpiIndex);
     if (r == 0) {
@@ -155,7 +159,10 @@ std::string DumpPclMono(platform::Pc& pc, InputDevices& devices, const PrintJob&
     return out;
 }
 
-std::string DumpPclColor(platform::Pc& pc, InputDevices& devices, const PrintJob& job, int rowLimit) {
+std::string DumpPclColor(platform::Pc& pc,
+                         InputDevices& devices,
+                         const PrintJob& job,
+                         int rowLimit) {
     std::string out;
     const int r = PclResolution(job.dpiIndex);
     if (r == 0) {

@@ -37,7 +37,10 @@ int NormalizeDpiIndex(int printerType, int dpiIndex);
 // lines ends the picture early; the closing sequence is always sent. A job whose dpiIndex is
 // not 9..12 gives no bytes at all.
 std::string DumpPclMono(platform::Pc& pc, InputDevices& devices, const PrintJob& job, int rowLimit);
-std::string DumpPclColor(platform::Pc& pc, InputDevices& devices, const PrintJob& job, int rowLimit);
+std::string DumpPclColor(platform::Pc& pc,
+                         InputDevices& devices,
+                         const PrintJob& job,
+                         int rowLimit);
 
 // Dumps the screen above rowLimit + 1 with profile 0 or 1, writing the status text in `color`.
 void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile, int color);
