@@ -126,5 +126,47 @@ status=$?
 grep -q '^no window backend (.*): running headless$' "$work/nomodule_err.txt" ||
     fail "missing window module: no 'no window backend' line"
 
+# 9. Background setting by the mouse: F7, four points clicked, Calcul, Write with the offered
+#    names, Clear, Read them back (the same picture), Read of a missing file beeps.
+mkdir "$work/background"
+cp "$examples/plotinfo" "$work/background/"
+[ -f "$examples/plotinfo.bin" ] && cp "$examples/plotinfo.bin" "$work/background/"
+cat > "$work/background/script" <<'SCRIPT'
+wait 60
+key F7
+click left 100 330
+click left 250 300
+click left 400 330
+click left 560 320
+key Alt+C
+snap curve.png
+key Alt+W
+key Enter
+key Enter
+key Alt+L
+key Alt+R
+key Enter
+snap reread.png
+key Alt+R
+type nothere.xy
+key Enter
+key Esc
+key Esc
+key y
+SCRIPT
+(cd "$work/background" && VPC_BACKEND=headless VPC_SCRIPT=script VPC_LOG=beeps.log \
+    "$torvik" plotinfo > /dev/null 2> stderr.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "background setting: exit status $status"
+"$probe" same "$work/background/curve.png" "$here/golden/background_curve.png" ||
+    fail "background curve differs from golden/background_curve.png"
+"$probe" same "$work/background/curve.png" "$work/background/reread.png" ||
+    fail "the points read back do not give the same curve"
+[ "$(wc -l < "$work/background/backgrnd.xy")" -eq 4 ] || fail "backgrnd.xy: not four points"
+[ "$(wc -l < "$work/background/backgrnd.dat")" -eq 500 ] ||
+    fail "backgrnd.dat: not 500 lines of eight values"
+[ "$(cat "$work/background/beeps.log")" = "beep 3300 10" ] ||
+    fail "background: beeps $(cat "$work/background/beeps.log"), not one 'beep 3300 10'"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"

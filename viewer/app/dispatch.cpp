@@ -3,10 +3,12 @@
 #include <array>
 
 #include "platform/pc.h"
+#include "viewer/app/background_files.h"
 #include "viewer/app/command_menus.h"
 #include "viewer/app/help_screen.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
+#include "viewer/display/background.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/plot_drawing.h"
 #include "viewer/display/radiation.h"
@@ -104,10 +106,10 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     // RefinedBackgroundMenu, single-phase curves
     {key::kF5, &NotYetBuilt}, {key::kF6, &NotYetBuilt},
     // background setting: enter the mode, set and delete points, its menu
-    {key::kF7, &NotYetBuilt}, {key::kAltB, &NotYetBuilt}, {cmd::kSetBackPoint, &NotYetBuilt},
-    {key::kDel, &NotYetBuilt},
-    {key::kAltC, &NotYetBuilt}, {key::kAltW, &NotYetBuilt}, {key::kAltR, &NotYetBuilt},
-    {key::kAltL, &NotYetBuilt},
+    {key::kF7, &EnterBackgroundMode}, {key::kAltB, &EnterBackgroundMode},
+    {cmd::kSetBackPoint, &SetBackgroundPointAtCursor}, {key::kDel, &DeleteBackgroundPointAtCursor},
+    {key::kAltC, &CalculateBackground}, {key::kAltW, &WriteBackgroundFiles},
+    {key::kAltR, &ReadBackgroundFile}, {key::kAltL, &ClearBackgroundPoints},
     // settings of raw plots 1..4
     {cmd::kRawPlot1, &NotYetBuilt}, {cmd::kRawPlot2, &NotYetBuilt},
     {cmd::kRawPlot3, &NotYetBuilt}, {cmd::kRawPlot4, &NotYetBuilt},

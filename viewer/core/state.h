@@ -293,6 +293,14 @@ struct BackgroundPoints {
     float Intensity(int pointNo) const { return intensity[PointIndex(pointNo)]; }
 };
 
+// The 2-theta of the data grid nearest to `twoTheta`: twoThetaMin plus a whole number of steps.
+float SnapToGrid(const ScanInfo& scan, float twoTheta);
+
+// Sets a background point (t, y) with t on the grid: a point with exactly that 2-theta gets
+// intensity y; else the point is appended when fewer than 128 are set. Returns 1 when a point
+// changed, 2 when one was appended, 0 when the list is full.
+int SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y);
+
 // The two printer profiles of the screen dump ("printA" = 0, "printB" = 1), parameter by
 // parameter with the two profiles side by side, as stored.
 constexpr int kPrinterParameterCount = 8;
