@@ -202,3 +202,125 @@ TEST_F(PclDumpTest, APrinterThatNeverGetsReadyIsGivenUp) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// Reads a dot-matrix stream back: after the start sequence and its line feeds, each band is
+// per pass [ESC r c] blanks, the 6-byte header, the columns and CR, then one LF. Returns the
+// pixels [pass][row][column] of the printed picture, or an empty result when the stream is
+// not in that shape.
+std::vector<std::vector<std::vector<bool>>> DecodeDotMatrix(
+    const std::string& bytes, int columns, int band, int passes, int left, int& bandCount) {
+    const int perColumn = band == 12 ? 3 : 1;
+    std::vector<std::vector<std::vector<bool>>> picture(static_cast<std::size_t>(passes));
+    std::size_t at = 12;
+    while (at < bytes.size() && bytes[at] == '\n') {
+        ++at;
+    }
+    at += 3;  // ESC 3 24
+    bandCount = 0;
+    while (at + 3 < bytes.size() && bytes[at] != '\n') {
+        for (int pass = 0; pass < passes; ++pass) {
+            if (passes == 3) {
+                at += 3;
+            }
+            at += static_cast<std::size_t>(left) + 6;
+            auto& rows = picture[static_cast<std::size_t>(pass)];
+            const std::size_t base = rows.size();
+            rows.resize(base + static_cast<std::size_t>(band),
+                        std::vector<bool>(static_cast<std::size_t>(columns)));
+            for (int c = 0; c < columns; ++c) {
+                for (int part = 0; part < perColumn; ++part) {
+                    const auto byte = static_cast<unsigned char>(bytes[at++]);
+                    const int bits = perColumn == 1 ? 8 : 4;
+                    for (int j = 0; j < bits; ++j) {
+                        const unsigned bit = perColumn == 1 ? 0x80U >> j : 0x40U >> (2 * j);
+                        rows[base + static_cast<std::size_t>(part * 4 + j)]
+                            [static_cast<std::size_t>(c)] = (byte & bit) != 0;
+                    }
+                }
+            }
+            if (bytes[at++] != '\r') {
+                return {};
+            }
+        }
+        if (bytes[at++] != '\n') {
+            return {};
+        }
+        ++bandCount;
+    }
+    return picture;
+}
+
+TEST(DotMatrixDump, EgaPortraitSends42BandsTheLastWithSixEmptyRows) {
+    testsupport::HeadlessPc headless("", "ega");
+    platform::Pc& pc = *headless.pc;
+    pc.SetVideoMode(platform::VideoMode::Graphics);
+    auto state = testing::MakeState(pc);
+    RedrawPlot(pc, *state);
+    // Something in the rows under the limit that must not print.
+    pc.video.SetColor(15);
+    pc.video.MoveTo(0, 332);
+    pc.video.LineTo(639, 332);
+    const int limit = state->main.statusLineY - 1;
+    ASSERT_EQ(limit, 330);
+    PrintJob job;
+    job.printLeft = 3;
+    job.printTop = 10;
+    const std::string bytes = DumpDotMatrix(pc, state->devices, job, limit);
+    EXPECT_EQ(bytes.substr(0, 12), std::string("\x1B@\x11\x1B"
+                                               "5\0\x1BU\x01\x1B"
+                                               "3\x12",
+                                               12));
+    EXPECT_EQ(bytes.substr(12, 14), std::string(13, '\n') + "\x1B");  // 12 line feeds + 1
+    EXPECT_EQ(bytes.substr(bytes.size() - 3), "\n\x1B@");
+    int bands = 0;
+    const auto picture = DecodeDotMatrix(bytes, 640, 8, 1, 3, bands);
+    ASSERT_EQ(picture.size(), 1U);
+    EXPECT_EQ(bands, 42);
+    int mismatches = 0;
+    for (int y = 0; y < 42 * 8; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool want = y < limit && pc.video.GetPixel(x, y) != 0;
+            mismatches +=
+                picture[0][static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != want;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(DotMatrixDump, TwentyFourPinLandscapeInThreeColourPasses) {
+    testsupport::HeadlessPc headless("");
+    platform::Pc& pc = *headless.pc;
+    pc.SetVideoMode(platform::VideoMode::Graphics);
+    auto state = testing::MakeState(pc);
+    RedrawPlot(pc, *state);
+    const int limit = state->main.statusLineY - 1;
+    PrintJob job;
+    job.printerType = 1;
+    job.dpiIndex = 4;
+    job.printOrientation = 1;
+    job.colorRibbon = 1;
+    job.ejectPage = 1;
+    const std::string bytes = DumpDotMatrix(pc, state->devices, job, limit);
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "\n\x0C\x1B@");
+    int bands = 0;
+    const auto picture = DecodeDotMatrix(bytes, limit, 12, 3, 0, bands);
+    ASSERT_EQ(picture.size(), 3U);
+    EXPECT_EQ(bands, (640 + 11) / 12);
+    int mismatches = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int x = 0; x < 640; ++x) {
+            for (int k = 0; k < limit; ++k) {
+                const bool want = (pc.video.GetPixel(x, limit - 1 - k) & (1 << pass)) != 0;
+                mismatches += picture[static_cast<std::size_t>(pass)][static_cast<std::size_t>(x)]
+                                     [static_cast<std::size_t>(k)] != want;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
+}  // namespace viewer

@@ -212,18 +212,121 @@ std::string DumpPclColor(platform::Pc& pc,
     return out;
 }
 
+std::string DumpDotMatrix(platform::Pc& pc,
+                          InputDevices& devices,
+                          const PrintJob& job,
+                          int rowLimit) {
+    std::string out;
+    const int type = job.printerType;
+    const int dpi = NormalizeDpiIndex(type, job.dpiIndex);
+    if (type < 0 || type > 3 || dpi < 0) {
+        return out;
+    }
+    const int width = pc.video.Width();
+    const int limit = std::max(0, rowLimit);
+    const bool landscape = job.printOrientation == 1;
+    const int columns = landscape ? limit : width;
+    const auto low = static_cast<char>(columns & 0xFF);
+    const auto high = static_cast<char>((columns >> 8) & 0xFF);
+    std::string header;
+    int topFeeds = 0;
+    const int top = std::max<int>(0, job.printTop);
+    if (type <= 1) {
+        constexpr std::array<char, 6> kMode = {'\x04', '\x06', '\x00', '\x01', '\x21', '\x26'};
+        header = {'\x00', kEsc, '*', kMode[static_cast<std::size_t>(dpi)], low, high};
+        topFeeds = top * 12 / 10;
+    } else if (type == 2) {
+        header = {'\x00', '\x00', kEsc, dpi == 2 ? 'K' : 'L', low, high};
+        topFeeds = top * 10 / 10;
+    } else {
+        // The count field holds the column count minus one, low byte first.
+        const int count = std::max(0, columns - 1);
+        constexpr std::array<char, 3> kMode = {'\x00', '\x01', '\x09'};
+        header = {kEsc,
+                  '[',
+                  'g',
+                  static_cast<char>(count & 0xFF),
+                  static_cast<char>((count >> 8) & 0xFF),
+                  kMode[static_cast<std::size_t>(dpi - 2)]};
+        topFeeds = top;
+    }
+    const bool tall = dpi >= 4;
+    const int band = tall ? 12 : 8;
+    out.append({kEsc, '@', '\x11', kEsc, '5', '\x00', kEsc, 'U', '\x01', kEsc, '3', '\x12'});
+    out.append(static_cast<std::size_t>(topFeeds + 1), '\n');
+    out.append({kEsc, '3', '\x18'});
+    constexpr std::array<int, 3> kPassMask = {1, 2, 4};
+    constexpr std::array<char, 3> kPassColour = {'\x02', '\x04', '\x01'};
+    const int passes = job.colorRibbon == 1 ? 3 : 1;
+    const int bands = ((landscape ? width : limit) + band - 1) / band;
+    const int lines = landscape ? limit : width;
+    for (int b = 0; b < bands; ++b) {
+        if (EscBetweenLines(pc, devices)) {
+            break;
+        }
+        const int first = b * band;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int mask = passes == 1 ? 0x0F : kPassMask[static_cast<std::size_t>(pass)];
+            if (passes == 3) {
+                out.append({kEsc, 'r', kPassColour[static_cast<std::size_t>(pass)]});
+            }
+            out.append(static_cast<std::size_t>(std::max<int>(0, job.printLeft)), ' ');
+            out.append(header);
+            for (int k = 0; k < lines; ++k) {
+                // Pixel j of the band in this print column.
+                const auto isSet = [&](int j) {
+                    const int along = first + j;
+                    if (landscape) {
+                        return along < width &&
+                               (pc.video.GetPixel(along, limit - 1 - k) & mask) != 0;
+                    }
+                    return along < limit && (pc.video.GetPixel(k, along) & mask) != 0;
+                };
+                if (!tall) {
+                    unsigned byte = 0;
+                    for (int j = 0; j < 8; ++j) {
+                        byte |= isSet(j) ? 0x80U >> j : 0U;
+                    }
+                    out.push_back(static_cast<char>(byte));
+                } else {
+                    for (int part = 0; part < 3; ++part) {
+                        unsigned byte = 0;
+                        for (int j = 0; j < 4; ++j) {
+                            byte |= isSet(4 * part + j) ? 0x40U >> (2 * j) : 0U;
+                        }
+                        out.push_back(static_cast<char>(byte));
+                    }
+                }
+            }
+            out.push_back('\r');
+        }
+        out.push_back('\n');
+    }
+    out.push_back('\n');
+    if (job.ejectPage == 1) {
+        out.push_back('\x0C');
+    }
+    out.append({kEsc, '@'});
+    return out;
+}
+
 void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile, int color) {
     const PrintJob job = JobOfProfile(state.printers, profile);
     const int port = state.printers.Get(PrinterParameter::PrintPort, profile);
     const auto runDriver = [&]() -> std::string {
         switch (job.printerType) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                return DumpDotMatrix(pc, state.devices, job, rowLimit);
             case 6:
                 return DumpPclMono(pc, state.devices, job, rowLimit);
             case 7:
                 return DumpPclColor(pc, state.devices, job, rowLimit);
             default:
-                // The dot-matrix, Paint Jet and colour ink-jet drivers are not part of this
-                // program yet: say so with the unknown-command beep instead of printing nothing.
+                // The Paint Jet and colour ink-jet drivers are not part of this program yet:
+                // say so with the unknown-command beep instead of printing nothing.
                 BeepUnknown(pc);
                 return {};
         }

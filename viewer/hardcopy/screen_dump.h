@@ -42,6 +42,14 @@ std::string DumpPclColor(platform::Pc& pc,
                          const PrintJob& job,
                          int rowLimit);
 
+// The dot-matrix driver of the EPSON and IBM Proprinter 9- and 24-pin types (0..3): bands of 8
+// (or, at the 24-pin resolutions 4 and 5, 12) pixel rows, one pass or three colour passes,
+// margins of blanks and line feeds. Esc between two bands ends the picture early.
+std::string DumpDotMatrix(platform::Pc& pc,
+                          InputDevices& devices,
+                          const PrintJob& job,
+                          int rowLimit);
+
 // Dumps the screen above rowLimit + 1 with profile 0 or 1, writing the status text in `color`.
 void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile, int color);
 
