@@ -324,3 +324,82 @@ TEST(DotMatrixDump, TwentyFourPinLandscapeInThreeColourPasses) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+class InkJetDumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pc().SetVideoMode(platform::VideoMode::Graphics);
+        state = testing::MakeState(pc());
+        RedrawPlot(pc(), *state);
+        limit = state->main.statusLineY - 1;
+    }
+    platform::Pc& pc() { return *headless.pc; }
+    testsupport::HeadlessPc headless{""};
+    std::unique_ptr<ViewerState> state;
+    int limit = 0;
+};
+
+TEST_F(InkJetDumpTest, PaintJetRowsFillTenToEightyNineWithWhiteBackground) {
+    PrintJob job;
+    job.printerType = 5;
+    job.printLeft = 25;  // more than ten bytes is cut to ten
+    job.printTop = 2;
+    const std::string bytes = DumpPaintJet(pc(), state->devices, job, limit);
+    EXPECT_EQ(bytes.substr(0, 25), "\x1B*b11Y\n\n\x1B*r3U\x1B*t090R\x1B*r0A");
+    std::size_t at = 25;
+    int mismatches = 0;
+    for (int y = 0; y <= limit; ++y) {
+        for (int p = 2; p >= 0; --p) {
+            ASSERT_EQ(bytes.substr(at, 6), "\x1B*b90V") << y;
+            at += 6;
+            const std::string plane = bytes.substr(at, 90);
+            at += 90;
+            EXPECT_EQ(plane.substr(0, 10), std::string(10, '\xFF'));
+            for (int x = 0; x < 640; ++x) {
+                const int index = pc().video.GetPixel(x, y) & 7;
+                const int all = index == 7 ? 1 : 0;
+                const int any = index != 0 ? 1 : 0;
+                const int want = (((index >> p) & 1) ^ all) | (1 - any);
+                const auto byte =
+                    static_cast<unsigned char>(plane[static_cast<std::size_t>(10 + x / 8)]);
+                mismatches += static_cast<int>((byte >> (7 - x % 8)) & 1U) != want;
+            }
+        }
+        ASSERT_EQ(bytes.substr(at, 5), "\x1B*b0W");
+        at += 5;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(bytes.substr(at), "\n");
+}
+
+TEST_F(InkJetDumpTest, ColorJetSendsEveryRowInThreePlanes) {
+    PrintJob job;
+    job.printerType = 4;
+    job.dpiIndex = 7;  // odd: 72 lines per inch
+    job.ejectPage = 1;
+    const std::string bytes = DumpColorJet(pc(), state->devices, job, limit);
+    const std::size_t rowSize = 10 + 3 * 80 + 7;
+    ASSERT_EQ(bytes.size(), rowSize * static_cast<std::size_t>(limit + 1) + 8);
+    int mismatches = 0;
+    for (int y = 0; y <= limit; ++y) {
+        const std::string row = bytes.substr(rowSize * static_cast<std::size_t>(y), rowSize);
+        ASSERT_EQ(row.substr(0, 10), std::string("\x1B[O\xF5\x00\x80\x1F\x00\x64\x48", 10));
+        for (int x = 0; x < 640; ++x) {
+            for (int p = 0; p < 3; ++p) {
+                const auto byte = static_cast<unsigned char>(
+                    row[static_cast<std::size_t>(10 + (2 - p) * 80 + x / 8)]);
+                const int want = (pc().video.GetPixel(x, y) >> p) & 1;
+                mismatches += static_cast<int>((byte >> (7 - x % 8)) & 1U) != want;
+            }
+        }
+        EXPECT_EQ(row.substr(250), std::string("\r\x1B[U\x01\x00\x00", 7));
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(bytes.substr(bytes.size() - 8), std::string("\r\x1B[U\x01\x00\x0F\x0C", 8));
+}
+
+}  // namespace
+}  // namespace viewer

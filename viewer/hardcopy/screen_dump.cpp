@@ -310,6 +310,117 @@ std::string DumpDotMatrix(platform::Pc& pc,
     return out;
 }
 
+namespace {
+
+// The 8 pixels x..x+7 of row y as one byte per plane, bit 7 the pixel x; pixels beyond the
+// screen count as background.
+std::array<unsigned, 4> PlaneBytes(platform::Pc& pc, int x, int y) {
+    std::array<unsigned, 4> planes{};
+    const int width = pc.video.Width();
+    for (int bit = 0; bit < 8; ++bit) {
+        const int index = x + bit < width ? pc.video.GetPixel(x + bit, y) : 0;
+        for (std::size_t p = 0; p < planes.size(); ++p) {
+            if (((index >> p) & 1) != 0) {
+                planes[p] |= 0x80U >> bit;
+            }
+        }
+    }
+    return planes;
+}
+
+}  // namespace
+
+std::string DumpPaintJet(platform::Pc& pc,
+                         InputDevices& devices,
+                         const PrintJob& job,
+                         int rowLimit) {
+    constexpr std::size_t kRowBytes = 90;
+    std::array<std::array<char, kRowBytes>, 3> rows{};
+    for (auto& row : rows) {
+        row.fill('\xFF');
+    }
+    const int left = std::clamp<int>(job.printLeft, 0, 10);
+    const int planes = std::clamp(pc.video.BitsPerPixel(), 1, 3);
+    std::string out;
+    out.push_back(kEsc);
+    out.append("*b11Y");
+    out.append(static_cast<std::size_t>(std::max<int>(0, job.printTop)), '\n');
+    out.push_back(kEsc);
+    out.append("*r").append(1, static_cast<char>('0' + planes)).append("U");
+    out.push_back(kEsc);
+    out.append("*t090R");
+    out.push_back(kEsc);
+    out.append("*r0A");
+    const int width = pc.video.Width();
+    for (int y = 0; y <= std::max(0, rowLimit); ++y) {
+        if (EscBetweenLines(pc, devices)) {
+            break;
+        }
+        for (int x = 0; x <= width - 1; x += 8) {
+            const std::array<unsigned, 4> bytes = PlaneBytes(pc, x, y);
+            unsigned all = 0xFF;
+            unsigned any = 0;
+            for (int p = 0; p < planes; ++p) {
+                all &= bytes[static_cast<std::size_t>(p)];
+                any |= bytes[static_cast<std::size_t>(p)];
+            }
+            // Background becomes white in every plane, all planes set becomes black.
+            const auto position = static_cast<std::size_t>(left + x / 8);
+            if (position >= kRowBytes) {
+                continue;
+            }
+            for (int p = 0; p < planes; ++p) {
+                const unsigned value = (bytes[static_cast<std::size_t>(p)] ^ all) | (~any & 0xFFU);
+                rows[static_cast<std::size_t>(p)][position] = static_cast<char>(value);
+            }
+        }
+        for (int p = planes - 1; p >= 0; --p) {
+            out.push_back(kEsc);
+            out.append("*b90V");
+            out.append(rows[static_cast<std::size_t>(p)].data(), kRowBytes);
+        }
+        out.push_back(kEsc);
+        out.append("*b0W");
+    }
+    out.push_back('\n');
+    if (job.ejectPage == 1) {
+        out.push_back('\x0C');
+    }
+    return out;
+}
+
+std::string DumpColorJet(platform::Pc& pc,
+                         InputDevices& devices,
+                         const PrintJob& job,
+                         int rowLimit) {
+    const int bytes = pc.video.Width() / 8;
+    const int count = 3 * bytes + 5;
+    const char vertical = (job.dpiIndex % 2) != 0 ? '\x48' : '\x60';  // 72 or 96
+    std::string out;
+    for (int y = 0; y <= std::max(0, rowLimit); ++y) {
+        if (EscBetweenLines(pc, devices)) {
+            break;
+        }
+        out.append({kEsc, '[', 'O', static_cast<char>(count & 0xFF),
+                    static_cast<char>((count >> 8) & 0xFF), '\x80', '\x1F', '\x00', '\x64',
+                    vertical});
+        std::array<std::string, 3> planes;
+        for (int x = 0; x < bytes * 8; x += 8) {
+            const std::array<unsigned, 4> plane = PlaneBytes(pc, x, y);
+            for (std::size_t p = 0; p < 3; ++p) {
+                planes[p].push_back(static_cast<char>(plane[p]));
+            }
+        }
+        out.append(planes[2]).append(planes[1]).append(planes[0]);
+        out.append({'\r', kEsc, '[', 'U', '\x01', '\x00', '\x00'});
+    }
+    out.append({'\r', kEsc, '[', 'U', '\x01', '\x00', '\x0F'});
+    if (job.ejectPage == 1) {
+        out.push_back('\x0C');
+    }
+    return out;
+}
+
 void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile, int color) {
     const PrintJob job = JobOfProfile(state.printers, profile);
     const int port = state.printers.Get(PrinterParameter::PrintPort, profile);
@@ -320,15 +431,16 @@ void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile,
             case 2:
             case 3:
                 return DumpDotMatrix(pc, state.devices, job, rowLimit);
+            case 4:
+                return DumpColorJet(pc, state.devices, job, rowLimit);
+            case 5:
+                return DumpPaintJet(pc, state.devices, job, rowLimit);
             case 6:
                 return DumpPclMono(pc, state.devices, job, rowLimit);
             case 7:
                 return DumpPclColor(pc, state.devices, job, rowLimit);
             default:
-                // The Paint Jet and colour ink-jet drivers are not part of this program yet:
-                // say so with the unknown-command beep instead of printing nothing.
-                BeepUnknown(pc);
-                return {};
+                return {};  // an unknown type prints nothing
         }
     };
     if (port >= 0 && port <= 2) {

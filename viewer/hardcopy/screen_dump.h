@@ -50,6 +50,17 @@ std::string DumpDotMatrix(platform::Pc& pc,
                           const PrintJob& job,
                           int rowLimit);
 
+// The HP Paint Jet (rows 0..rowLimit, up to three planes, a left margin of at most 10 bytes)
+// and the IBM Color Jetprinter (rows 0..rowLimit, three planes, no margins); Portrait only.
+std::string DumpPaintJet(platform::Pc& pc,
+                         InputDevices& devices,
+                         const PrintJob& job,
+                         int rowLimit);
+std::string DumpColorJet(platform::Pc& pc,
+                         InputDevices& devices,
+                         const PrintJob& job,
+                         int rowLimit);
+
 // Dumps the screen above rowLimit + 1 with profile 0 or 1, writing the status text in `color`.
 void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile, int color);
 
