@@ -168,5 +168,56 @@ status=$?
 [ "$(cat "$work/background/beeps.log")" = "beep 3300 10" ] ||
     fail "background: beeps $(cat "$work/background/beeps.log"), not one 'beep 3300 10'"
 
+# 10. Labels: two placed with the cursor and typed in place, written to torvik.lab, all
+#     deleted, read back and drawn again.
+mkdir "$work/labels"
+cp "$examples/plotinfo" "$work/labels/"
+[ -f "$examples/plotinfo.bin" ] && cp "$examples/plotinfo.bin" "$work/labels/"
+cat > "$work/labels/script" <<'SCRIPT'
+wait 60
+key l
+key Enter
+key Enter
+click left 130 60
+type Si (111)
+key Enter
+click left 60 471
+key Right
+key Enter
+mouse 250 120
+key Enter
+type MgO
+key Enter
+key Esc
+snap labels.png
+key l
+key Right
+key Right
+key Enter
+key Enter
+key Right
+key Right
+key Enter
+key Esc
+snap cleared.png
+key l
+key Right
+key Enter
+key Enter
+key Esc
+snap reread.png
+key Esc
+key y
+SCRIPT
+(cd "$work/labels" && VPC_BACKEND=headless VPC_SCRIPT=script "$torvik" plotinfo > /dev/null \
+    2> stderr.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "labels: exit status $status"
+grep -q '^ 144 104  32.25   7634. 0 !Si (111)        $' "$work/labels/torvik.lab" ||
+    fail "labels: torvik.lab lacks the first label"
+[ "$(wc -l < "$work/labels/torvik.lab")" -eq 2 ] || fail "labels: torvik.lab is not two lines"
+"$probe" same "$work/labels/reread.png" "$here/golden/labels_read_back.png" ||
+    fail "labels read back differ from golden/labels_read_back.png"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"
