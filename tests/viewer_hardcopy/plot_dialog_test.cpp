@@ -183,3 +183,31 @@ TEST(HpglDialog, DownReachesTheLastFieldAndTheLaserJetWritesLjFiles) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// The output cell stepped once to LPT1: a port whose sink is a file gets the page; one whose
+// command fails beeps and nothing is left behind as if it had worked.
+TEST(PostScriptDialog, PortsTakeThePageOrBeepWhenTheirSinkFails) {
+    testsupport::TempDir dir("psport_");
+    const std::string script =
+        "key Down\nkey Down\nkey Space\nkey Up\nkey Up\nkey Enter\n"
+        "key Enter\n";
+    DialogRun run = StartDialogRun(script, dir.Path());
+    platform::Pc& pc = *run.headless->pc;
+    pc.ports.SetTarget(platform::Port::Lpt1, (dir.Path() / "lpt1.out").string());
+    PostScriptDialog(pc, *run.state);
+    EXPECT_EQ(run.state->plotter.psOutput, 1);
+    const std::string page = testsupport::ReadFileBytes(dir.Path() / "lpt1.out");
+    EXPECT_EQ(page.rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n", 0), 0U);
+    EXPECT_EQ(run.headless->Beeps(), "");
+
+    pc.ports.SetTarget(platform::Port::Lpt1, "|exit 3");
+    PostScriptDialog(pc, *run.state);
+    EXPECT_NE(run.headless->Beeps().find("beep 3333 10"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.Path() / "torvik00.ps"));
+}
+
+}  // namespace
+}  // namespace viewer
