@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "fixedio/fixedio.h"
 #include "viewer/core/state.h"
@@ -41,12 +39,9 @@ fixedio::ReadStatus ReadBackgroundPoints(std::string_view image, ViewerState& st
 bool LoadBackgroundPoints(const std::string& name, ViewerState& state, fixedio::ReadStatus& status) {
     // A points file holds at most 128 short lines; anything far larger is not one.
     constexpr std::uintmax_t kMaxBytes = 1U << 20;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(name, error);
     std::string image;
     int systemError = 0;
-    if (error || size > kMaxBytes ||
-        fixedio::ReadWholeFile(name, image, systemError) != fixedio::FileReadCode::Ok) {
+    if (fixedio::ReadWholeFile(name, image, systemError, kMaxBytes) != fixedio::FileReadCode::Ok) {
         return false;
     }
     status = ReadBackgroundPoints(image, state);

@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 #include "fixedio/fixedio.h"
 #include "viewer/core/state.h"
@@ -45,12 +43,9 @@ fixedio::ReadStatus ReadLabelFile(std::string_view image, LabelTable& labels) {
 bool LoadLabelFile(const std::string& name, LabelTable& labels, fixedio::ReadStatus& status) {
     // 64 lines of 43 characters; anything far larger is not a label file.
     constexpr std::uintmax_t kMaxBytes = 1U << 20;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(name, error);
     std::string image;
     int systemError = 0;
-    if (error || size > kMaxBytes ||
-        fixedio::ReadWholeFile(name, image, systemError) != fixedio::FileReadCode::Ok) {
+    if (fixedio::ReadWholeFile(name, image, systemError, kMaxBytes) != fixedio::FileReadCode::Ok) {
         return false;
     }
     status = ReadLabelFile(image, labels);
