@@ -49,7 +49,7 @@ std::string Repeat(const std::string& line, int times) {
 }
 
 TEST(PrinterSetup, ProfileBShowsAndKeepsLpt2) {
-    SetupRun run("key Right\nkey Enter\ntext setup.txt\nkey Esc\n");
+    SetupRun run("key Right\nkey Enter\nkey Esc\n");
     run.Run();
     EXPECT_EQ(run.profile, 1);
     EXPECT_EQ(run.Get(PrinterParameter::PrintPort, 1), 1);  // COM2 (5) mod 4
