@@ -9,6 +9,10 @@
 #include "viewer/core/menu.h"
 #include "viewer/core/state.h"
 #include "viewer/display/select_item.h"
+#include "viewer/hardcopy/hpgl.h"
+#include "viewer/hardcopy/postscript.h"
+#include "viewer/hardcopy/printer_setup.h"
+#include "viewer/hardcopy/screen_dump.h"
 #include "viewer/input/input_selection.h"
 
 namespace viewer {
@@ -19,8 +23,9 @@ using Operation = Next (*)(platform::Pc& pc, ViewerState& state);
 // Operations of the Print menu items 0..8 that exist; null for the empty cells and for outputs
 // this program does not have yet. The printer set-up (item 2) sets commandCode to 80 before it
 // asks for the redraw, so that the Print menu shows itself again.
-constexpr std::array<Operation, 9> kPrintItems = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                  nullptr, nullptr, nullptr, nullptr};
+constexpr std::array<Operation, 9> kPrintItems = {&PrintProfileA,    &PrintProfileB, &PrinterConfig,
+                                                  nullptr,           &HpglOutput,    nullptr,
+                                                  &PostScriptOutput, nullptr,        nullptr};
 constexpr int kPrintLabelItem = 8;
 constexpr KeyCode kLabelCode = 'L';
 

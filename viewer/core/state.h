@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "fixedio/types.h"
-#include "viewer/core/view_state.h"
 #include "viewer/core/reading_state.h"
+#include "viewer/core/view_state.h"
 
 namespace viewer {
 
@@ -330,6 +330,69 @@ float SnapToGrid(const ScanInfo& scan, float twoTheta);
 // changed, 2 when one was appended, 0 when the list is full.
 int SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y);
 
+// The two printer profiles of the screen dump ("printA" = 0, "printB" = 1), parameter by
+// parameter with the two profiles side by side, as stored.
+constexpr int kPrinterParameterCount = 8;
+enum class PrinterParameter {
+    PrinterType = 0,       // 0..7
+    DpiIndex = 1,          // index of the resolution table, -1 for an unknown type
+    PrintOrientation = 2,  // 0 Portrait, 1 Landscape
+    PrintLeft = 3,         // tenths of an inch, 0..60
+    PrintTop = 4,          // tenths of an inch, 0..80
+    PrintPort = 5,         // 0 LPT1, 1 LPT2, 2 LPT3, 3 FILE, 4 COM1, 5 COM2
+    ColorRibbon = 6,       // 0 no, 1 yes
+    EjectPage = 7,         // 0 no, 1 yes
+};
+
+struct PrinterProfiles {
+    // Profile B is Landscape on COM2; everything else starts at 0.
+    std::array<std::array<std::int16_t, 2>, kPrinterParameterCount> value{
+        {{0, 0}, {0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 5}, {0, 0}, {0, 0}}};
+    // The "Printer parameters" screen's profile, column and row, kept for the run.
+    std::int16_t setupProfile = 0;
+    std::int16_t setupColumn = 0;
+    std::int16_t setupRow = 0;
+
+    std::int16_t& Get(PrinterParameter parameter, int profile) {
+        assert(profile == 0 || profile == 1);
+        return value[static_cast<std::size_t>(parameter)][static_cast<std::size_t>(profile)];
+    }
+    std::int16_t Get(PrinterParameter parameter, int profile) const {
+        assert(profile == 0 || profile == 1);
+        return value[static_cast<std::size_t>(parameter)][static_cast<std::size_t>(profile)];
+    }
+};
+
+// Page layouts of the plot outputs. Profiles 0 (Landscape) and 1 (Portrait) belong to the
+// HP-GL output and hold centimetres and millimetres (pen width, character height); profiles 2
+// (Landscape) and 3 (Portrait) belong to the PostScript output and hold inches and points.
+constexpr int kPlotterProfileCount = 4;
+constexpr int kPlotOutputCount = 6;  // "FILE", "LPT1", "LPT2", "LPT3", "COM1", "COM2"
+
+struct PlotterProfile {
+    std::int16_t hpglProfile = 0;  // 0 or 1
+    std::int16_t psProfile = 0;    // 2 or 3 (0 and 1 are mapped there when the screen opens)
+    std::array<float, kPlotterProfileCount> xAxisLength{23.0F, 16.0F, 9.0F, 5.9F};
+    std::array<float, kPlotterProfileCount> yAxisLength{16.0F, 11.0F, 5.9F, 4.0F};
+    std::array<float, kPlotterProfileCount> leftMargin{};
+    std::array<float, kPlotterProfileCount> bottomMargin{};
+    std::array<std::int16_t, kPlotterProfileCount> orientation{0, 1, 0, 1};  // 0 Landscape
+    std::array<float, kPlotterProfileCount> penWidth{0.1F, 0.1F, 0.5F, 0.4F};
+    std::array<float, kPlotterProfileCount> charHeight{3.0F, 2.0F, 12.0F, 12.0F};
+    std::int16_t hpglOutput = 0;  // index into the output devices
+    std::int16_t psOutput = 0;
+    std::int16_t hpglDevice = 0;  // 0 Plotter, 1 LaserJet
+    // The field selected on each configuration screen, kept for the run but not saved.
+    std::int16_t psField = 0;
+    std::int16_t hpglField = 0;
+
+    // Profile numbers 0..3 as stored.
+    static std::size_t ProfileIndex(int profileNo) {
+        assert(profileNo >= 0 && profileNo < kPlotterProfileCount);
+        return static_cast<std::size_t>(profileNo);
+    }
+};
+
 // The mouse and keyboard state of the input services: whether a driver answered, which code
 // each button gives, the button order, and the shift keys seen at the last poll.
 struct InputDevices {
@@ -404,6 +467,8 @@ struct ViewerState {
     MainState main;
     ViewState view;        // what the plot display keeps between operations
     ReadingState reading;  // the command line and the input file being read
+    PlotterProfile plotter;
+    PrinterProfiles printers;
 };
 
 }  // namespace viewer

@@ -1,0 +1,232 @@
+// The HP-GL stream: its page corners, the LaserJet wrapping, labels, the raw-data pens and the
+// clamping that keeps the stream valid; every stream a test writes is rendered by hp2xx, and
+// one is compared with the screen.
+
+#include "viewer/hardcopy/hpgl.h"
+
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fixedio/writing.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer_display/display_fixture.h"
+#include "tests/viewer_hardcopy/interpreters.h"
+#include "viewer/display/plot_drawing.h"
+
+namespace viewer {
+namespace {
+
+using testing::MakePc;
+using testing::MakeState;
+
+const std::string kEtx = "\x03";
+const std::string kEsc = "\x1B";
+
+void ExpectValidStream(const std::string& stream, const testsupport::TempDir& dir) {
+    EXPECT_EQ(stream.find('*'), std::string::npos) << "a number became asterisks";
+    EXPECT_EQ(stream.find("nan"), std::string::npos);
+    EXPECT_EQ(stream.find("NaN"), std::string::npos);
+    // hp2xx knows HP-GL, not the PCL around a LaserJet's HP-GL/2.
+    std::string plot = stream;
+    if (plot.rfind(kEsc + "E" + kEsc + "%0B ", 0) == 0) {
+        plot = plot.substr(6, plot.size() - 6 - 6);
+    }
+    const hardcopytest::Rendering r = hardcopytest::RenderHpgl(plot, dir.Path());
+    EXPECT_TRUE(r.ok) << r.messages;
+}
+
+class HpglTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pc = MakePc();
+        state = MakeState(*pc);
+    }
+    std::unique_ptr<platform::Pc> pc;
+    std::unique_ptr<ViewerState> state;
+    testsupport::TempDir dir{"hpgl_"};
+};
+
+TEST_F(HpglTest, ProfileZeroFrameAndThePlotterStream) {
+    const HpglPage g = ComputeHpglPage(*state);
+    EXPECT_EQ(g.x1, 900);
+    EXPECT_EQ(g.x2, 10100);
+    EXPECT_EQ(g.y1, 528);
+    EXPECT_EQ(g.y2, 6928);
+    const std::string stream = WriteHpgl(*state, 20.0F, 200.0F);
+    EXPECT_EQ(stream.rfind("IN; DT" + kEtx + ";IP;RO 90;SI0.24,0.30;SP1;LO1;DI0,1;", 0), 0U);
+    EXPECT_NE(stream.find("PU  900,  528;EA10100, 6928;"), std::string::npos);
+    EXPECT_EQ(stream.find(kEsc), std::string::npos);
+    ExpectValidStream(stream, dir);
+}
+
+TEST_F(HpglTest, LaserJetStreamIsWrappedInResets) {
+    state->plotter.hpglDevice = 1;
+    state->plotter.hpglProfile = 1;
+    const std::string stream = WriteHpgl(*state, 20.0F, 200.0F);
+    EXPECT_EQ(stream.rfind(kEsc + "E" + kEsc + "%0B IN; ", 0), 0U);
+    EXPECT_EQ(stream.substr(stream.size() - 6), kEsc + "%0A" + kEsc + "E");
+    EXPECT_NE(stream.find("RO 0;SI0.16,0.20;SP1;PW0.10;"), std::string::npos);
+    EXPECT_NE(stream.find("PW0.05;"), std::string::npos);  // the difference's reference line
+    ExpectValidStream(stream, dir);
+}
+
+TEST_F(HpglTest, TitlesAndLabels) {
+    state->scan.plotTitle.Assign("   ");
+    std::string stream = WriteHpgl(*state, 20.0F, 200.0F);
+    EXPECT_NE(stream.find("LB " + kEtx + ";PU"), std::string::npos);
+    state->scan.plotTitle.Assign("Si" + kEtx + "PG;");  // ETX would end the label there
+    stream = WriteHpgl(*state, 20.0F, 200.0F);
+    EXPECT_NE(stream.find("LBSiPG;" + kEtx + ";"), std::string::npos);
+    ExpectValidStream(stream, dir);
+
+    state->window.winYMax = 30000.0F;
+    stream = WriteHpgl(*state, 20.0F, 6000.0F);
+    EXPECT_NE(stream.find("LB6000" + kEtx + ";"), std::string::npos);
+    EXPECT_NE(stream.find("LB 12K" + kEtx + ";"), std::string::npos);
+    EXPECT_NE(stream.find("LB40.0" + kEtx + ";"), std::string::npos);
+    EXPECT_NE(stream.find("LB100." + kEtx + ";"), std::string::npos);
+    ExpectValidStream(stream, dir);
+}
+
+TEST_F(HpglTest, PointsAboveTheWindow) {
+    state->window.winYMax = 500.0F;  // the peak of 900 counts goes beyond the top
+    const HpglPage g = ComputeHpglPage(*state);
+    const std::string stream = WriteHpgl(*state, 20.0F, 200.0F);
+    const int peakX = 900 + 4600;  // 60 degrees, half way
+    const auto point = [](const char* op, int x, int y) {
+        return op + fixedio::FormatInt(fixedio::I(5), x) + "," +
+               fixedio::FormatInt(fixedio::I(5), y) + ";";
+    };
+    EXPECT_NE(stream.find(point("PD", peakX, g.y2)), std::string::npos) << "calculated on the edge";
+    // The observed cross of the peak is left out; its neighbours (100 counts) are there.
+    const int arm = 21;
+    const auto crossAt = [&](int x) {
+        return "PU" + fixedio::FormatInt(fixedio::I(5), x - arm) + ",";
+    };
+    EXPECT_EQ(stream.find(crossAt(peakX)), std::string::npos);
+    EXPECT_NE(stream.find(crossAt(peakX + 9)), std::string::npos);
+    ExpectValidStream(stream, dir);
+}
+
+TEST_F(HpglTest, RawPlotsUseTheirPensScaleAndOffset) {
+    state->main.plotCount = 2;
+    PlotSettings& p = state->plots;
+    for (int k = 1; k <= 2; ++k) {
+        p.PlotStart(k) = 10.0F;
+        p.PlotStep(k) = 0.1F;
+        p.PlotLastPoint(k) = 1000;
+    }
+    p.PlotScale(2) = 2.0F;
+    p.PlotYOffset(2) = 100.0F;
+    const HpglPage g = ComputeHpglPage(*state);
+    const std::string stream = WriteHpgl(*state, 20.0F, 200.0F);
+    const std::size_t sp4 = stream.find("SP4;");
+    ASSERT_NE(sp4, std::string::npos);
+    EXPECT_EQ(stream.substr(sp4), "SP4;SP5;");
+    // yCalc (plot 2) is 100 away from the peak: drawn at 2 * 100 + 100 = 300 counts.
+    const int y300 =
+        static_cast<int>(static_cast<float>(g.y2 - g.ym) * 0.3F + static_cast<float>(g.ym));
+    const std::size_t sp3 = stream.find("SP3;");
+    EXPECT_NE(stream.find("PU  900," + fixedio::FormatInt(fixedio::I(5), y300) + ";", sp3 - 40),
+              std::string::npos);
+    ExpectValidStream(stream, dir);
+}
+
+TEST_F(HpglTest, AbsurdValuesGiveNeitherNaNNorAsterisks) {
+    state->window.rootScale = 1;
+    state->display.weightedDiff = 1;
+    for (int i = 0; i <= 1000; i += 3) {
+        state->pattern.yCalc[static_cast<std::size_t>(i)] = -50.0F;
+        state->pattern.yObs[static_cast<std::size_t>(i)] = 0.0F;
+    }
+    ExpectValidStream(WriteHpgl(*state, 20.0F, 200.0F), dir);
+    state->plotter.leftMargin[0] = 9999.0F;
+    state->plotter.charHeight[0] = 9999.0F;
+    state->plotter.penWidth[0] = 9999.0F;
+    state->plotter.hpglDevice = 1;
+    const std::string far = WriteHpgl(*state, 0.0F, -1.0F);
+    EXPECT_NE(far.find("PW9999.00;"), std::string::npos);
+    ExpectValidStream(far, dir);
+}
+
+// Compared coarsely with the screen: hp2xx scales the drawing to its own page, so the frame is
+// found in the picture (the longest dark rows and columns) and, in 48 columns across it, the
+// top of the ink in the upper window must lie at the same share of the window height within
+// 0.05 as on the screen.
+TEST_F(HpglTest, RenderedPlotLooksLikeTheScreen) {
+    state->plotter.hpglProfile = 1;  // upright
+    state->scan.plotTitle.Assign("");
+    RedrawPlot(*pc, *state);
+    const std::string stream = WriteHpgl(*state, 20.0F, 200.0F);
+    const hardcopytest::Rendering r = hardcopytest::RenderHpgl(stream, dir.Path());
+    ASSERT_TRUE(r.ok) << r.messages;
+    const auto& image = r.image;
+    // Frame: the outermost rows and columns that are mostly ink.
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int y = 0; y < image.height; ++y) {
+        int ink = 0;
+        for (int x = 0; x < image.width; ++x) {
+            ink += hardcopytest::IsInk(image, x, y) ? 1 : 0;
+        }
+        if (ink > image.width / 2) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    for (int x = 0; x < image.width; ++x) {
+        int ink = 0;
+        for (int y = 0; y < image.height; ++y) {
+            ink += hardcopytest::IsInk(image, x, y) ? 1 : 0;
+        }
+        if (ink > image.height / 2) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    }
+    ASSERT_GE(top, 0);
+    ASSERT_GE(left, 0);
+    const HpglPage g = ComputeHpglPage(*state);
+    // Rows of the page's ym in the picture, in proportion to the frame.
+    const float ymRow = static_cast<float>(bottom) - static_cast<float>(g.ym - g.y1) /
+                                                         static_cast<float>(g.y2 - g.y1) *
+                                                         static_cast<float>(bottom - top);
+    const PlotWindow& w = state->window;
+    constexpr int kBins = 48;
+    int compared = 0;
+    for (int b = 1; b < kBins - 1; ++b) {
+        float screenShare = -1.0F;
+        const int s0 = w.pixLeft + (w.pixRight - w.pixLeft) * b / kBins;
+        const int s1 = w.pixLeft + (w.pixRight - w.pixLeft) * (b + 1) / kBins;
+        for (int y = w.pixTop + 2; y < w.pixUpperBottom && screenShare < 0.0F; ++y) {
+            for (int x = s0; x < s1; ++x) {
+                if (pc->video.GetPixel(x, y) != 0) {
+                    screenShare = static_cast<float>(w.pixUpperBottom - y) /
+                                  static_cast<float>(w.pixUpperBottom - w.pixTop);
+                    break;
+                }
+            }
+        }
+        float plotShare = -1.0F;
+        const int p0 = left + (right - left) * b / kBins;
+        const int p1 = left + (right - left) * (b + 1) / kBins;
+        for (int y = top + 3; y < static_cast<int>(ymRow) && plotShare < 0.0F; ++y) {
+            for (int x = p0; x < p1; ++x) {
+                if (hardcopytest::IsInk(image, x, y)) {
+                    plotShare = (ymRow - static_cast<float>(y)) / (ymRow - static_cast<float>(top));
+                    break;
+                }
+            }
+        }
+        if (screenShare < 0.0F && plotShare < 0.0F) {
+            continue;
+        }
+        ++compared;
+        EXPECT_NEAR(screenShare, plotShare, 0.05F) << "column bin " << b;
+    }
+    EXPECT_GT(compared, kBins / 2);
+}
+
+}  // namespace
+}  // namespace viewer

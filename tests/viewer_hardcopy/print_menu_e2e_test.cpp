@@ -1,0 +1,125 @@
+// torvik run headless on the bundled example: the Print menu's plot outputs write their files
+// into the current folder, the real interpreters render them, and the files match the reviewed
+// goldens of the example plot.
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/render.h"
+#include "tests/support/golden.h"
+#include "tests/viewer_hardcopy/interpreters.h"
+#include "tests/viewer_hardcopy/pcl_decoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path RunTorvik(const std::string& name, const std::string& script, int& status) {
+    const fs::path dir = fs::path(TEST_BINARY_DIR) / "viewer_hardcopy_e2e" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo", dir / "plotinfo");
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo.bin", dir / "plotinfo.bin");
+    testsupport::WriteFileBytes(dir / "script", script);
+    const std::string command = "cd '" + dir.string() +
+                                "' && VPC_BACKEND=headless VPC_SCRIPT=script VPC_LOG=beeps.log "
+                                "VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN
+                                "' plotinfo >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    status = raw >= 0 ? (raw >> 8) & 0xFF : -1;
+    return dir;
+}
+
+TEST(PrintMenu, PScriptWritesTheExamplePlotAsEps) {
+    int status = -1;
+    // "p" opens the Print menu, "p" again chooses PScript, Enter on Start writes the page.
+    const fs::path dir =
+        RunTorvik("pscript", "wait 60\nkey p\nkey p\nkey Enter\nwait 2\nkey Esc\nkey y\n", status);
+    ASSERT_EQ(status, 0) << testsupport::ReadFileBytes(dir / "stderr.txt");
+    ASSERT_TRUE(fs::exists(dir / "torvik00.ps"));
+    const std::string page = testsupport::ReadFileBytes(dir / "torvik00.ps");
+    const hardcopytest::Rendering r = hardcopytest::RenderEps(page, dir, 100);
+    EXPECT_TRUE(r.ok) << r.messages;
+    testsupport::ExpectMatchesGolden("viewer_hardcopy/golden/plotinfo.eps", page);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintMenu, HpglWritesTheExamplePlotForAPlotter) {
+    int status = -1;
+    const fs::path dir =
+        RunTorvik("hpgl", "wait 60\nkey p\nkey h\nkey Enter\nwait 2\nkey Esc\nkey y\n", status);
+    ASSERT_EQ(status, 0) << testsupport::ReadFileBytes(dir / "stderr.txt");
+    ASSERT_TRUE(fs::exists(dir / "torvik00.hgl"));
+    const std::string plot = testsupport::ReadFileBytes(dir / "torvik00.hgl");
+    const hardcopytest::Rendering r = hardcopytest::RenderHpgl(plot, dir);
+    EXPECT_TRUE(r.ok) << r.messages;
+    testsupport::ExpectMatchesGolden("viewer_hardcopy/golden/plotinfo.hgl", plot);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintMenu, ProfileASetUpAsPclDumpsTheScreenIntoAFile) {
+    int status = -1;
+    // Config: PCL mono as the type, the output stepped from LPT1 to FILE; Esc brings the Print
+    // menu back with printA chosen; "a" dumps.
+    std::string script = "wait 60\nkey p\nkey c\n";
+    for (int k = 0; k < 6; ++k) {
+        script += "key Down\n";
+    }
+    // The highlight keeps its row across: up from row 6 to "Output file :".
+    script += "key Enter\nkey Right\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\n";
+    script += "key Enter\nkey Enter\nkey Enter\nkey Esc\n";
+    // The snap shows the screen as the Print menu waits, the picture the dump reads.
+    script += "snap dump.png\nkey a\nkey Esc\nkey y\n";
+    const fs::path dir = RunTorvik("dump", script, status);
+    ASSERT_EQ(status, 0) << testsupport::ReadFileBytes(dir / "stderr.txt");
+    ASSERT_TRUE(fs::exists(dir / "torvik00.prn"));
+    const hardcopytest::PclPicture picture =
+        hardcopytest::DecodePcl(testsupport::ReadFileBytes(dir / "torvik00.prn"), 1);
+    ASSERT_TRUE(picture.ok);
+    platform::RgbImage screen;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng((dir / "dump.png").string(), screen, error)) << error;
+    // The background is the screen's commonest colour.
+    std::map<std::uint32_t, int> counts;
+    const auto rgbAt = [&screen](int x, int y) {
+        const auto i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width) +
+                            static_cast<std::size_t>(x));
+        return (std::uint32_t{screen.rgb[i]} << 16) | (std::uint32_t{screen.rgb[i + 1]} << 8) |
+               screen.rgb[i + 2];
+    };
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            ++counts[rgbAt(x, y)];
+        }
+    }
+    std::uint32_t background = 0;
+    int most = 0;
+    for (const auto& [rgb, n] : counts) {
+        if (n > most) {
+            most = n;
+            background = rgb;
+        }
+    }
+    const auto& rows = picture.planes[0];
+    ASSERT_EQ(static_cast<int>(rows.size()), 480 - 19 - 1);  // above the status line
+    int mismatches = 0;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            const bool printed = rows[y][static_cast<std::size_t>(x)];
+            mismatches += printed != (rgbAt(x, static_cast<int>(y)) != background) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
