@@ -219,5 +219,22 @@ grep -q '^ 144 104  32.25   7634. 0 !Si (111)        $' "$work/labels/torvik.lab
 "$probe" same "$work/labels/reread.png" "$here/golden/labels_read_back.png" ||
     fail "labels read back differ from golden/labels_read_back.png"
 
+# 11. Preferences survive the run: the first run sets the keyboard delay to position 10 in the
+#     setup screens and ends; the file has 15 lines with the delay 11; the second run starts
+#     with it and writes it back unchanged.
+mkdir "$work/config"
+cp "$examples/plotinfo" "$work/config/"
+printf 'wait 60\nkey s\nkey u\nkey d\nkey 0\nkey Esc\nkey Esc\nkey Esc\nkey y\n' > "$work/config/first"
+printf 'wait 60\nkey Esc\nkey y\n' > "$work/config/second"
+(cd "$work/config" && TORVIK_CONFIG="$work/config/prefs/torvik.cfg" VPC_BACKEND=headless \
+    VPC_SCRIPT=first "$torvik" plotinfo > /dev/null 2>&1)
+[ "$(wc -l < "$work/config/prefs/torvik.cfg")" -eq 15 ] || fail "configuration: not 15 lines"
+grep -q "^0 11  5 25" "$work/config/prefs/torvik.cfg" || fail "configuration: delay not saved"
+cp "$work/config/prefs/torvik.cfg" "$work/config/after_first.cfg"
+(cd "$work/config" && TORVIK_CONFIG="$work/config/prefs/torvik.cfg" VPC_BACKEND=headless \
+    VPC_SCRIPT=second "$torvik" plotinfo > /dev/null 2>&1)
+cmp -s "$work/config/prefs/torvik.cfg" "$work/config/after_first.cfg" ||
+    fail "configuration: the second run did not start with the first run's preferences"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"

@@ -56,8 +56,9 @@ int LoadAndShow(platform::Pc& pc, ViewerState& state) {
     return 0;
 }
 
-void EndProgram(platform::Pc& pc) {
+void EndProgram(platform::Pc& pc, const ViewerState& state) {
     pc.SetVideoMode(platform::VideoMode::Text);
+    WriteConfiguration(pc, state);
     pc.text.SetCursor(0, 0);
     TextLine(pc, kFarewell);
 }
@@ -155,8 +156,7 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
     if (state.video.adapter == platform::kAdapterMda) {
         return Fatal(pc, kHerculesMessage);
     }
-    // Preferences are not kept between runs yet: every run starts from the defaults.
-    ApplyConfigurationDefaults(state);
+    ReadConfiguration(pc, state);
     LoadUserLogo(pc, state.view.logo);
     SettleWavelengths(state);
     main.plotCount = kNothingLoaded;
@@ -205,7 +205,7 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
                 next = Next::Redraw;
                 break;
             case Next::End:
-                EndProgram(pc);
+                EndProgram(pc, state);
                 return 0;
         }
     }

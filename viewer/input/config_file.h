@@ -1,7 +1,6 @@
 #pragma once
-// Where torvik keeps its files beside the program (torvik.cfg, user.ico), and the preferences a
-// run starts with. The file's contents are not read or written yet: every run starts from the
-// defaults.
+// The configuration file torvik.cfg that keeps the user's preferences between runs, and where
+// torvik keeps its files beside the program (torvik.cfg, user.ico).
 
 #include <string>
 #include <string_view>
@@ -34,5 +33,17 @@ std::string ConfigurationPath(platform::Pc& pc);
 // starts with: anode "Cu", cursor and mouse settings, colours, raw-plot types and colours,
 // extensions "rit", "neu", "plt". The mouse button order is applied to the input devices.
 void ApplyConfigurationDefaults(ViewerState& state);
+
+// Loads the preferences at start-up from ConfigurationPath; a missing or damaged file gives
+// the defaults from its first line that cannot be read on.
+void ReadConfiguration(platform::Pc& pc, ViewerState& state);
+// The same from the file's text.
+void ReadConfigurationText(std::string_view image, ViewerState& state);
+
+// Saves the preferences at the end of a run, replacing the file whole (a crash never leaves
+// half a file); a folder that cannot be written keeps the old file, silently.
+void WriteConfiguration(platform::Pc& pc, const ViewerState& state);
+// The 15 lines of the file, CR LF each.
+std::string ConfigurationText(const ViewerState& state);
 
 }  // namespace viewer
