@@ -10,6 +10,7 @@
 #include "viewer/display/cursor.h"
 #include "viewer/display/plot_drawing.h"
 #include "viewer/display/radiation.h"
+#include "viewer/display/raw_plot_settings.h"
 #include "viewer/input/input_selection.h"
 
 namespace viewer {
@@ -109,8 +110,8 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {key::kAltC, &NotYetBuilt}, {key::kAltW, &NotYetBuilt}, {key::kAltR, &NotYetBuilt},
     {key::kAltL, &NotYetBuilt},
     // settings of raw plots 1..4
-    {cmd::kRawPlot1, &NotYetBuilt}, {cmd::kRawPlot2, &NotYetBuilt},
-    {cmd::kRawPlot3, &NotYetBuilt}, {cmd::kRawPlot4, &NotYetBuilt},
+    {cmd::kRawPlot1, &RawPlotSettings}, {cmd::kRawPlot2, &RawPlotSettings},
+    {cmd::kRawPlot3, &RawPlotSettings}, {cmd::kRawPlot4, &RawPlotSettings},
     // LabelMenu
     {'L', &NotYetBuilt}, {'l', &NotYetBuilt},
     // "Replot:" menu, ReplotWindow, ReplotFullScale, ReplotYRange, ChangeRange
