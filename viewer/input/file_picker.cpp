@@ -61,8 +61,12 @@ bool IsRoot(std::string_view directory) {
 // The title line: the directory, a separator unless it is the root, and the specification. A
 // directory too long for the line loses its beginning, so the specification stays in sight.
 std::string TitleDirectory(std::string_view directory, std::string_view specification) {
-    const std::size_t room =
-        80 - kTitle.size() - std::min<std::size_t>(specification.size(), 40) - 1;
+    // At least 16 cells stay free for the specification, so that Alt+F can lengthen it.
+    constexpr std::size_t kMinSpecCells = 16;
+    constexpr std::size_t kMaxSpecCells = 40;
+    const std::size_t specCells =
+        std::clamp<std::size_t>(specification.size(), kMinSpecCells, kMaxSpecCells);
+    const std::size_t room = 80 - kTitle.size() - specCells - 1;
     if (directory.size() <= room) {
         return std::string(directory);
     }
@@ -192,12 +196,12 @@ bool SpeedSearch(const PickerList& list, int& index, std::string& text, KeyCode 
         start = index + 1;
     } else if (code > 32 && code <= 255) {
         const char c = static_cast<char>(static_cast<unsigned char>(code));
-        if (static_cast<int>(text.size()) < kMaxSearchChars) {
-            text.push_back(c);
-            added = true;
-        } else {
-            text.back() = c;
+        // The text keeps at most 12 characters: a further one replaces the 12th.
+        if (static_cast<int>(text.size()) >= kMaxSearchChars) {
+            text.pop_back();
         }
+        text.push_back(c);
+        added = true;
     } else {
         return false;
     }
