@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/pc.h"
@@ -96,11 +97,10 @@ void ListDirectory(platform::Pc& pc, std::string_view specification, int sorted,
     list.dirCount = 0;
     list.isCut = false;
     list.typed.clear();
-    platform::FindState find;
-    platform::DirEntry entry;
-    for (bool found = pc.dos.FindFirst("*.*", platform::kAttrDirectory, find, entry); found;
-         found = pc.dos.FindNext(find, entry)) {
-        if ((entry.attributes & platform::kAttrDirectory) == 0 || entry.name == ".") {
+    // The directory is read once; the specifications then pick their files from that read.
+    const std::vector<platform::DirEntry> entries = pc.dos.ListCurrentDirectory();
+    for (const platform::DirEntry& entry : entries) {
+        if ((entry.attributes & platform::kAttrDirectory) == 0) {
             continue;
         }
         if (!list.names.TryAppend(entry.name)) {
@@ -117,8 +117,11 @@ void ListDirectory(platform::Pc& pc, std::string_view specification, int sorted,
         if (item.empty() || item.find_first_not_of(' ') == std::string_view::npos) {
             break;
         }
-        for (bool found = pc.dos.FindFirst(std::string(item), 0, find, entry); found;
-             found = pc.dos.FindNext(find, entry)) {
+        for (const platform::DirEntry& entry : entries) {
+            if ((entry.attributes & platform::kAttrDirectory) != 0 ||
+                !platform::WildcardMatch(item, entry.name)) {
+                continue;
+            }
             if (!list.names.TryAppend(entry.name)) {
                 list.isCut = true;
                 break;
