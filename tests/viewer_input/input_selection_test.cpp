@@ -164,6 +164,21 @@ TEST_F(ReadDataFileTest, ExtensionsChooseGsasFullProfOrTheDbwsDefault) {
     EXPECT_EQ(state->scan.lastPoint, 2909);
 }
 
+// "reRead" runs the load sequence with the name left from the last read: the last raw file of
+// the command line goes again into its own slot.
+TEST_F(ReadDataFileTest, RereadReadsTheLastRawFileIntoItsSlot) {
+    const std::string b = Raw("b.rit", 2);
+    Run({Raw("a.rit", 1), b});
+    ASSERT_EQ(state->main.plotCount, 2);
+    EXPECT_EQ(state->reading.dataFileName, b);
+    Raw("b.rit", 5);
+    testsupport::HeadlessPc headless("");
+    ReadDataFile(*headless.pc, *state);
+    EXPECT_EQ(state->main.plotCount, 2);
+    EXPECT_EQ(state->pattern.yObs[0], 1.0F);
+    EXPECT_EQ(state->pattern.yCalc[0], 5.0F);
+}
+
 TEST_F(ReadDataFileTest, LaterExtensionTestWinsOverTheTable) {
     // Entry 4 ("r" for RIET7) is "r50", which also lies in the GSAS range: GSAS wins.
     state->extensions.Entry(4).Assign("r50");

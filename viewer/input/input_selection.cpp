@@ -394,10 +394,16 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
         if (!ReadRawFile(pc, state, formatSwitch)) {
             return;
         }
-        reading.dataFileName.clear();
+        // The next argument follows; with none left the name stays, so that "reRead" reads
+        // the last raw file again into its slot.
         if (reading.args.empty()) {
             return;
         }
+        if (reading.argIndex >= static_cast<int>(reading.args.size())) {
+            ++reading.argIndex;
+            return;
+        }
+        reading.dataFileName.clear();
     }
 }
 
