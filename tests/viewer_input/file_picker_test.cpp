@@ -12,6 +12,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/headless_pc.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/core/input_services.h"
 #include "viewer/core/state.h"
 
 namespace viewer {
@@ -99,9 +100,8 @@ protected:
 
     std::string Pick(const std::string& script) {
         testsupport::HeadlessPc headless(script);
-        headless.pc->mouse.Reset();
-        state->devices.leftCode = key::kLeftButton;
-        state->devices.rightCode = key::kRightButton;
+        MouseReset(*headless.pc, state->devices);
+        SetButtonCodes(state->devices, key::kLeftButton, key::kRightButton);
         const std::string name =
             FilePicker(*headless.pc, state->devices, specification, sorted, drive);
         screen = ScreenText(*headless.pc);
@@ -207,6 +207,15 @@ TEST_F(FilePickerTest, EscReturnsNothingAndTheTypedSlotTakesANewName) {
     EXPECT_EQ(Pick("key Alt+s\nkey Right\nkey Enter\n"), "a.dat");
     EXPECT_EQ(sorted, 1);
     EXPECT_NE(screen.find("Change_Drive    UnSort     File_spec. "), std::string::npos);
+}
+
+// The mouse (text cells of 8 x 8 pixels) moves the cursor onto the cell under it; the left
+// button on the cursor's cell chooses, elsewhere it does nothing; the right button cancels.
+TEST_F(FilePickerTest, MouseChoosesTheNameUnderThePointer) {
+    Touch("a.dat");
+    Touch("b.dat");
+    EXPECT_EQ(Pick("click left 210 8\n"), "b.dat");  // column 26: the third cell of row 1
+    EXPECT_EQ(Pick("click right 210 8\n"), "");
 }
 
 TEST_F(FilePickerTest, DriveSurveyOffersTheRoot) {
