@@ -18,6 +18,14 @@
 namespace viewer {
 namespace {
 
+// prefix + number + suffix, appended piece by piece: a chain of + on strings trips a false
+// -Wrestrict of GCC 12 at -O3.
+std::string Numbered(const char* prefix, int number, const char* suffix = "") {
+    std::string name(prefix);
+    name.append(std::to_string(number)).append(suffix);
+    return name;
+}
+
 PickerList ListOf(std::vector<std::string> dirs, std::vector<std::string> files) {
     PickerList list;
     for (const std::string& d : dirs) {
@@ -43,11 +51,11 @@ TEST(SortNames, SortsEachRangeByCharacterCodes) {
     // A larger list in reverse order, and ranges of one entry or none.
     PickerList many;
     for (int i = 499; i >= 0; --i) {
-        ASSERT_TRUE(many.names.TryAppend("n" + std::to_string(1000 + i)));
+        ASSERT_TRUE(many.names.TryAppend(Numbered("n", 1000 + i)));
     }
     SortNames(many, 0, many.Total() - 1);
     for (int i = 0; i < 500; ++i) {
-        EXPECT_EQ(many.Name(i), "n" + std::to_string(1000 + i));
+        EXPECT_EQ(many.Name(i), Numbered("n", 1000 + i));
     }
     SortNames(many, 3, 3);
     SortNames(many, 5, 2);
@@ -158,7 +166,7 @@ TEST_F(FilePickerTest, EnteringAFolderChangesTheCurrentDirectory) {
 
 TEST_F(FilePickerTest, ThreePagesOfThreeHundredNames) {
     for (int i = 0; i < 299; ++i) {
-        Touch("f" + std::to_string(1000 + i) + ".dat");  // with "..": 300 names
+        Touch(Numbered("f", 1000 + i, ".dat"));  // with "..": 300 names
     }
     testsupport::HeadlessPc headless("");
     PickerList list;
@@ -226,7 +234,7 @@ TEST_F(FilePickerTest, DriveSurveyOffersTheRoot) {
 
 TEST_F(FilePickerTest, MoreNamesThanTheListHoldsStopAtItsCapacityWithAMark) {
     for (int i = 0; i < 600; ++i) {
-        Touch("n" + std::to_string(1000 + i));
+        Touch(Numbered("n", 1000 + i));
     }
     testsupport::HeadlessPc headless("");
     PickerList list;

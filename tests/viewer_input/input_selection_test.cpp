@@ -1,8 +1,8 @@
 #include "viewer/input/input_selection.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "tests/support/golden.h"
 #include "tests/support/headless_pc.h"
 #include "tests/support/temp_dir.h"
 #include "tools/readerfiles/reader_files_gen.h"
@@ -154,11 +155,9 @@ TEST_F(ReadDataFileTest, ExtensionsChooseGsasFullProfOrTheDbwsDefault) {
     EXPECT_EQ(state->main.plotCount, -1);
 
     state = std::make_unique<ViewerState>();
-    std::ifstream prf(
-        std::string(READER_FIXTURES_DIR) + "/real/FullProf620_pbso4_D1A_2019-10-22.prf",
-        std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(prf)),
-                            std::istreambuf_iterator<char>());
+    const std::string bytes =
+        testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) / "real" /
+                                   "FullProf620_pbso4_D1A_2019-10-22.prf");
     Run({Write("X.PRF", bytes)});
     EXPECT_EQ(state->main.plotCount, 0);
     EXPECT_EQ(state->scan.lastPoint, 2909);

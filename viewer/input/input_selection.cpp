@@ -460,7 +460,10 @@ std::string CutOffText(float cutOff) {
 
 void DrawConfigurationValues(platform::Pc& pc, const ExtensionTable& table) {
     for (int entry = 1; entry <= 7; ++entry) {
-        WriteCells(pc, 60, entry + 3, "." + std::string(table.Entry(entry).View()), kAttrRed);
+        // Built piece by piece: "." + a string trips a false -Wrestrict of GCC 12 at -O3.
+        std::string text(".");
+        text.append(table.Entry(entry).View());
+        WriteCells(pc, 60, entry + 3, text, kAttrRed);
     }
     WriteCells(pc, 60, 11, ".p?? & .r??", kAttrRed);
     WriteCells(pc, 60, 12, ".prf", kAttrRed);
