@@ -16,6 +16,7 @@
 #include "platform/pc.h"
 #include "viewer/core/entry_fields.h"
 #include "viewer/core/input_services.h"
+#include "viewer/core/screen_mode.h"
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
 #include "viewer/input/dbws_plot_reader.h"
@@ -408,7 +409,7 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
 }
 
 Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state, std::int16_t rememberedPlotCount) {
-    pc.SetVideoMode(platform::VideoMode::Text);
+    EnterTextScreen(pc, state);
     std::string specification = "*.*";
     const std::string name = FilePicker(pc, state.devices, specification,
                                         state.reading.pickerSorted, state.reading.driveChoice);
@@ -418,7 +419,7 @@ Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state, std::int16_t remembe
             // Nothing to go back to: the load sequence finds nothing and the File menu opens.
             return Next::Reload;
         }
-        pc.SetVideoMode(platform::VideoMode::Graphics);
+        ReturnToGraphics(pc, state);
         return Next::Redraw;
     }
     ClearTextScreen(pc);
@@ -486,7 +487,7 @@ void DrawExtensionConfiguration(platform::Pc& pc, const ExtensionTable& table) {
 
 Next ExtensionConfiguration(platform::Pc& pc, ViewerState& state) {
     ExtensionTable& table = state.extensions;
-    pc.SetVideoMode(platform::VideoMode::Text);
+    EnterTextScreen(pc, state);
     DrawExtensionConfiguration(pc, table);
     for (;;) {
         DrawConfigurationValues(pc, table);
@@ -527,7 +528,7 @@ Next ExtensionConfiguration(platform::Pc& pc, ViewerState& state) {
             }
         }
     }
-    pc.SetVideoMode(platform::VideoMode::Graphics);
+    ReturnToGraphics(pc, state);
     return Next::Redraw;
 }
 
