@@ -16,11 +16,18 @@ namespace fs = std::filesystem;
 
 FileReadCode ReadWholeFile(const std::filesystem::path& path,
                            std::string& bytes,
-                           int& systemError) {
+                           int& systemError,
+                           std::uintmax_t maxBytes) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return std::filesystem::exists(path, error) ? FileReadCode::NotAFile
                                                     : FileReadCode::Missing;
+    }
+    if (maxBytes != UINTMAX_MAX) {
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (error || size > maxBytes) {
+            return FileReadCode::ReadError;
+        }
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {

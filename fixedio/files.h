@@ -3,6 +3,7 @@
 // to case, and the one safe way to write a file (replace atomically, create without replacing,
 // or claim the first free numbered name).
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,8 +19,13 @@ enum class FileReadCode {
     ReadError,   // failed while reading
 };
 
-// Reads the whole file at `path` into `bytes`. `systemError` receives errno for CannotOpen.
-FileReadCode ReadWholeFile(const std::filesystem::path& path, std::string& bytes, int& systemError);
+// Reads the whole file at `path` into `bytes`. `systemError` receives errno for CannotOpen. A
+// file larger than `maxBytes` is not read at all and gives ReadError (a reader of small files
+// never takes a huge one into memory).
+FileReadCode ReadWholeFile(const std::filesystem::path& path,
+                           std::string& bytes,
+                           int& systemError,
+                           std::uintmax_t maxBytes = UINTMAX_MAX);
 
 // --- Names ------------------------------------------------------------------------------------
 

@@ -166,7 +166,65 @@ std::string FixedBody(const Decimal& rounded, bool negative, int d, int width) {
     return body;
 }
 
-bool WriteFixed(std::string& out, Field f, double x, Overflow overflow) {
+// F w.d the quick way, for the common fields: |x| times 10**d as a double is within half a unit
+// in its last place of the exact product, so unless the fraction is that close to one half the
+// nearest whole number is the correctly rounded one. False (nothing written) when the value
+// is too large, the field has too many decimals, or the fraction lies near a tie; the exact
+// method then decides.
+bool TryWriteFixedFast(std::string& out, Field f, double x, Overflow overflow, bool& fits) {
+    constexpr std::array<double, 16> kPowers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr double kMaxExact = 9007199254740992.0;  // 2**53
+    if (f.decimals < 0 || f.decimals >= static_cast<int>(kPowers.size()) || !std::isfinite(x)) {
+        return false;
+    }
+    const double y = std::fabs(x) * kPowers[static_cast<std::size_t>(f.decimals)];
+    if (!(y < kMaxExact / 4)) {
+        return false;
+    }
+    const double whole = std::floor(y);
+    const double fraction = y - whole;
+    if (std::fabs(fraction - 0.5) <= y * 0x1p-51 + 0x1p-60) {
+        return false;
+    }
+    auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
+    // Digits of n, the last `decimals` of them behind the point.
+    std::array<char, 24> digits{};
+    int count = 0;
+    do {
+        digits[static_cast<std::size_t>(count++)] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    const bool isZero = count == 1 && digits[0] == '0';
+    std::array<char, 48> body{};
+    std::size_t len = 0;
+    if (std::signbit(x) && !isZero) {
+        body[len++] = '-';  // a value that rounds to zero carries no sign
+    }
+    const int intDigits = count - f.decimals;
+    const int withoutZero = static_cast<int>(len) + 1 + f.decimals;
+    if (intDigits > 0) {
+        for (int i = count - 1; i >= f.decimals; --i) {
+            body[len++] = digits[static_cast<std::size_t>(i)];
+        }
+    } else if (f.decimals == 0 || withoutZero < f.width) {
+        body[len++] = '0';  // the optional zero before the point, when there is room
+    }
+    body[len++] = '.';
+    for (int i = f.decimals - 1; i >= 0; --i) {
+        body[len++] = i < count ? digits[static_cast<std::size_t>(i)] : '0';
+    }
+    const std::string_view text(body.data(), len);
+    AppendPadded(out, text, f.width, overflow);
+    fits = static_cast<int>(len) <= f.width;
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool WriteFixedExact(std::string& out, Field f, double x, Overflow overflow) {
     const double ax = std::fabs(x);
     const int exactDigits = FractionDigits(ax);
     Decimal dec;
@@ -184,6 +242,18 @@ bool WriteFixed(std::string& out, Field f, double x, Overflow overflow) {
     const std::string body = FixedBody(dec, negative, f.decimals, f.width);
     AppendPadded(out, body, f.width, overflow);
     return static_cast<int>(body.size()) <= f.width;
+}
+
+}  // namespace detail
+
+namespace {
+
+bool WriteFixed(std::string& out, Field f, double x, Overflow overflow) {
+    bool fits = false;
+    if (TryWriteFixedFast(out, f, x, overflow, fits)) {
+        return fits;
+    }
+    return detail::WriteFixedExact(out, f, x, overflow);
 }
 
 // Mantissa and exponent of E w.d (exponentDigits 0: the Fortran default).

@@ -104,4 +104,10 @@ private:
     int overflowCount_ = 0;
 };
 
+namespace detail {
+// F w.d by the exact decimal expansion, which the quick path of WriteReal falls back to near a
+// rounding tie; for the tests that hold the two to the same bytes.
+bool WriteFixedExact(std::string& out, Field f, double x, Overflow overflow);
+}  // namespace detail
+
 }  // namespace fixedio

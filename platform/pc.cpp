@@ -12,6 +12,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/cp437.h"
+#include "platform/window_module.h"
 
 namespace platform {
 
@@ -94,12 +95,25 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
     const bool isFallback = backendName.empty();
     if (backendName.empty()) {
         backendName = "headless";
-        if (options.preferred == DefaultBackend::Sdl && HasDisplay() &&
-            FindBackend("sdl") != nullptr) {
-            backendName = "sdl";
+        // A run that reads no input (a usage text) has nothing to show in a window.
+        if (options.preferred == DefaultBackend::Sdl && HasDisplay() && options.readsInput) {
+            std::string moduleError;
+            if (LoadWindowBackend(options.programPath, moduleError)) {
+                backendName = "sdl";
+            } else {
+                std::fprintf(stderr, "no window backend (%s): running headless\n",
+                             moduleError.c_str());
+            }
         } else if (options.preferred == DefaultBackend::Terminal && isatty(0) != 0 &&
                    isatty(1) != 0 && FindBackend("terminal") != nullptr) {
             backendName = "terminal";
+        }
+    }
+    if (backendName == "sdl" && FindBackend("sdl") == nullptr) {
+        std::string moduleError;
+        if (!LoadWindowBackend(options.programPath, moduleError)) {
+            error = "no window backend: " + moduleError;
+            return nullptr;
         }
     }
     const BackendFactory factory = FindBackend(backendName);

@@ -1,10 +1,16 @@
 #include "platform/render.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <png.h>
+#include <zlib.h>
 
+#include "fixedio/files.h"
 #include "platform/cp437.h"
 #include "platform/fonts.h"
 
@@ -89,9 +95,6 @@ void RenderText(const Screen& screen, RgbImage& out, bool withCursor) {
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -103,44 +106,144 @@ void RenderScreen(const Screen& screen, RgbImage& out, bool withCursor) {
     }
 }
 
-bool WritePng(const std::string& path, const RgbImage& image, std::string& error) {
-    const std::string temp = path + ".tmp";
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temp.c_str(), "wb"));
-    if (!file) {
-        error = "cannot create " + path;
-        return false;
+namespace {
+
+// A picture of at most 16 colours as palette indices, one byte a pixel.
+struct IndexedPicture {
+    bool isIndexed = true;
+    int colors = 0;
+    std::array<png_color, 16> palette{};
+    std::vector<std::uint8_t> index;
+};
+
+IndexedPicture IndexColors(const RgbImage& image) {
+    IndexedPicture out;
+    const std::size_t pixels =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    out.index.assign(pixels, 0);
+    int last = -1;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint8_t* rgb = image.rgb.data() + 3 * i;
+        const auto same = [rgb](const png_color& c) {
+            return c.red == rgb[0] && c.green == rgb[1] && c.blue == rgb[2];
+        };
+        if (last >= 0 && same(out.palette[static_cast<std::size_t>(last)])) {
+            out.index[i] = static_cast<std::uint8_t>(last);
+            continue;
+        }
+        int found = -1;
+        for (int k = 0; k < out.colors; ++k) {
+            if (same(out.palette[static_cast<std::size_t>(k)])) {
+                found = k;
+                break;
+            }
+        }
+        if (found < 0) {
+            if (out.colors == 16) {
+                out.isIndexed = false;
+                out.index.clear();
+                return out;
+            }
+            out.palette[static_cast<std::size_t>(out.colors)] = {rgb[0], rgb[1], rgb[2]};
+            found = out.colors++;
+        }
+        out.index[i] = static_cast<std::uint8_t>(found);
+        last = found;
     }
+    return out;
+}
+
+// The libpng part: nothing with a destructor lives here, since libpng reports errors by
+// longjmp. `row` has room for one packed row of an indexed picture.
+bool WritePngBytes(const RgbImage& image,
+                   const IndexedPicture& picture,
+                   int depth,
+                   std::vector<std::uint8_t>& row,
+                   std::string& bytes) {
+    const int perByte = 8 / depth;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        error = "out of memory writing " + path;
         return false;
     }
-    // libpng reports errors by longjmp; nothing with a destructor lives between here and the end.
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_write_struct(&png, &info);
-        file.reset();
-        std::remove(temp.c_str());
-        error = "cannot write " + path;
         return false;
     }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<const char*>(data), length);  // NOLINT
+        },
+        nullptr);
+    if (picture.isIndexed) {
+        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                     static_cast<png_uint_32>(image.height), depth, PNG_COLOR_TYPE_PALETTE,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, picture.palette.data(), std::max(picture.colors, 1));
+        // Measured on the plots: no filter with the fastest deflate level encodes quickest and
+        // stays smaller than the RGB picture with adaptive filters (7.5 KB against 8 KB for the
+        // example plot; run-length matching is as fast but larger).
+        png_set_filter(png, 0, PNG_FILTER_NONE);
+        png_set_compression_level(png, 1);
+    } else {
+        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                     static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    }
     png_write_info(png, info);
-    const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
-    for (int y = 0; y < image.height; ++y) {
-        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * stride);
+    if (picture.isIndexed) {
+        for (int y = 0; y < image.height; ++y) {
+            std::fill(row.begin(), row.end(), 0);
+            const std::uint8_t* src =
+                picture.index.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+            for (int x = 0; x < image.width; ++x) {
+                const int shift = 8 - depth * (x % perByte + 1);
+                row[static_cast<std::size_t>(x / perByte)] |=
+                    static_cast<std::uint8_t>(src[x] << shift);
+            }
+            png_write_row(png, row.data());
+        }
+    } else {
+        const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
+        for (int y = 0; y < image.height; ++y) {
+            png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * stride);
+        }
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    const bool flushed = std::fflush(file.get()) == 0;
-    file.reset();
-    if (!flushed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        error = "cannot write " + path;
+    return true;
+}
+
+}  // namespace
+
+bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error) {
+    // A screen has at most 16 colours (two on Hercules): a palette image of 4 or 1 bits a pixel
+    // holds the same pixels in a fraction of the bytes and encodes several times faster than
+    // 8-bit RGB. Pictures with more colours (none that the programs draw) stay RGB.
+    const IndexedPicture picture = IndexColors(image);
+    const int depth = !picture.isIndexed ? 8 : (picture.colors <= 2 ? 1 : 4);
+    const int perByte = 8 / depth;
+    std::vector<std::uint8_t> row(
+        picture.isIndexed ? static_cast<std::size_t>((image.width + perByte - 1) / perByte) : 0);
+    if (!WritePngBytes(image, picture, depth, row, bytes)) {
+        error = "cannot encode the picture";
+        return false;
+    }
+    return true;
+}
+
+bool WritePng(const std::string& path, const RgbImage& image, std::string& error) {
+    std::string bytes;
+    if (!EncodePng(image, bytes, error)) {
+        error = "cannot write " + path + ": " + error;
+        return false;
+    }
+    const fixedio::WriteResult result = fixedio::ReplaceFile(path, bytes);
+    if (!result.IsOk()) {
+        error = "cannot create " + path + ": " + std::strerror(result.systemError);
         return false;
     }
     return true;

@@ -26,8 +26,11 @@ void RenderScreen(const Screen& screen, RgbImage& out, bool withCursor);
 // The 16 text-mode attribute colours as 8-bit RGB (EGA default palette).
 void AttributeColor(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);
 
-// Writes an 8-bit RGB PNG; false with `error` set on failure (the file is written to a
-// temporary name and renamed, so no half file is left).
+// The picture as PNG bytes: a palette image of 1 or 4 bits a pixel when it has at most 2 or 16
+// colours (every screen of the virtual PC), else 8-bit RGB. The pixels are the same either way.
+bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error);
+// Writes EncodePng's bytes to `path`, replacing it atomically (no half file is ever left);
+// false with `error` set on failure.
 bool WritePng(const std::string& path, const RgbImage& image, std::string& error);
 // Reads an 8-bit RGB or RGBA PNG (alpha dropped); for tests.
 bool ReadPng(const std::string& path, RgbImage& image, std::string& error);

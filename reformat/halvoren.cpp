@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fixedio/fixedio.h"
+#include "fixedio/options.h"
 #include "reformat/raw_scanner.h"
 #include "reformat/vct_writer.h"
 
@@ -140,15 +141,7 @@ int WriteDataSet(HalvorenIo& io, DataSet& set, float step) {
 std::optional<int> HandleOptions(std::span<const std::string_view> args,
                                  std::ostream& out,
                                  std::ostream& errors) {
-    if (args.empty()) {
-        return std::nullopt;
-    }
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kHalvorenHelp;
-        return kExitOk;
-    }
-    errors << "halvoren: unknown option " << args[0] << "\n" << kHalvorenHelp;
-    return kExitUsage;
+    return fixedio::HandleHelpOption("halvoren", kHalvorenHelp, args, out, errors);
 }
 
 int RunHalvoren(HalvorenIo& io) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fixedio/files.h"
+#include "fixedio/options.h"
 #include "strategy/allocation.h"
 #include "strategy/dialogue.h"
 #include "strategy/report.h"
@@ -96,15 +97,7 @@ bool StepTimesFit(const BlockTable& blocks, std::string& error) {
 std::optional<int> HandleOptions(std::span<const std::string_view> args,
                                  std::ostream& out,
                                  std::ostream& errors) {
-    if (args.empty()) {
-        return std::nullopt;
-    }
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kMeridosHelp;
-        return 0;
-    }
-    errors << "meridos: unknown option " << args[0] << "\n" << kMeridosHelp;
-    return 2;
+    return fixedio::HandleHelpOption("meridos", kMeridosHelp, args, out, errors);
 }
 
 int RunMeridos(Console& console,

@@ -113,5 +113,111 @@ for help in --help -h /?; do
     grep -q 'Usage: torvik \[plotinfo\]' "$work/help_out.txt" || fail "$help: no usage on stdout"
 done
 
+# 8. The window backend is a module loaded only for a window: the usage text, even with a
+#    display, maps no SDL library; a missing module says so and falls back to headless.
+(cd "$work/empty" && LD_DEBUG=libs DISPLAY=:98 "$torvik" -h > /dev/null 2> "$work/libs.txt")
+status=$?
+[ "$status" -eq 0 ] || fail "usage with a display: exit status $status"
+! grep -q 'libSDL2' "$work/libs.txt" || fail "the usage text loaded SDL"
+(cd "$work/empty" && env -u VPC_BACKEND DISPLAY=:98 VPC_WINDOW_MODULE="$work/missing.so" \
+    VPC_SCRIPT=script "$torvik" > /dev/null 2> "$work/nomodule_err.txt")
+status=$?
+[ "$status" -eq 0 ] || fail "missing window module: exit status $status, not a headless run"
+grep -q '^no window backend (.*): running headless$' "$work/nomodule_err.txt" ||
+    fail "missing window module: no 'no window backend' line"
+
+# 9. Background setting by the mouse: F7, four points clicked, Calcul, Write with the offered
+#    names, Clear, Read them back (the same picture), Read of a missing file beeps.
+mkdir "$work/background"
+cp "$examples/plotinfo" "$work/background/"
+[ -f "$examples/plotinfo.bin" ] && cp "$examples/plotinfo.bin" "$work/background/"
+cat > "$work/background/script" <<'SCRIPT'
+wait 60
+key F7
+click left 100 330
+click left 250 300
+click left 400 330
+click left 560 320
+key Alt+C
+snap curve.png
+key Alt+W
+key Enter
+key Enter
+key Alt+L
+key Alt+R
+key Enter
+snap reread.png
+key Alt+R
+type nothere.xy
+key Enter
+key Esc
+key Esc
+key y
+SCRIPT
+(cd "$work/background" && VPC_BACKEND=headless VPC_SCRIPT=script VPC_LOG=beeps.log \
+    "$torvik" plotinfo > /dev/null 2> stderr.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "background setting: exit status $status"
+"$probe" same "$work/background/curve.png" "$here/golden/background_curve.png" ||
+    fail "background curve differs from golden/background_curve.png"
+"$probe" same "$work/background/curve.png" "$work/background/reread.png" ||
+    fail "the points read back do not give the same curve"
+[ "$(wc -l < "$work/background/backgrnd.xy")" -eq 4 ] || fail "backgrnd.xy: not four points"
+[ "$(wc -l < "$work/background/backgrnd.dat")" -eq 500 ] ||
+    fail "backgrnd.dat: not 500 lines of eight values"
+[ "$(cat "$work/background/beeps.log")" = "beep 3300 10" ] ||
+    fail "background: beeps $(cat "$work/background/beeps.log"), not one 'beep 3300 10'"
+
+# 10. Labels: two placed with the cursor and typed in place, written to torvik.lab, all
+#     deleted, read back and drawn again.
+mkdir "$work/labels"
+cp "$examples/plotinfo" "$work/labels/"
+[ -f "$examples/plotinfo.bin" ] && cp "$examples/plotinfo.bin" "$work/labels/"
+cat > "$work/labels/script" <<'SCRIPT'
+wait 60
+key l
+key Enter
+key Enter
+click left 130 60
+type Si (111)
+key Enter
+click left 60 471
+key Right
+key Enter
+mouse 250 120
+key Enter
+type MgO
+key Enter
+key Esc
+snap labels.png
+key l
+key Right
+key Right
+key Enter
+key Enter
+key Right
+key Right
+key Enter
+key Esc
+snap cleared.png
+key l
+key Right
+key Enter
+key Enter
+key Esc
+snap reread.png
+key Esc
+key y
+SCRIPT
+(cd "$work/labels" && VPC_BACKEND=headless VPC_SCRIPT=script "$torvik" plotinfo > /dev/null \
+    2> stderr.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "labels: exit status $status"
+grep -q '^ 144 104  32.25   7634. 0 !Si (111)        $' "$work/labels/torvik.lab" ||
+    fail "labels: torvik.lab lacks the first label"
+[ "$(wc -l < "$work/labels/torvik.lab")" -eq 2 ] || fail "labels: torvik.lab is not two lines"
+"$probe" same "$work/labels/reread.png" "$here/golden/labels_read_back.png" ||
+    fail "labels read back differ from golden/labels_read_back.png"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"

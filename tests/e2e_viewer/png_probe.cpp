@@ -9,6 +9,7 @@
 //                               with double lines at top and bottom and a single separator;
 //                               prints the scale (which must be SCALE when given); exit
 //                               status 1 when not found
+//   png_probe same A B          exit status 0 when the two pictures have the same pixels
 //   png_probe changed-lines A B prints "X Y": the column and the row of B with the most pixels
 //                               changed from A (a cursor line drawn between two screenshots);
 //                               exit status 1 when the pictures are equal or differ in size
@@ -241,6 +242,18 @@ int main(int argc, char** argv) {
         ReadPng(argv[2], picture)) {
         return HelpFrame(picture, args.size() == 4 ? ToInt(args[3]) : 0);
     }
+    if (args.size() == 4 && args[1] == "same" && ReadPng(argv[2], picture)) {
+        Picture other;
+        if (!ReadPng(argv[3], other)) {
+            return 2;
+        }
+        const bool same = picture.width == other.width && picture.height == other.height &&
+                          picture.rgb == other.rgb;
+        if (!same) {
+            std::printf("the pictures differ\n");
+        }
+        return same ? 0 : 1;
+    }
     if (args.size() == 4 && args[1] == "changed-lines" && ReadPng(argv[2], picture)) {
         Picture other;
         return ReadPng(argv[3], other) ? ChangedLines(picture, other) : 2;
@@ -250,6 +263,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: png_probe rows FILE Y0 Y1 | grab FILE | help-frame FILE [SCALE] | "
-                 "changed-lines A B | count-colour FILE R G B\n");
+                 "same A B | changed-lines A B | count-colour FILE R G B\n");
     return 2;
 }

@@ -1,8 +1,10 @@
 #include "fixedio/writing.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -213,6 +215,61 @@ TEST(ListWriter, CountsOverflowsAndCopesWithMismatchedKinds) {
     w.Finish();
     EXPECT_EQ(out, "  3   7.0\n***\n");
     EXPECT_EQ(w.OverflowCount(), 1);
+}
+
+}  // namespace
+}  // namespace fixedio
+
+namespace fixedio {
+namespace {
+
+// The quick way of writing F w.d must give the exact method's bytes for every value: random
+// magnitudes over the whole range of the fields, values a hair from a rounding tie, exact ties,
+// negative values that round to zero. FIXEDIO_CHECK_COUNT raises the count (10 000 000 for
+// the full check).
+TEST(WriteReal, QuickFixedFieldsMatchTheExactMethod) {
+    long count = 300000;
+    if (const char* wanted = std::getenv("FIXEDIO_CHECK_COUNT")) {
+        count = std::strtol(wanted, nullptr, 10);
+    }
+    std::mt19937_64 random(20261212);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> decimals(0, 14);
+    std::uniform_int_distribution<int> widths(1, 24);
+    std::uniform_int_distribution<int> exponents(-12, 16);
+    std::string quick;
+    std::string exact;
+    long mismatches = 0;
+    for (long i = 0; i < count; ++i) {
+        const int d = decimals(random);
+        const Field f = F(widths(random), d);
+        double x = unit(random) * std::pow(10.0, exponents(random));
+        switch (i % 4) {
+            case 1:  // at or a hair from a tie of the last decimal
+                x = (std::floor(x * std::pow(10.0, d)) + 0.5) / std::pow(10.0, d);
+                x = std::nextafter(x, (i / 4) % 3 == 0 ? 0.0 : ((i / 4) % 3 == 1 ? 1e300 : x));
+                break;
+            case 2:  // single precision values, as the programs mostly write
+                x = static_cast<double>(static_cast<float>(x));
+                break;
+            case 3:
+                x = -x;
+                break;
+            default:
+                break;
+        }
+        quick.clear();
+        exact.clear();
+        const bool quickFits = WriteReal(quick, f, x, Overflow::Asterisks);
+        const bool exactFits = detail::WriteFixedExact(exact, f, x, Overflow::Asterisks);
+        if (quick != exact || quickFits != exactFits) {
+            if (++mismatches <= 5) {
+                ADD_FAILURE() << "F" << f.width << "." << d << " of " << std::hexfloat << x
+                              << ": quick \"" << quick << "\", exact \"" << exact << "\"";
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,43 @@ TEST(Snapshot, TextSnapshotMapsBoxCharactersToUnicode) {
                                     "\n" + "╚══╝" + blanks + "\n";
     EXPECT_EQ(text.substr(0, expectedTop.size()), expectedTop);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+}
+
+// A screen's few colours are written as a palette image of 1 or 4 bits a pixel; the decoded
+// pixels are those of the picture, whatever the depth.
+TEST(Snapshot, PngDepthFollowsTheNumberOfColoursAndKeepsEveryPixel) {
+    const testsupport::TempDir dir("platform_");
+    struct Case {
+        int colors;
+        int bitDepth;  // byte 24 of the file
+        int colorType;  // byte 25: 3 palette, 2 RGB
+    };
+    const Case cases[] = {{1, 1, 3}, {2, 1, 3}, {3, 4, 3}, {16, 4, 3}, {17, 8, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colors);
+        platform::RgbImage image;
+        image.width = 37;  // rows that do not end on a byte boundary
+        image.height = 5;
+        image.rgb.resize(static_cast<std::size_t>(image.width * image.height) * 3);
+        for (std::size_t i = 0; i < image.rgb.size() / 3; ++i) {
+            const auto k = static_cast<int>(i % static_cast<std::size_t>(c.colors));
+            image.rgb[3 * i] = static_cast<std::uint8_t>(k * 15);
+            image.rgb[3 * i + 1] = static_cast<std::uint8_t>(255 - k * 7);
+            image.rgb[3 * i + 2] = static_cast<std::uint8_t>(k % 3 * 100);
+        }
+        const std::filesystem::path path = dir / "picture.png";
+        std::string error;
+        ASSERT_TRUE(platform::WritePng(path.string(), image, error)) << error;
+        const std::string bytes = testsupport::ReadFileBytes(path);
+        ASSERT_GT(bytes.size(), 26U);
+        EXPECT_EQ(static_cast<int>(bytes[24]), c.bitDepth);
+        EXPECT_EQ(static_cast<int>(bytes[25]), c.colorType);
+        platform::RgbImage back;
+        ASSERT_TRUE(platform::ReadPng(path.string(), back, error)) << error;
+        EXPECT_EQ(back.width, image.width);
+        EXPECT_EQ(back.rgb, image.rgb);
+    }
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"picture.png"});  // no temporary left
 }
 
 TEST(Cp437, EveryByteSurvivesTheRoundTripThroughUnicode) {

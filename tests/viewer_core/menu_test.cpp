@@ -101,21 +101,7 @@ TEST(MenuCode, TablesOfTheThreeMenus) {
     EXPECT_EQ(MenuCode(2, 12), 0);
 }
 
-class MenuScreenTest : public ::testing::Test {
-protected:
-    void Start(const std::string& script) {
-        h = std::make_unique<HeadlessPc>(script);
-        ASSERT_TRUE(h->pc->SetVideoMode(platform::VideoMode::Graphics));
-        state = std::make_unique<ViewerState>();
-        viewertest::SetVgaGeometry(*state);
-        MouseReset(*h->pc, state->devices);
-        SetButtonCodes(state->devices, key::kLeftButton, key::kRightButton);
-    }
-    platform::Pc& pc() { return *h->pc; }
-
-    std::unique_ptr<HeadlessPc> h;
-    std::unique_ptr<ViewerState> state;
-};
+using MenuScreenTest = viewertest::MenuLineTest;
 
 TEST_F(MenuScreenTest, DimmedItemsAreCheckeredButStillGiveTheirCode) {
     Start("");

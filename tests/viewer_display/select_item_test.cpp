@@ -19,21 +19,7 @@ namespace {
 
 using testsupport::HeadlessPc;
 
-class SelectItemTest : public ::testing::Test {
-protected:
-    void Start(const std::string& script) {
-        h = std::make_unique<HeadlessPc>(script);
-        ASSERT_TRUE(h->pc->SetVideoMode(platform::VideoMode::Graphics));
-        state = std::make_unique<ViewerState>();
-        viewertest::SetVgaGeometry(*state);
-        MouseReset(*h->pc, state->devices);
-        SetButtonCodes(state->devices, key::kLeftButton, key::kRightButton);
-    }
-    platform::Pc& pc() { return *h->pc; }
-
-    std::unique_ptr<HeadlessPc> h;
-    std::unique_ptr<ViewerState> state;
-};
+using SelectItemTest = viewertest::MenuLineTest;
 
 struct SelectCase {
     const char* name;

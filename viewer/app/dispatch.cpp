@@ -3,14 +3,19 @@
 #include <array>
 
 #include "platform/pc.h"
+#include "viewer/app/background_files.h"
 #include "viewer/app/command_menus.h"
 #include "viewer/app/help_screen.h"
+#include "viewer/app/label_menu.h"
+#include "viewer/app/refined_background.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
+#include "viewer/display/background.h"
 #include "viewer/display/cursor.h"
 #include "viewer/display/plot_drawing.h"
 #include "viewer/display/radiation.h"
 #include "viewer/display/raw_plot_settings.h"
+#include "viewer/display/setup_screens.h"
 #include "viewer/input/input_selection.h"
 
 namespace viewer {
@@ -98,22 +103,22 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {key::kMiddleButton, &NotYetBuilt}, {'Z', &NotYetBuilt}, {'z', &NotYetBuilt},
     {key::kF10, &NotYetBuilt},
     // DifferenceSetup
-    {key::kF2, &NotYetBuilt}, {'D', &NotYetBuilt}, {'d', &NotYetBuilt},
+    {key::kF2, &DifferenceSetup}, {'D', &DifferenceSetup}, {'d', &DifferenceSetup},
     // ShowMillerIndices, ShowIntensities
     {key::kF3, &NotYetBuilt}, {'K', &NotYetBuilt}, {'k', &NotYetBuilt},
     {key::kF4, &NotYetBuilt}, {'I', &NotYetBuilt}, {'i', &NotYetBuilt},
     // RefinedBackgroundMenu, single-phase curves
-    {key::kF5, &NotYetBuilt}, {key::kF6, &NotYetBuilt},
+    {key::kF5, &RefinedBackgroundMenu}, {key::kF6, &DrawPhaseCurves},
     // background setting: enter the mode, set and delete points, its menu
-    {key::kF7, &NotYetBuilt}, {key::kAltB, &NotYetBuilt}, {cmd::kSetBackPoint, &NotYetBuilt},
-    {key::kDel, &NotYetBuilt},
-    {key::kAltC, &NotYetBuilt}, {key::kAltW, &NotYetBuilt}, {key::kAltR, &NotYetBuilt},
-    {key::kAltL, &NotYetBuilt},
+    {key::kF7, &EnterBackgroundMode}, {key::kAltB, &EnterBackgroundMode},
+    {cmd::kSetBackPoint, &SetBackgroundPointAtCursor}, {key::kDel, &DeleteBackgroundPointAtCursor},
+    {key::kAltC, &CalculateBackground}, {key::kAltW, &WriteBackgroundFiles},
+    {key::kAltR, &ReadBackgroundFile}, {key::kAltL, &ClearBackgroundPoints},
     // settings of raw plots 1..4
     {cmd::kRawPlot1, &RawPlotSettings}, {cmd::kRawPlot2, &RawPlotSettings},
     {cmd::kRawPlot3, &RawPlotSettings}, {cmd::kRawPlot4, &RawPlotSettings},
     // LabelMenu
-    {'L', &NotYetBuilt}, {'l', &NotYetBuilt},
+    {'L', &LabelMenu}, {'l', &LabelMenu},
     // "Replot:" menu, ReplotWindow, ReplotFullScale, ReplotYRange, ChangeRange
     {cmd::kReplotMenu, &NotYetBuilt}, {'R', &NotYetBuilt}, {'r', &NotYetBuilt},
     {key::kF8, &NotYetBuilt}, {key::kF9, &NotYetBuilt}, {cmd::kFitIntensity, &NotYetBuilt},
@@ -135,12 +140,14 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {key::kCtrlF2, &NotYetBuilt}, {'[', &NotYetBuilt}, {']', &NotYetBuilt}, {'\\', &NotYetBuilt},
     {'|', &NotYetBuilt}, {'^', &NotYetBuilt},
     // SetupLine, marker position, hkl lines, ObsStyleMenu, IntensityScaleMenu
-    {key::kAltF8, &NotYetBuilt}, {'S', &NotYetBuilt}, {'s', &NotYetBuilt},
+    {key::kAltF8, &SetupLine}, {'S', &SetupLine}, {'s', &SetupLine},
     {key::kCtrlF1, &NotYetBuilt}, {key::kCtrlF3, &NotYetBuilt},
-    {'O', &NotYetBuilt}, {'o', &NotYetBuilt}, {'Y', &NotYetBuilt}, {'y', &NotYetBuilt},
+    {'O', &ObsStyleMenu}, {'o', &ObsStyleMenu}, {'Y', &IntensityScaleMenu},
+    {'y', &IntensityScaleMenu},
     // SetupColors, CursorSetup, MouseSetup; SelectBorder, SelectZeroLevel, SelectSigmaLevel
-    {key::kCtrlF7, &NotYetBuilt}, {key::kCtrlF8, &NotYetBuilt}, {key::kCtrlF9, &NotYetBuilt},
-    {key::kShiftF9, &NotYetBuilt}, {key::kShiftF10, &NotYetBuilt}, {key::kShiftF8, &NotYetBuilt},
+    {key::kCtrlF7, &SetupColors}, {key::kCtrlF8, &CursorSetup}, {key::kCtrlF9, &MouseSetup},
+    {key::kShiftF9, &SelectBorder}, {key::kShiftF10, &SelectZeroLevel},
+    {key::kShiftF8, &SelectSigmaLevel},
     // RadiationMenu, LineMenu, TubeMenu
     {'X', &RadiationMenu}, {'x', &RadiationMenu}, {cmd::kLineMenu, &LineMenu},
     {key::kAltK, &TubeMenu}, {'T', &TubeMenu}, {'t', &TubeMenu},

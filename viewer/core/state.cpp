@@ -1,6 +1,9 @@
 #include "viewer/core/state.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "fixedio/rounding.h"
 
 namespace viewer {
 
@@ -20,6 +23,33 @@ void NormalizeRefIntensities(RefIntensities& intensities, int count) {
             intensities.normalized[index] = 0;
         }
     }
+}
+
+float SnapToGrid(const ScanInfo& scan, float twoTheta) {
+    if (!(scan.stepWidth > 0.0F) || !std::isfinite(twoTheta)) {
+        return twoTheta;
+    }
+    // Far outside any scan a count of steps means nothing; it is held where it can be rounded.
+    const double steps = std::clamp(
+        static_cast<double>((twoTheta - scan.twoThetaMin) / scan.stepWidth), -1.0e9, 1.0e9);
+    return scan.twoThetaMin +
+           static_cast<float>(fixedio::Nint32(steps)) * scan.stepWidth;
+}
+
+int SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y) {
+    for (int k = 1; k <= count; ++k) {
+        if (points.TwoTheta(k) == t) {
+            points.Intensity(k) = y;
+            return 1;
+        }
+    }
+    if (count >= kMaxBackgroundPoints) {
+        return 0;
+    }
+    ++count;
+    points.TwoTheta(count) = t;
+    points.Intensity(count) = y;
+    return 2;
 }
 
 }  // namespace viewer

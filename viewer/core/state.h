@@ -293,6 +293,43 @@ struct BackgroundPoints {
     float Intensity(int pointNo) const { return intensity[PointIndex(pointNo)]; }
 };
 
+// Labels on the plot, up to 64: the text, its direction, and the pixel and the 2-theta and
+// intensity it was placed at, so that it can follow the pattern after a zoom.
+constexpr int kMaxLabels = 64;
+
+struct Label {
+    FixedText<16> text;
+    std::int16_t orientation = 0;  // 0 right, 1 up, 2 down, as the text routine's directions
+    std::int16_t pixelX = 0;
+    std::int16_t pixelY = 0;
+    float twoTheta = 0.0F;
+    float intensity = 0.0F;
+};
+
+struct LabelTable {
+    std::array<Label, kMaxLabels> label{};
+    std::int16_t labelCount = 0;
+    std::int16_t labelBinding = 0;  // 0 "2theta", 1 "2thInt", 2 "Pixels"
+    FixedText<12> labelFileName{"torvik.lab"};
+
+    Label& At(int labelNo) {
+        assert(labelNo >= 1 && labelNo <= kMaxLabels);
+        return label[static_cast<std::size_t>(labelNo - 1)];
+    }
+    const Label& At(int labelNo) const {
+        assert(labelNo >= 1 && labelNo <= kMaxLabels);
+        return label[static_cast<std::size_t>(labelNo - 1)];
+    }
+};
+
+// The 2-theta of the data grid nearest to `twoTheta`: twoThetaMin plus a whole number of steps.
+float SnapToGrid(const ScanInfo& scan, float twoTheta);
+
+// Sets a background point (t, y) with t on the grid: a point with exactly that 2-theta gets
+// intensity y; else the point is appended when fewer than 128 are set. Returns 1 when a point
+// changed, 2 when one was appended, 0 when the list is full.
+int SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y);
+
 // The mouse and keyboard state of the input services: whether a driver answered, which code
 // each button gives, the button order, and the shift keys seen at the last poll.
 struct InputDevices {
@@ -363,6 +400,7 @@ struct ViewerState {
     PhaseColors phaseColors;
     ExtensionTable extensions;
     BackgroundPoints background;
+    LabelTable labels;
     InputDevices devices;
     MainState main;
     ViewState view;        // what the plot display keeps between operations

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fixedio/types.h"
+
 namespace viewer {
 
 constexpr int kPointerImageCount = 25;
@@ -73,6 +75,10 @@ struct ViewState {
     UserLogo logo;
     // Set by the background-point operations when yBack holds the curve through the points.
     std::int16_t backCurveReady = 0;
+    // The background files last named; the names stay for the rest of the run.
+    int setupChoice = 0;  // the item of the "SETUP:" line chosen last
+    fixedio::FixedText<12> backPatternFile{"backgrnd.dat"};
+    fixedio::FixedText<12> backPointsFile{"backgrnd.xy"};
     // 3 while hkl or intensity labels are on screen, 0 otherwise; every redraw resets them.
     std::int16_t hklAction = 0;
     std::int16_t intensityAction = 0;

@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
+#include "viewer/display/labels.h"
 #include "viewer/display/plot_geometry.h"
 
 namespace viewer {
@@ -650,7 +651,8 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
             DrawDifference(pc, state, colors[ColorItem::Differ]);
         }
     }
-    // Bragg markers and labels are drawn here by their own operations once they exist.
+    // Bragg markers are drawn here by their own operation once it exists.
+    DrawLabels(pc, state);
     DrawRadiationIndicator(pc, state, 592, state.main.statusLineY, colors[ColorItem::Slider]);
 }
 

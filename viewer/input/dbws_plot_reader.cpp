@@ -18,6 +18,7 @@
 #include "fixedio/fixedio.h"
 #include "platform/dos_files.h"
 #include "viewer/core/state.h"
+#include "viewer/input/reader_support.h"
 #include "viewer/input/reflection_processing.h"
 
 namespace viewer {
@@ -71,28 +72,6 @@ ReadStatus EndsEarly(const LineCursor& lines, std::string_view what) {
                        "the file ends before " + std::string(what));
 }
 
-std::string PhaseReportLine(int phaseNo, int count) {
-    return " Phase #" + fixedio::FormatInt(I(1), phaseNo) + " : " +
-           fixedio::FormatInt(I(4), count) + " reflections";
-}
-
-std::string ReflectionLimitLine() {
-    return " Warning: only " + fixedio::FormatInt(I(5), kMaxReflections) +
-           " reflections can be read in";
-}
-
-void DiscardData(ViewerState& state, std::int16_t& reflectionCount) {
-    state.main.plotCount = kNothingLoaded;
-    state.main.hasHkl = 0;
-    state.main.hasIntensities = 0;
-    state.main.hasRefinedBackground = 0;
-    state.main.hasPhaseCurves = 0;
-    state.reflections.phaseCount = 0;
-    state.reflections.phaseRefCount.fill(0);
-    state.scan.lastPoint = 0;
-    reflectionCount = 0;
-}
-
 // The reflection section, from line 3 on. Fills the lists in file order and sets the counts.
 ReadStatus ReadReflections(LineCursor& lines,
                            int declaredPhases,
@@ -132,7 +111,7 @@ ReadStatus ReadReflections(LineCursor& lines,
         int count = 0;
         for (;;) {
             if (total >= kMaxReflections) {
-                report.push_back(ReflectionLimitLine());
+                report.push_back(ReflectionLimitReportLine());
                 break;
             }
             if (!lines.Next(line)) {
@@ -201,14 +180,13 @@ ReadStatus ReadData(LineCursor& lines,
             return in.Status();
         }
     }
-    report.push_back(fixedio::FormatInt(I(6), points) + " data points");
+    report.push_back(PointsReportLine(points));
     if (points < 2) {
         return ReadFailure(ReadCode::BadField, lines.LineNo(), "fewer than 2 data points");
     }
     int lastPoint = points - 1;
     if (lastPoint > kMaxPatternPoints - 1) {
-        report.push_back(" Warning: only " + fixedio::FormatInt(I(5), kMaxPatternPoints) +
-                         " data points can be read in");
+        report.push_back(PointLimitReportLine());
         lastPoint = kMaxPatternPoints - 1;
     }
     const std::string companion = DbwsCompanionName(dataFileName);
@@ -331,7 +309,7 @@ ReadStatus ReadDbwsPlotFile(std::string_view image,
         const int declared = std::max<int>(head.phaseCount, 0);
         ReadStatus status = ReadReflections(lines, declared, state, report);
         if (!status.IsOk()) {
-            DiscardData(state, reflectionCount);
+            DiscardPlotData(state, reflectionCount);
             return status;
         }
         if (state.reflections.TotalCount() > 0) {
@@ -346,7 +324,7 @@ ReadStatus ReadDbwsPlotFile(std::string_view image,
     }
     ReadStatus status = ReadData(lines, dataFileName, companionExists, state, report);
     if (!status.IsOk()) {
-        DiscardData(state, reflectionCount);
+        DiscardPlotData(state, reflectionCount);
     }
     return status;
 }

@@ -33,7 +33,7 @@ std::string TotalReportLine(int count) {
 }
 
 void DiscardPlotData(ViewerState& state, std::int16_t& reflectionCount) {
-    state.main.plotCount = -1;
+    state.main.plotCount = kNothingLoaded;
     state.main.hasHkl = 0;
     state.main.hasIntensities = 0;
     state.main.hasRefinedBackground = 0;

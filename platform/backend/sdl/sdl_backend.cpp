@@ -599,8 +599,13 @@ std::unique_ptr<Backend> MakeSdlBackend(const BackendContext& context, std::stri
 }
 
 namespace {
-// Linked only into the programs that open a window, so that the others do not load SDL.
+// Linked in directly (the window tests do), the backend registers itself.
 const BackendRegistrar kSdlRegistrar("sdl", &MakeSdlBackend);
 }  // namespace
 
 }  // namespace platform
+
+platform::Backend* TorvikCreateWindowBackend(const platform::BackendContext* context,
+                                             std::string* error) {
+    return platform::MakeSdlBackend(*context, *error).release();
+}
