@@ -533,8 +533,7 @@ Next ExtensionConfiguration(platform::Pc& pc, ViewerState& state) {
 }
 
 Next RereadFile(platform::Pc& pc, ViewerState& state) {
-    (void)state;
-    pc.SetVideoMode(platform::VideoMode::Text);
+    EnterTextScreen(pc, state);
     ClearTextScreen(pc);
     SetTextCursor(pc, 0, 0);
     return Next::Reload;
