@@ -195,5 +195,45 @@ TEST_F(DispatchTest, HelpScreenColoursKeyNamesGreenOnCyan) {
     EXPECT_EQ(text.Cell(13 + 37, 13).attr, kAttrGreenOnCyan);
 }
 
+// The window keys reach their operations through the table: none beeps, and each ends as its
+// operation says.
+TEST_F(DispatchTest, WindowCommandsReachTheirOperations) {
+    struct Case {
+        const char* what;
+        KeyCode code;
+        Next next;
+        float winStart;
+        float winSpan;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"F8 replots the window",        key::kF8,       Next::Redraw, 10.0F, 100.0F},
+        {"digit 4 shows a quarter",      '4',            Next::Redraw, 47.5F,  25.0F},
+        {"PgUp moves on",                key::kPgUp,     Next::Redraw, 72.5F,  25.0F},
+        {"PgUp stops at the end",        key::kPgUp,     Next::Redraw, 85.0F,  25.0F},
+        {"PgUp at the end does nothing", key::kPgUp,     Next::Wait,   85.0F,  25.0F},
+        {"PgDn moves back",              key::kPgDn,     Next::Redraw, 60.0F,  25.0F},
+        {"Alt+minus takes the slider",   key::kAltMinus, Next::Redraw, 60.0F,  25.0F},
+        {"F9 shows everything",          key::kF9,       Next::Redraw, 10.0F, 100.0F},
+        {"Alt+0 shows a tenth",          key::kAlt0,     Next::Redraw, 55.0F,  10.0F},
+    };
+    // clang-format on
+    Start("");
+    state->full = {10.0F, 110.0F, 1000.0F};
+    state->scan.stepWidth = 0.1F;
+    state->window.winStart = 10.0F;
+    state->window.winSpan = 100.0F;
+    state->window.winYMax = 1000.0F;
+    state->main.cursorX = 334;
+    state->main.cursorY = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Run(c.code), c.next);
+        EXPECT_NEAR(state->window.winStart, c.winStart, 1e-3F);
+        EXPECT_NEAR(state->window.winSpan, c.winSpan, 1e-3F);
+    }
+    EXPECT_EQ(h->Beeps(), "");
+}
+
 }  // namespace
 }  // namespace viewer

@@ -9,6 +9,7 @@
 #include "tests/support/headless_pc.h"
 #include "tests/support/viewer_geometry.h"
 #include "viewer/core/input_services.h"
+#include "viewer/core/menu.h"
 #include "viewer/core/text_services.h"
 
 namespace viewer {
@@ -110,6 +111,42 @@ TEST_F(RadiationMenuTest, UnreadableWavelengthAsksAgainAndZeroChangesNothing) {
     EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
     EXPECT_EQ(state->input.anodeSymbol.View(), "Cu");
     EXPECT_FLOAT_EQ(state->scan.Wavelength(2), 1.54051F);
+}
+
+// Absurd answers are ignored or asked again; the anode's wavelengths stay.
+TEST_F(RadiationMenuTest, AbsurdWavelengthsChangeNothing) {
+    for (const char* typed : {"999999", "1e30", "-1.5", "200", "abc"}) {
+        SCOPED_TRACE(typed);
+        const bool asksAgain = std::string(typed) == "abc";
+        Start(std::string("key m\ntype ") + typed + "\nkey Enter\n" +
+              (asksAgain ? "key Enter\n" : ""));
+        EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
+        EXPECT_EQ(state->input.anodeSymbol.View(), "Cu");
+        EXPECT_FLOAT_EQ(state->scan.Wavelength(2), 1.54051F);
+    }
+    Start("key m\nkey Enter\n");  // empty
+    EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
+    EXPECT_EQ(state->input.anodeSymbol.View(), "Cu");
+}
+
+// After a typed wavelength the Line menu names no anode: two blanks stand in its place.
+TEST_F(RadiationMenuTest, LineMenuAfterATypedWavelengthShowsBlanksForTheAnode) {
+    Start("key m\ntype 0.7093\nkey Enter\nkey Esc\n");
+    EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
+    EXPECT_EQ(LineMenu(pc(), *state), Next::Dispatch);
+    auto expected = testsupport::MakeHeadlessPc("");
+    ASSERT_TRUE(expected->SetVideoMode(platform::VideoMode::Graphics));
+    WriteMenuLine(*expected, *state,
+                  "Wavelenght    K\xE0-av.  K\xE0"
+                  "1    K\xE0"
+                  "2     K\xE1"
+                  "1   ");
+    for (int y = state->window.pixMenuLine; y < state->window.pixMenuLine + 8; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            ASSERT_EQ(pc().video.GetPixel(x, y), expected->video.GetPixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(RadiationText(state->scan, state->input).View(), "0.7093");
 }
 
 TEST_F(RadiationMenuTest, AnodeAfterATypedWavelengthRestoresTheTableAndKeepsTheLine) {

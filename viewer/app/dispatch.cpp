@@ -12,10 +12,12 @@
 #include "viewer/core/menu.h"
 #include "viewer/display/background.h"
 #include "viewer/display/cursor.h"
+#include "viewer/display/markers.h"
 #include "viewer/display/plot_drawing.h"
 #include "viewer/display/radiation.h"
 #include "viewer/display/raw_plot_settings.h"
 #include "viewer/display/setup_screens.h"
+#include "viewer/display/zoom.h"
 #include "viewer/input/input_selection.h"
 
 namespace viewer {
@@ -71,12 +73,6 @@ Next AxisLabels(platform::Pc& pc, ViewerState& state) {
     return SwitchAxisLabels(pc, state);
 }
 
-// Commands whose operations this program does not have yet: they beep like an unknown code.
-Next NotYetBuilt(platform::Pc& pc, ViewerState& /*state*/) {
-    BeepUnknown(pc);
-    return Next::Wait;
-}
-
 struct DispatchEntry {
     KeyCode code;
     Operation operation;
@@ -100,13 +96,12 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {'H', &CursorLines}, {'V', &CursorLines}, {'h', &CursorLines}, {'v', &CursorLines},
     {key::kMouseMoved, &CursorLines},             // a movement handed on as a command
     // ZoomBox
-    {key::kMiddleButton, &NotYetBuilt}, {'Z', &NotYetBuilt}, {'z', &NotYetBuilt},
-    {key::kF10, &NotYetBuilt},
+    {key::kMiddleButton, &ZoomBox}, {'Z', &ZoomBox}, {'z', &ZoomBox}, {key::kF10, &ZoomBox},
     // DifferenceSetup
     {key::kF2, &DifferenceSetup}, {'D', &DifferenceSetup}, {'d', &DifferenceSetup},
     // ShowMillerIndices, ShowIntensities
-    {key::kF3, &NotYetBuilt}, {'K', &NotYetBuilt}, {'k', &NotYetBuilt},
-    {key::kF4, &NotYetBuilt}, {'I', &NotYetBuilt}, {'i', &NotYetBuilt},
+    {key::kF3, &ShowMillerIndices}, {'K', &ShowMillerIndices}, {'k', &ShowMillerIndices},
+    {key::kF4, &ShowIntensities}, {'I', &ShowIntensities}, {'i', &ShowIntensities},
     // RefinedBackgroundMenu, single-phase curves
     {key::kF5, &RefinedBackgroundMenu}, {key::kF6, &DrawPhaseCurves},
     // background setting: enter the mode, set and delete points, its menu
@@ -120,28 +115,29 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     // LabelMenu
     {'L', &LabelMenu}, {'l', &LabelMenu},
     // "Replot:" menu, ReplotWindow, ReplotFullScale, ReplotYRange, ChangeRange
-    {cmd::kReplotMenu, &NotYetBuilt}, {'R', &NotYetBuilt}, {'r', &NotYetBuilt},
-    {key::kF8, &NotYetBuilt}, {key::kF9, &NotYetBuilt}, {cmd::kFitIntensity, &NotYetBuilt},
-    {key::kHome, &NotYetBuilt},
+    {cmd::kReplotMenu, &ReplotMenu}, {'R', &ReplotMenu}, {'r', &ReplotMenu},
+    {key::kF8, &ReplotWindow}, {key::kF9, &ReplotFullScale}, {cmd::kFitIntensity, &ReplotYRange},
+    {key::kHome, &ChangeRange},
     // ShowSubrange with n = 1..10 (Alt+1..Alt+0) and 1..9 (digits)
-    {key::kAlt1, &NotYetBuilt}, {key::kAlt2, &NotYetBuilt}, {key::kAlt3, &NotYetBuilt},
-    {key::kAlt4, &NotYetBuilt}, {key::kAlt5, &NotYetBuilt},
-    {key::kAlt6, &NotYetBuilt}, {key::kAlt7, &NotYetBuilt},
-    {key::kAlt8, &NotYetBuilt}, {key::kAlt9, &NotYetBuilt}, {key::kAlt0, &NotYetBuilt},
-    {'1', &NotYetBuilt}, {'2', &NotYetBuilt}, {'3', &NotYetBuilt}, {'4', &NotYetBuilt},
-    {'5', &NotYetBuilt}, {'6', &NotYetBuilt}, {'7', &NotYetBuilt}, {'8', &NotYetBuilt},
-    {'9', &NotYetBuilt},
+    {key::kAlt1, &ShowSubrange}, {key::kAlt2, &ShowSubrange}, {key::kAlt3, &ShowSubrange},
+    {key::kAlt4, &ShowSubrange}, {key::kAlt5, &ShowSubrange},
+    {key::kAlt6, &ShowSubrange}, {key::kAlt7, &ShowSubrange},
+    {key::kAlt8, &ShowSubrange}, {key::kAlt9, &ShowSubrange}, {key::kAlt0, &ShowSubrange},
+    {'1', &ShowSubrange}, {'2', &ShowSubrange}, {'3', &ShowSubrange}, {'4', &ShowSubrange},
+    {'5', &ShowSubrange}, {'6', &ShowSubrange}, {'7', &ShowSubrange}, {'8', &ShowSubrange},
+    {'9', &ShowSubrange},
     // NextSubrange, PreviousSubrange (the right-button codes fit the intensity range too),
     // SetFromSlider
-    {key::kPgUp, &NotYetBuilt}, {cmd::kNextSubrangeFit, &NotYetBuilt},
-    {key::kPgDn, &NotYetBuilt}, {cmd::kPreviousSubrangeFit, &NotYetBuilt},
-    {cmd::kFromSlider, &NotYetBuilt},
+    {key::kPgUp, &NextSubrange}, {cmd::kNextSubrangeFit, &NextSubrange},
+    {key::kPgDn, &PreviousSubrange}, {cmd::kPreviousSubrangeFit, &PreviousSubrange},
+    {cmd::kFromSlider, &SetFromSlider},
     // NewPlotLimits and its entries
-    {key::kCtrlF2, &NotYetBuilt}, {'[', &NotYetBuilt}, {']', &NotYetBuilt}, {'\\', &NotYetBuilt},
-    {'|', &NotYetBuilt}, {'^', &NotYetBuilt},
+    {key::kCtrlF2, &NewPlotLimits}, {cmd::kLimitMin, &PlotLimitEntry},
+    {cmd::kLimitMax, &PlotLimitEntry}, {cmd::kLimitYMax, &PlotLimitEntry},
+    {cmd::kLimitYMaxBar, &PlotLimitEntry}, {cmd::kLimitReset, &PlotLimitEntry},
     // SetupLine, marker position, hkl lines, ObsStyleMenu, IntensityScaleMenu
     {key::kAltF8, &SetupLine}, {'S', &SetupLine}, {'s', &SetupLine},
-    {key::kCtrlF1, &NotYetBuilt}, {key::kCtrlF3, &NotYetBuilt},
+    {key::kCtrlF1, &MarkerPositionMenu}, {key::kCtrlF3, &LabelLinesMenu},
     {'O', &ObsStyleMenu}, {'o', &ObsStyleMenu}, {'Y', &IntensityScaleMenu},
     {'y', &IntensityScaleMenu},
     // SetupColors, CursorSetup, MouseSetup; SelectBorder, SelectZeroLevel, SelectSigmaLevel

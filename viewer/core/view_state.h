@@ -69,6 +69,26 @@ struct CompanionCurves {
     }
 };
 
+// What the window commands remember between uses.
+struct WindowMemory {
+    std::int16_t autoY = 0;        // fit the intensity maximum after "Change 2-theta range to:"
+    std::int16_t rangeChoice = 4;  // last items of the range, replot and limits menus
+    std::int16_t replotChoice = 2;
+    std::int16_t limitsChoice = 0;
+    float yMaxEntry = 0.0F;  // last "Enter max. intensity:" answer; an empty answer repeats it
+};
+
+// What the marker and label dialogues remember: the level of the label placed last (a "+"
+// for a reflection without a free level goes there) and the last menu items.
+struct MarkerMemory {
+    int lastLevel = 0;
+    // lastLevel as each kind of label was put on screen: taking them off starts from it again,
+    // so the "+" marks land where they were drawn.
+    int hklStartLevel = 0;
+    int intensityStartLevel = 0;
+    std::int16_t hklChoice = 0;
+};
+
 struct ViewState {
     int axisKind = 0;  // angle-axis labels: 0 2-theta, 1 d-spacing; not saved
     CursorState cursor;
@@ -82,6 +102,8 @@ struct ViewState {
     // 3 while hkl or intensity labels are on screen, 0 otherwise; every redraw resets them.
     std::int16_t hklAction = 0;
     std::int16_t intensityAction = 0;
+    WindowMemory window;
+    MarkerMemory markers;
 };
 
 }  // namespace viewer

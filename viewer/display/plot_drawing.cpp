@@ -11,6 +11,7 @@
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
 #include "viewer/display/labels.h"
+#include "viewer/display/markers.h"
 #include "viewer/display/plot_geometry.h"
 
 namespace viewer {
@@ -651,7 +652,7 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
             DrawDifference(pc, state, colors[ColorItem::Differ]);
         }
     }
-    // Bragg markers are drawn here by their own operation once it exists.
+    DrawMarkers(pc, state, false, PutAction::PSet);
     DrawLabels(pc, state);
     DrawRadiationIndicator(pc, state, 592, state.main.statusLineY, colors[ColorItem::Slider]);
 }

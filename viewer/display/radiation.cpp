@@ -9,8 +9,8 @@
 #include "viewer/core/entry_fields.h"
 #include "viewer/core/key_codes.h"
 #include "viewer/core/menu.h"
-#include "viewer/display/select_item.h"
 #include "viewer/core/text_services.h"
+#include "viewer/display/select_item.h"
 
 namespace viewer {
 namespace {
@@ -19,13 +19,16 @@ constexpr KeyCode kRadiationCode = 88;
 constexpr KeyCode kLineCode = 175;
 constexpr KeyCode kTubeCode = key::kAltK;
 constexpr KeyCode kSetupCode = key::kAltF8;
+// From 200 angstrom on, no reflection has a d-spacing below 100 angstrom, the most the read-out
+// and the axis labels show: such a wavelength is a typing slip, not a radiation.
+constexpr float kLongestWavelength = 200.0F;
 
 void DrawIndicator(platform::Pc& pc, const ViewerState& state) {
     DrawRadiationIndicator(pc, state, 592, state.main.statusLineY, state.colors[ColorItem::Slider]);
 }
 
 // Asks for one wavelength for all four lines on the status line. Only the first six characters
-// count; an empty field or a value of 0 or below changes nothing.
+// count; an empty field, a value of 0 or below, or one of 200 angstrom or more changes nothing.
 void WavelengthEntry(platform::Pc& pc, ViewerState& state) {
     for (;;) {
         std::string prompt = "Enter wavelenght [";
@@ -42,7 +45,7 @@ void WavelengthEntry(platform::Pc& pc, ViewerState& state) {
                 fixedio::FieldCode::Ok) {
             continue;  // not a number: ask again
         }
-        if (value > 0.0F) {
+        if (value > 0.0F && value < kLongestWavelength) {
             state.scan.wavelength.fill(value);
             state.input.anodeSymbol.Assign("");
         }
