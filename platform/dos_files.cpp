@@ -125,6 +125,31 @@ bool DosFiles::FindFirst(const std::string& pathPattern,
     return FindNext(state, out);
 }
 
+std::vector<DirEntry> DosFiles::ListCurrentDirectory() const {
+    std::vector<DirEntry> entries;
+    std::error_code ec;
+    fs::directory_iterator it(".", ec);
+    if (ec) {
+        return entries;
+    }
+    for (const fs::directory_entry& entry : it) {
+        std::string name = entry.path().filename().string();
+        if (name.empty() || name[0] == '.') {
+            continue;
+        }
+        std::error_code statError;
+        const bool isDir = entry.is_directory(statError);
+        entries.push_back({std::move(name), isDir ? kAttrDirectory : 0, 0});
+    }
+    const fs::path here = fs::current_path(ec);
+    if (!ec && here != here.root_path()) {
+        entries.push_back({"..", kAttrDirectory, 0});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
 bool DosFiles::FindNext(FindState& state, DirEntry& out) const {
     if (state.next >= state.entries.size()) {
         return false;

@@ -51,6 +51,10 @@ public:
                    FindState& state,
                    DirEntry& out) const;
     bool FindNext(FindState& state, DirEntry& out) const;
+    // One read of the current directory for a browser: every entry with its name and directory
+    // bit (no sizes, so no file is looked at), sorted by name; hidden (dot) entries are left
+    // out, ".." is listed unless the directory is the root. Empty when it cannot be read.
+    std::vector<DirEntry> ListCurrentDirectory() const;
 
     // Full path of the running program (its executable), "" when unknown. The host's own answer
     // (/proc/self/exe) wins; otherwise the path given here (argv[0]) made absolute.

@@ -3,10 +3,13 @@
 // in a real SDL window under Xvfb.
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,84 @@ TEST(InputReports, UsageTextForTheHelpSwitch) {
     const std::string out = testsupport::ReadFileBytes(dir / "stdout.txt");
     EXPECT_NE(out.find("Usage: torvik [plotinfo]"), std::string::npos) << out;
     EXPECT_NE(out.find("                -p - FullProf file: *.prf"), std::string::npos);
+}
+
+// torvik on `args` in a fresh folder holding `files` (name, bytes), driven by `script`.
+TorvikRun RunTorvikOn(const std::string& name,
+                      const std::vector<std::pair<std::string, std::string>>& files,
+                      const std::string& args,
+                      const std::string& script) {
+    TorvikRun run;
+    run.dir = fs::path(TEST_BINARY_DIR) / "e2e_plot" / name;
+    fs::remove_all(run.dir);
+    fs::create_directories(run.dir);
+    for (const auto& [file, bytes] : files) {
+        testsupport::WriteFileBytes(run.dir / file, bytes);
+    }
+    testsupport::WriteFileBytes(run.dir / "script", script);
+    const std::string command = "cd '" + run.dir.string() +
+                                "' && VPC_BACKEND=headless VPC_SCRIPT=script "
+                                "VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN "' " +
+                                args + " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    run.status = raw >= 0 ? (raw >> 8) & 0xFF : -1;
+    run.out = testsupport::ReadFileBytes(run.dir / "stdout.txt");
+    return run;
+}
+
+// An X-ray raw file (".rit" is the raw extension by default): 10..49.9 degrees in steps of
+// 0.1, a background of 100 k counts and two peaks that move with k.
+std::string RawPattern(int k) {
+    std::string text = "   10.00    0.10   49.90\n";
+    for (int i = 0; i < 400; ++i) {
+        const double t = 10.0 + 0.1 * i;
+        const double a = t - (20.0 + 3.0 * k);
+        const double b = t - (35.0 + 2.0 * k);
+        const int counts =
+            static_cast<int>(100 * k + 800 * std::exp(-a * a / 0.5) + 500 * std::exp(-b * b / 0.3));
+        std::string field = std::to_string(counts);
+        text += std::string(8 - field.size(), ' ') + field;
+        text += i % 10 == 9 ? "\n" : "";
+    }
+    return text;
+}
+
+// Four raw patterns with their legend; plot 1 then shown as squares at half scale raised by
+// 20 (the counts are read with one implied decimal), plot 2 two colours on (from white over
+// the background colour to blue), after a redraw from the extension screen.
+TEST(PlotSnapshots, FourRawPatternsWithTheirLegendAndSettings) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int k = 1; k <= 4; ++k) {
+        files.emplace_back("scan" + std::to_string(k) + ".rit", RawPattern(k));
+    }
+    const TorvikRun run = RunTorvikOn("raw4", files, "scan1.rit scan2.rit scan3.rit scan4.rit",
+                                      std::string(kStart) +
+                                          "snap raw4.png\n"
+                                          "click left 134 474\nkey s\ntype 0.5\nkey Enter\n"
+                                          "click left 134 474\nkey y\ntype 20\nkey Enter\n"
+                                          "click left 134 474\nkey t\nkey s\n"
+                                          "click left 190 474\nkey c\nkey c\nkey Esc\n"
+                                          "key f\nkey c\nkey Esc\nsnap raw4_settings.png\n" +
+                                          kEnd);
+    ExpectSnap(run, "raw4.png", "raw_four_patterns.png");
+    ExpectSnap(run, "raw4_settings.png", "raw_four_patterns_settings.png");
+}
+
+TEST(PlotSnapshots, FullProfFile) {
+    const std::string prf = testsupport::ReadFileBytes(fs::path(READER_FIXTURES_DIR) / "real" /
+                                                       "FullProf620_pbso4_D1A_2019-10-22.prf");
+    const TorvikRun run = RunTorvikOn("fullprof", {{"pbso4.prf", prf}}, "pbso4.prf",
+                                      std::string(kStart) + "snap prf.png\n" + kEnd);
+    ExpectSnap(run, "prf.png", "fullprof_pbso4.png");
+}
+
+TEST(PlotSnapshots, GsasPair) {
+    const fs::path generated = fs::path(READER_FIXTURES_DIR) / "generated";
+    const TorvikRun run = RunTorvikOn("gsas",
+                                      {{"x.p01", testsupport::ReadFileBytes(generated / "x.p01")},
+                                       {"x.r01", testsupport::ReadFileBytes(generated / "x.r01")}},
+                                      "x.p01", std::string(kStart) + "snap gsas.png\n" + kEnd);
+    ExpectSnap(run, "gsas.png", "gsas_pair.png");
 }
 
 bool HaveTool(const std::string& tool) {

@@ -208,6 +208,19 @@ int ChangedLines(const Picture& a, const Picture& b) {
     return 0;
 }
 
+// Prints how many pixels have exactly the colour (r, g, b).
+int CountColour(const Picture& p, int r, int g, int b) {
+    long count = 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const auto c = At(p, x, y);
+            count += c.r == r && c.g == g && c.b == b ? 1 : 0;
+        }
+    }
+    std::printf("%ld\n", count);
+    return 0;
+}
+
 int ToInt(const std::string& text) {
     int value = -1;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -245,8 +258,11 @@ int main(int argc, char** argv) {
         Picture other;
         return ReadPng(argv[3], other) ? ChangedLines(picture, other) : 2;
     }
+    if (args.size() == 6 && args[1] == "count-colour" && ReadPng(argv[2], picture)) {
+        return CountColour(picture, ToInt(args[3]), ToInt(args[4]), ToInt(args[5]));
+    }
     std::fprintf(stderr,
                  "usage: png_probe rows FILE Y0 Y1 | grab FILE | help-frame FILE [SCALE] | "
-                 "same A B | changed-lines A B\n");
+                 "same A B | changed-lines A B | count-colour FILE R G B\n");
     return 2;
 }

@@ -15,6 +15,28 @@
 
 namespace {
 
+TEST(DosFiles, ListingTheCurrentDirectoryGivesSortedNamesAndFolders) {
+    testsupport::TempDir dir("dos_files_");
+    std::filesystem::create_directories(dir / "SUB");
+    std::ofstream(dir / "b.dat") << "x";
+    std::ofstream(dir / "A long name.prf") << "x";
+    std::ofstream(dir / ".hidden") << "x";
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const std::vector<platform::DirEntry> entries = platform::DosFiles().ListCurrentDirectory();
+    std::filesystem::current_path("/");
+    const std::vector<platform::DirEntry> root = platform::DosFiles().ListCurrentDirectory();
+    std::filesystem::current_path(previous);
+    std::vector<std::string> names;
+    for (const platform::DirEntry& e : entries) {
+        names.push_back(e.name + ((e.attributes & platform::kAttrDirectory) != 0 ? "/" : ""));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"../", "A long name.prf", "SUB/", "b.dat"}));
+    for (const platform::DirEntry& e : root) {
+        EXPECT_NE(e.name, "..");  // the root has no parent to list
+    }
+}
+
 TEST(DosFiles, WildcardsMatchCaseInsensitivelyAsDosDoes) {
     struct Case {
         const char* pattern;

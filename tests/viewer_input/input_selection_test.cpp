@@ -1,5 +1,7 @@
 #include "viewer/input/input_selection.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -7,13 +9,28 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
+#include "platform/cp437.h"
+#include "tests/support/golden.h"
 #include "tests/support/headless_pc.h"
+#include "tests/support/temp_dir.h"
 #include "tools/readerfiles/reader_files_gen.h"
 #include "viewer/core/state.h"
 
 namespace viewer {
 namespace {
+
+// The 80x25 text screen as 25 lines of UTF-8.
+std::string ScreenText(const platform::Pc& pc) {
+    std::string out;
+    for (int row = 0; row < platform::kTextRows; ++row) {
+        std::string line;
+        for (int col = 0; col < platform::kTextCols; ++col) {
+            line += static_cast<char>(pc.text.Cell(col, row).ch);
+        }
+        out += platform::Cp437ToUtf8(line) + "\n";
+    }
+    return out;
+}
 
 TEST(FormatOfExtension, TestsInOrderLaterMatchesWin) {
     ViewerState state;
@@ -121,6 +138,163 @@ TEST_F(ReadDataFileTest, DamagedRawFileKeepsTheEarlierPlots) {
     EXPECT_EQ(state->main.plotCount, 1);
     EXPECT_EQ(state->reading.currentPlot, 1);
     EXPECT_EQ(state->pattern.yObs[0], 3.0F);
+}
+
+TEST_F(ReadDataFileTest, ExtensionsChooseGsasFullProfOrTheDbwsDefault) {
+    readerfiles::Pattern p;
+    Write("x.p01", readerfiles::GsasPlotFile(p));
+    Write("x.r01", readerfiles::GsasReflectionFile(readerfiles::GsasReflections(p)));
+    Run({(dir / "x.p01").string()});
+    EXPECT_EQ(state->main.plotCount, 0);
+    EXPECT_EQ(state->reading.reflectionCount, 10);
+
+    // "p00" is no GSAS extension: the file is taken as a DBWS plot file, which it is not.
+    state = std::make_unique<ViewerState>();
+    Write("y.p00", readerfiles::GsasPlotFile(p));
+    Run({(dir / "y.p00").string()}, "key Enter\n");
+    EXPECT_EQ(state->main.plotCount, -1);
+
+    state = std::make_unique<ViewerState>();
+    const std::string bytes =
+        testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) / "real" /
+                                   "FullProf620_pbso4_D1A_2019-10-22.prf");
+    Run({Write("X.PRF", bytes)});
+    EXPECT_EQ(state->main.plotCount, 0);
+    EXPECT_EQ(state->scan.lastPoint, 2909);
+}
+
+// "reRead" runs the load sequence with the name left from the last read: the last raw file of
+// the command line goes again into its own slot.
+TEST_F(ReadDataFileTest, RereadReadsTheLastRawFileIntoItsSlot) {
+    const std::string b = Raw("b.rit", 2);
+    Run({Raw("a.rit", 1), b});
+    ASSERT_EQ(state->main.plotCount, 2);
+    EXPECT_EQ(state->reading.dataFileName, b);
+    Raw("b.rit", 5);
+    testsupport::HeadlessPc headless("");
+    ReadDataFile(*headless.pc, *state);
+    EXPECT_EQ(state->main.plotCount, 2);
+    EXPECT_EQ(state->pattern.yObs[0], 1.0F);
+    EXPECT_EQ(state->pattern.yCalc[0], 5.0F);
+}
+
+TEST_F(ReadDataFileTest, LaterExtensionTestWinsOverTheTable) {
+    // Entry 4 ("r" for RIET7) is "r50", which also lies in the GSAS range: GSAS wins.
+    state->extensions.Entry(4).Assign("r50");
+    readerfiles::Pattern p;
+    Write("z.p50", readerfiles::GsasPlotFile(p));
+    Write("z.r50", readerfiles::GsasReflectionFile(readerfiles::GsasReflections(p)));
+    Run({(dir / "z.r50").string()});
+    EXPECT_EQ(state->main.plotCount, 0);
+    EXPECT_EQ(state->reading.reflectionCount, 10);
+}
+
+TEST_F(ReadDataFileTest, FiveRawFilesByExtensionGiveFourPlots) {
+    std::vector<std::string> args;
+    for (int i = 1; i <= 5; ++i) {
+        args.push_back(Raw("scan" + std::to_string(i) + ".rit", 10 * i));
+    }
+    Run(args);
+    EXPECT_EQ(state->main.plotCount, 4);
+    EXPECT_EQ(state->pattern.yObs[0], 10.0F);
+    EXPECT_EQ(state->pattern.yBack[0], 40.0F);
+    EXPECT_EQ(state->reading.argIndex, 5);  // the fifth is taken but not read
+}
+
+TEST_F(ReadDataFileTest, NamesAreFoundWithoutRegardToCase) {
+    Raw("Mixed.RIT", 7);
+    Run({(dir / "mixed.rit").string()});
+    EXPECT_EQ(state->main.plotCount, 1);
+    EXPECT_EQ(state->pattern.yObs[0], 7.0F);
+    EXPECT_EQ(state->plots.PlotFileName(1).Trimmed(), "Mixed.RIT");
+}
+
+TEST_F(ReadDataFileTest, TwoCandidatesInOtherCasesAreRefusedAndNamed) {
+    Raw("Both.rit", 1);
+    Raw("BOTH.rit", 2);
+    testsupport::HeadlessPc headless("key Enter\n");
+    state->reading.args = {(dir / "both.rit").string()};
+    ReadDataFile(*headless.pc, *state);
+    EXPECT_EQ(state->main.plotCount, -1);
+    const std::string screen = ScreenText(*headless.pc);
+    EXPECT_NE(screen.find("BOTH.rit"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Both.rit"), std::string::npos) << screen;
+}
+
+// D1A5.dat (ILL D1A) has four header lines and the grid -10, 0.1, 157.9: read in the SR4 neutron
+// and fixed-time layouts alike, it starts at a negative angle.
+TEST_F(ReadDataFileTest, D1aFileWithNegativeStartAngleReadsAsSr4Data) {
+    const std::string path = std::string(READER_FIXTURES_DIR) + "/real/D1A5.dat";
+    for (const char* sw : {"-s", "-f"}) {
+        SCOPED_TRACE(sw);
+        state = std::make_unique<ViewerState>();
+        Run({sw, path});
+        EXPECT_EQ(state->main.plotCount, 1);
+        EXPECT_FLOAT_EQ(state->plots.PlotStart(1), -10.0F);
+        EXPECT_FLOAT_EQ(state->plots.PlotStep(1), 0.1F);
+        EXPECT_EQ(state->plots.PlotLastPoint(1), 1679);
+        EXPECT_FLOAT_EQ(state->pattern.yObs[0], 0.8F);
+        EXPECT_FLOAT_EQ(state->full.fullStart, -10.0F);
+    }
+}
+
+// The usage text ends the program without switching the screen to graphics: the child process
+// of the death test checks the mode as the program leaves.
+TEST(ReadDataFileUsage, HelpSwitchesPrintTheUsageAndEndInTextMode) {
+    for (const char* help : {"-h", "/?"}) {
+        SCOPED_TRACE(help);
+        const auto run = [help] {
+            testsupport::HeadlessPc headless("");
+            auto state = std::make_unique<ViewerState>();
+            state->reading.args = {help, "ignored.dat"};
+            ReadDataFile(*headless.pc, *state);
+            std::exit(headless.pc->video.Mode() == platform::VideoMode::Text ? 9 : 8);
+        };
+        // Status 0 and the usage on standard output, from a screen still in text mode.
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// The "Filename extension configuration" screen as a table of keys and the records after them.
+TEST(ExtensionConfiguration, KeysEditTheTableAndTheCutOff) {
+    // clang-format off
+    const struct { const char* script; const char* e1; const char* e4; const char* e5;
+                   const char* e6; float cutOff; } kCases[] = {
+        {"key 5\nkey Esc\n",                  "*",   "",    "plt", "",    0.0F},
+        {"key 6\nkey 4\nkey Enter\n",         "*",   "plt", "",    "",    0.0F},
+        {"key 1\ntype XY\nkey Enter\nkey Space\n", "xy", "plt", "", "",   0.0F},
+        {"key 0\ntype 250\nkey Enter\nkey Esc\n", "*", "plt", "",  "",    250.0F},
+        {"key 0\ntype abc\nkey Enter\nkey Esc\n", "*", "plt", "",  "",    0.0F},
+        {"key 0\nkey Enter\nkey Esc\n",       "*",   "plt", "",    "",    0.0F},
+        {"key 8\nkey 9\nkey Esc\n",           "*",   "plt", "",    "",    0.0F},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        testsupport::HeadlessPc headless(c.script);
+        auto state = std::make_unique<ViewerState>();
+        EXPECT_EQ(ExtensionConfiguration(*headless.pc, *state), Next::Redraw);
+        EXPECT_EQ(state->extensions.Entry(1).Trimmed(), c.e1);
+        EXPECT_EQ(state->extensions.Entry(4).Trimmed(), c.e4);
+        EXPECT_EQ(state->extensions.Entry(5).Trimmed(), c.e5);
+        EXPECT_EQ(state->extensions.Entry(6).Trimmed(), c.e6);
+        EXPECT_EQ(state->extensions.Entry(2).Trimmed(), "rit");
+        EXPECT_EQ(state->extensions.intensityCutOff, c.cutOff);
+        EXPECT_EQ(headless.pc->video.Mode(), platform::VideoMode::Graphics);
+    }
+}
+
+TEST(ExtensionConfiguration, ScreenMatchesGolden) {
+    testsupport::HeadlessPc headless("");
+    auto state = std::make_unique<ViewerState>();
+    state->extensions.Entry(2).Assign("dat");
+    state->extensions.intensityCutOff = 12.9F;
+    DrawExtensionConfiguration(*headless.pc, state->extensions);
+    EXPECT_EQ(headless.pc->text.Cell(24, 2).attr, 10);
+    EXPECT_EQ(headless.pc->text.Cell(16, 4).attr, 11);
+    EXPECT_EQ(headless.pc->text.Cell(61, 5).attr, 12);
+    testsupport::ExpectMatchesGolden("viewer_input/golden/extension_configuration.txt",
+                                     ScreenText(*headless.pc));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "viewer/app/command_menus.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,26 @@ constexpr std::array<Operation, 9> kPrintItems = {&PrintProfileA,    &PrintProfi
 constexpr int kPrintLabelItem = 8;
 constexpr KeyCode kLabelCode = 'L';
 
+// With raw-data plots shown, the slot that the next raw file fills: an existing plot, or the
+// one after the last. False when the user cancels the choice.
+bool ChooseRawSlot(platform::Pc& pc, ViewerState& state) {
+    MainState& main = state.main;
+    if (main.plotCount <= 0) {
+        state.reading.currentPlot = 0;
+        return true;
+    }
+    WriteMenuLine(pc, state, "SELECT plot 1 plot 2 plot 3 plot 4 ");
+    const int offered = std::min(kMaxRawPlots, main.plotCount + 1);
+    int choice = std::clamp(state.reading.currentPlot, 1, offered);
+    const int item = SelectItem(pc, state, 1, offered, choice, "1234");
+    if (item < 1) {
+        return false;
+    }
+    state.reading.currentPlot = item;
+    main.plotCount = static_cast<std::int16_t>(std::max<int>(main.plotCount, item));
+    return true;
+}
+
 }  // namespace
 
 Next FileMenu(platform::Pc& pc, ViewerState& state) {
@@ -40,14 +61,17 @@ Next FileMenu(platform::Pc& pc, ViewerState& state) {
     switch (item) {
         case 0:
             return Next::End;
-        case 1:
-            return ReadFromFileMenu(pc, state);
+        case 1: {
+            const std::int16_t remembered = state.main.plotCount;
+            if (!ChooseRawSlot(pc, state)) {
+                return Next::Wait;
+            }
+            return ReadFromFileMenu(pc, state, remembered);
+        }
         case 2:
             return RereadFile(pc, state);
         case 3:
-            // The extension configuration screen is not part of this program yet.
-            BeepUnknown(pc);
-            break;
+            return ExtensionConfiguration(pc, state);
         default:
             break;
     }

@@ -15,6 +15,7 @@
 #include "viewer/display/markers.h"
 #include "viewer/display/plot_drawing.h"
 #include "viewer/display/radiation.h"
+#include "viewer/display/raw_plot_settings.h"
 #include "viewer/display/setup_screens.h"
 #include "viewer/display/zoom.h"
 #include "viewer/input/input_selection.h"
@@ -72,12 +73,6 @@ Next AxisLabels(platform::Pc& pc, ViewerState& state) {
     return SwitchAxisLabels(pc, state);
 }
 
-// Commands whose operations this program does not have yet: they beep like an unknown code.
-Next NotYetBuilt(platform::Pc& pc, ViewerState& /*state*/) {
-    BeepUnknown(pc);
-    return Next::Wait;
-}
-
 struct DispatchEntry {
     KeyCode code;
     Operation operation;
@@ -115,8 +110,8 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {key::kAltC, &CalculateBackground}, {key::kAltW, &WriteBackgroundFiles},
     {key::kAltR, &ReadBackgroundFile}, {key::kAltL, &ClearBackgroundPoints},
     // settings of raw plots 1..4
-    {cmd::kRawPlot1, &NotYetBuilt}, {cmd::kRawPlot2, &NotYetBuilt},
-    {cmd::kRawPlot3, &NotYetBuilt}, {cmd::kRawPlot4, &NotYetBuilt},
+    {cmd::kRawPlot1, &RawPlotSettings}, {cmd::kRawPlot2, &RawPlotSettings},
+    {cmd::kRawPlot3, &RawPlotSettings}, {cmd::kRawPlot4, &RawPlotSettings},
     // LabelMenu
     {'L', &LabelMenu}, {'l', &LabelMenu},
     // "Replot:" menu, ReplotWindow, ReplotFullScale, ReplotYRange, ChangeRange

@@ -442,6 +442,7 @@ struct MainState {
     std::int16_t radiationChoice = 0;   // last items of the radiation, line and tube menus
     std::int16_t lineChoice = 0;
     std::int16_t tubeChoice = 0;
+    std::int16_t rawPlotChoice = 0;     // last item of the raw-plot settings line
     bool hasStarted = false;  // false until the first plot has been shown
     int shiftState = 0;       // shift keys held with the key or button of the last command
 };

@@ -585,7 +585,9 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
         return;
     }
     const ScanInfo& scan = state.scan;
-    if (state.main.plotCount == kRefinementPlot && scan.stepWidth > 0.0F) {
+    // The window starts on the data grid and spans whole steps, for raw data too (on the grid
+    // of the first plot, which the raw readers keep in the scan record).
+    if (scan.stepWidth > 0.0F) {
         w.winStart = static_cast<float>(fixedio::Nint32(
                          static_cast<double>((w.winStart - scan.twoThetaMin) / scan.stepWidth))) *
                          scan.stepWidth +

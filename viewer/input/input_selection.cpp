@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,13 +10,17 @@
 #include <system_error>
 
 #include "fixedio/files.h"
+#include "fixedio/reading.h"
+#include "fixedio/writing.h"
 #include "platform/dos_files.h"
 #include "platform/pc.h"
 #include "viewer/core/entry_fields.h"
 #include "viewer/core/input_services.h"
+#include "viewer/core/screen_mode.h"
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
 #include "viewer/input/dbws_plot_reader.h"
+#include "viewer/input/file_picker.h"
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_reader.h"
 #include "viewer/input/raw_data_reader.h"
@@ -70,6 +75,20 @@ bool LoadFile(const std::string& path, std::string& bytes) {
     }
     int systemError = 0;
     return fixedio::ReadWholeFile(path, bytes, systemError) == fixedio::FileReadCode::Ok;
+}
+
+// The name of an existing regular file as it is on disk, found without regard to case when
+// it does not exist as typed; "" when there is none (or only an ambiguous choice).
+std::string ExistingFile(const platform::Pc& pc, const std::string& name) {
+    if (pc.dos.FileExists(name)) {
+        return name;
+    }
+    const fixedio::NameResolution resolution = pc.dos.ResolveName(name);
+    if (resolution.code == fixedio::NameCode::Resolved &&
+        pc.dos.FileExists(resolution.path.string())) {
+        return resolution.path.string();
+    }
+    return {};
 }
 
 void WaitForKey(platform::Pc& pc, ViewerState& state) {
@@ -197,17 +216,17 @@ void ReadPlotFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
         case 'v':
         case 's': {
             const std::string base = BaseName(name);
-            std::string dataName = base + ".dat";
+            std::string dataName = ExistingFile(pc, base + ".dat");
             // halvoren's variable-count-time files keep names of their own (".VCT").
-            if (!pc.dos.FileExists(dataName) && formatSwitch == 'v') {
-                dataName = name;
+            if (dataName.empty() && formatSwitch == 'v') {
+                dataName = ExistingFile(pc, name);
             }
-            if (!pc.dos.FileExists(dataName) || !LoadFile(dataName, bytes)) {
+            if (dataName.empty() || !LoadFile(dataName, bytes)) {
                 return;
             }
             std::string plotBytes;
-            const std::string plotName = base + ".plt";
-            const bool hasPlot = pc.dos.FileExists(plotName) && LoadFile(plotName, plotBytes);
+            const std::string plotName = ExistingFile(pc, base + ".plt");
+            const bool hasPlot = !plotName.empty() && LoadFile(plotName, plotBytes);
             const fixedio::ReadStatus status = ReadSr4Files(
                 bytes, hasPlot ? std::optional<std::string_view>(plotBytes) : std::nullopt,
                 formatSwitch, state, reading.reflectionCount, report);
@@ -220,17 +239,17 @@ void ReadPlotFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
             return;
         }
         case 'g': {
-            const std::string plotName = WithExtensionLetter(name, 'p');
-            const std::string reflectionName = WithExtensionLetter(name, 'r');
-            if (!pc.dos.FileExists(plotName) || !LoadFile(plotName, bytes)) {
+            const std::string plotName = ExistingFile(pc, WithExtensionLetter(name, 'p'));
+            const std::string typedReflectionName = WithExtensionLetter(name, 'r');
+            const std::string reflectionName = ExistingFile(pc, typedReflectionName);
+            if (plotName.empty() || !LoadFile(plotName, bytes)) {
                 return;
             }
             std::string reflectionBytes;
-            const bool hasReflections = reflectionName != plotName &&
-                                        pc.dos.FileExists(reflectionName) &&
+            const bool hasReflections = !reflectionName.empty() && reflectionName != plotName &&
                                         LoadFile(reflectionName, reflectionBytes);
             // "reRead" reads the same pair again from the reflection file's name.
-            reading.dataFileName = reflectionName;
+            reading.dataFileName = typedReflectionName;
             const fixedio::ReadStatus status = ReadGsasFiles(
                 bytes,
                 hasReflections ? std::optional<std::string_view>(reflectionBytes) : std::nullopt,
@@ -340,11 +359,28 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
         if (testExtension) {
             formatSwitch = FormatOfExtension(state, reading.dataFileName, formatSwitch);
         }
+        // Names are case-blind: a name typed in another case than the file's on disk finds it;
+        // two files that differ from it only in case are named and neither is read.
+        const fixedio::NameResolution resolution = pc.dos.ResolveName(reading.dataFileName);
+        if (resolution.code == fixedio::NameCode::Ambiguous) {
+            const std::string text =
+                fixedio::AmbiguousNameText(reading.dataFileName, resolution.candidates);
+            if (fromCommandLine) {
+                platform::Pc::FatalMessage("torvik: " + text);
+            }
+            TextLine(pc, " " + text);
+            WaitForKey(pc, state);
+            return;
+        }
+        if (resolution.code == fixedio::NameCode::Resolved) {
+            reading.dataFileName = resolution.path.string();
+        }
         const std::string name = reading.dataFileName;
         // An SR4 or GSAS name need not exist itself: its pair is formed from it.
         const bool isPair = formatSwitch == 'f' || formatSwitch == 's' || formatSwitch == 'g';
-        if (!pc.dos.FileExists(name) && !(isPair && pc.dos.FileExists(BaseName(name) + ".dat")) &&
-            !(formatSwitch == 'g' && pc.dos.FileExists(WithExtensionLetter(name, 'p')))) {
+        if (!pc.dos.FileExists(name) &&
+            !(isPair && !ExistingFile(pc, BaseName(name) + ".dat").empty()) &&
+            !(formatSwitch == 'g' && !ExistingFile(pc, WithExtensionLetter(name, 'p')).empty())) {
             if (fromCommandLine) {
                 // The File menu opens without a plot; at a terminal this line says why.
                 platform::Pc::FatalMessage("torvik: " + name + ": no such file");
@@ -359,40 +395,145 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
         if (!ReadRawFile(pc, state, formatSwitch)) {
             return;
         }
-        reading.dataFileName.clear();
+        // The next argument follows; with none left the name stays, so that "reRead" reads
+        // the last raw file again into its slot.
         if (reading.args.empty()) {
             return;
         }
+        if (reading.argIndex >= static_cast<int>(reading.args.size())) {
+            ++reading.argIndex;
+            return;
+        }
+        reading.dataFileName.clear();
     }
 }
 
-Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state) {
-    pc.SetVideoMode(platform::VideoMode::Text);
-    ClearTextScreen(pc);
-    WriteCells(pc, 2, 2, "File name:", 10);
-    std::array<char, 60> text{};
-    text.fill(' ');
-    int width = static_cast<int>(text.size());
-    const bool accepted = TextEntry(pc, state.devices, 13, 2, text, width, 0, 112, 12);
-    std::string name(text.data(), text.size());
-    name.erase(name.find_last_not_of(' ') + 1);
-    name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
-    if (!accepted || name.empty()) {
-        return Next::Reload;
+Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state, std::int16_t rememberedPlotCount) {
+    EnterTextScreen(pc, state);
+    std::string specification = "*.*";
+    const std::string name = FilePicker(pc, state.devices, specification,
+                                        state.reading.pickerSorted, state.reading.driveChoice);
+    if (name.empty()) {
+        state.main.plotCount = rememberedPlotCount;
+        if (state.main.plotCount == kNothingLoaded) {
+            // Nothing to go back to: the load sequence finds nothing and the File menu opens.
+            return Next::Reload;
+        }
+        ReturnToGraphics(pc, state);
+        return Next::Redraw;
     }
     ClearTextScreen(pc);
     SetTextCursor(pc, 0, 0);
-    const std::string previous = state.reading.dataFileName;
     state.reading.dataFileName = name;
-    if (!pc.dos.FileExists(name)) {
-        state.reading.dataFileName = previous;
-    }
     return Next::Reload;
 }
 
+namespace {
+
+// clang-format off
+constexpr std::array<std::string_view, 9> kConfigLabels = {
+    "1. DBWS plot file (PLOTINFO):",
+    "2. DBWS raw data file:",
+    "3. Multi-counter raw data file:",
+    "4. RIET7/LHPM plot file:",
+    "5. RIET7/SR4 fixed counting time:",
+    "6. RIET7/SR4 variable counting time:",
+    "7. RIET7/SR4 neutron data:",
+    "8. GSAS files:",
+    "9. FullProf file:",
+};
+// clang-format on
+constexpr std::uint8_t kAttrGreen = 10;
+constexpr std::uint8_t kAttrCyan = 11;
+constexpr std::uint8_t kAttrRed = 12;
+constexpr std::uint8_t kAttrEditing = 112;
+constexpr int kFirstPltEntry = 4;
+constexpr int kLastPltEntry = 7;
+
+std::string CutOffText(float cutOff) {
+    // Whole counts, right-aligned in 8 columns; a value beyond them shows as asterisks.
+    const double truncated = std::isfinite(cutOff) ? std::trunc(static_cast<double>(cutOff)) : 0.0;
+    if (std::fabs(truncated) >= 1.0e8) {
+        return "********";
+    }
+    return fixedio::FormatInt(fixedio::I(8), static_cast<long long>(truncated));
+}
+
+void DrawConfigurationValues(platform::Pc& pc, const ExtensionTable& table) {
+    for (int entry = 1; entry <= 7; ++entry) {
+        // Built piece by piece: "." + a string trips a false -Wrestrict of GCC 12 at -O3.
+        std::string text(".");
+        text.append(table.Entry(entry).View());
+        WriteCells(pc, 60, entry + 3, text, kAttrRed);
+    }
+    WriteCells(pc, 60, 11, ".p?? & .r??", kAttrRed);
+    WriteCells(pc, 60, 12, ".prf", kAttrRed);
+    WriteCells(pc, 16, 13, "Select file format (2-7): ", kAttrGreen);
+    WriteCells(pc, 16, 18, "0. Cut-off for peak intensity: ", kAttrGreen);
+    WriteCells(pc, 61, 18, CutOffText(table.intensityCutOff), kAttrRed);
+}
+
+}  // namespace
+
+void DrawExtensionConfiguration(platform::Pc& pc, const ExtensionTable& table) {
+    ClearTextScreen(pc);
+    HideTextCursor(pc);
+    WriteCells(pc, 24, 2, "Filename extension configuration", kAttrGreen);
+    for (std::size_t k = 0; k < kConfigLabels.size(); ++k) {
+        WriteCells(pc, 16, 4 + static_cast<int>(k), kConfigLabels[k], kAttrCyan);
+    }
+    DrawConfigurationValues(pc, table);
+}
+
+Next ExtensionConfiguration(platform::Pc& pc, ViewerState& state) {
+    ExtensionTable& table = state.extensions;
+    EnterTextScreen(pc, state);
+    DrawExtensionConfiguration(pc, table);
+    for (;;) {
+        DrawConfigurationValues(pc, table);
+        HideTextCursor(pc);
+        const int d = ReadKeyOrButton(pc, state.devices, true) - '0';
+        if (d < 0) {
+            break;
+        }
+        if (d >= 1 && d <= 3) {
+            std::array<char, 3> text{};
+            const std::string_view current = table.Entry(d).View();
+            std::copy(current.begin(), current.end(), text.begin());
+            int width = 3;
+            (void)TextEntry(pc, state.devices, 61, d + 3, text, width, 1, kAttrEditing, kAttrRed);
+            for (char& c : text) {
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            table.Entry(d).Assign(std::string_view(text.data(), text.size()));
+        } else if (d >= kFirstPltEntry && d <= kLastPltEntry) {
+            // The four RIET7/SR4 formats share "plt", one at a time.
+            for (int entry = kFirstPltEntry; entry <= kLastPltEntry; ++entry) {
+                table.Entry(entry).Assign("");
+            }
+            table.Entry(d).Assign("plt");
+        } else if (d == 0) {
+            // The field starts empty, so that a typed number is the value and not a mix with
+            // the digits shown; an empty or unreadable answer keeps the old cut-off.
+            std::array<char, 8> text{};
+            text.fill(' ');
+            int width = 8;
+            (void)TextEntry(pc, state.devices, 61, 18, text, width, 0, kAttrEditing, kAttrRed);
+            float value = 0.0F;
+            const fixedio::FieldResult result =
+                fixedio::ReadReal(std::string_view(text.data(), text.size()), fixedio::F(8, 0),
+                                  fixedio::Blanks::Ignore, value);
+            if (result.IsOk() && !result.isBlank) {
+                table.intensityCutOff = value;
+            }
+        }
+    }
+    ReturnToGraphics(pc, state);
+    return Next::Redraw;
+}
+
 Next RereadFile(platform::Pc& pc, ViewerState& state) {
-    (void)state;
-    pc.SetVideoMode(platform::VideoMode::Text);
+    EnterTextScreen(pc, state);
     ClearTextScreen(pc);
     SetTextCursor(pc, 0, 0);
     return Next::Reload;

@@ -2,6 +2,7 @@
 // From the command line, or a name chosen in the File menu, to the right reader: switches and
 // extensions select the format, reports go on the text screen.
 
+#include <cstdint>
 #include <string_view>
 
 #include "viewer/core/next.h"
@@ -13,6 +14,7 @@ class Pc;
 namespace viewer {
 
 struct ViewerState;
+struct ExtensionTable;
 
 // Format code of a file name's extension after the tests of the extension table ("x", "n",
 // "r", "f", "v", "s", "g", "p", and "c" for "xy" and "xye"), or `current` when no test matches. The
@@ -28,9 +30,17 @@ char FormatOfExtension(const ViewerState& state, std::string_view fileName, char
 // command line that is not a file is also said on standard error.
 void ReadDataFile(platform::Pc& pc, ViewerState& state);
 
-// File menu "reaD": asks for a file name on the text screen and reloads with it; a cancelled
-// or empty answer changes nothing (back to the plot).
-Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state);
+// File menu "reaD", after the caller chose the raw-plot slot: the file picker on the text
+// screen, then the load sequence with the chosen name. A cancel gives the plot count its
+// remembered value back and returns to the plot unchanged.
+Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state, std::int16_t rememberedPlotCount);
+
+// File menu "Config": the "Filename extension configuration" screen, where digits 1..3 edit
+// an extension, 4..7 give that format the extension "plt", and 0 edits the intensity cut-off;
+// any key below "0" leaves it and the plot is drawn anew.
+Next ExtensionConfiguration(platform::Pc& pc, ViewerState& state);
+// The screen as it is first drawn (also for snapshots).
+void DrawExtensionConfiguration(platform::Pc& pc, const ExtensionTable& table);
 
 // File menu "reRead": the same data file again, its format chosen anew from its extension.
 Next RereadFile(platform::Pc& pc, ViewerState& state);
