@@ -3,13 +3,13 @@
 # seeded with the bundled example and the reader fixtures.
 #   run_fuzz.sh [READER] [SECONDS]   READER: dbws_plot (default), raw_data, xy, riet7_plot, sr4,
 #                                    gsas, fullprof, background_points,
-#                                    label_file
+#                                    label_file, configuration
 set -e
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 reader="${1:-dbws_plot}"
 seconds="${2:-60}"
 case "$reader" in
-    dbws_plot|raw_data|xy|riet7_plot|sr4|gsas|fullprof|background_points|label_file) ;;
+    dbws_plot|raw_data|xy|riet7_plot|sr4|gsas|fullprof|background_points|label_file|configuration) ;;
     *) echo "run_fuzz.sh: no reader \"$reader\"" >&2; exit 2 ;;
 esac
 target="${reader}_reader_fuzz"

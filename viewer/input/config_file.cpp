@@ -162,9 +162,58 @@ void AfterCursorLine(ViewerState& state) {
     in.cursorMaxSpeed = std::max<std::int16_t>(8, in.cursorMaxSpeed);
 }
 
+// A number outside what the program can use (a hand-edited or damaged file) gets the start
+// value instead: these settings choose table entries, colours, ports and directions.
+void Bound(std::int16_t& value, int lowest, int highest, std::int16_t fallback) {
+    if (value < lowest || value > highest) {
+        value = fallback;
+    }
+}
+
+void KeepUsable(ViewerState& state) {
+    const ViewerState start;
+    DisplayOptions& d = state.display;
+    Bound(d.markerPosition, 0, 2, start.display.markerPosition);
+    Bound(d.lineSelection, 1, 3, start.display.lineSelection);
+    Bound(d.obsStyle, 0, 3, start.display.obsStyle);
+    Bound(d.sigmaHeight, 0, 99, start.display.sigmaHeight);
+    Bound(state.scan.lineIndex, 0, 3, 0);
+    state.input.mouseReverse = static_cast<std::int16_t>(state.input.mouseReverse != 0 ? 1 : 0);
+    SetReverseButtons(state.devices, state.input.mouseReverse);
+    for (std::size_t k = 0; k < state.colors.color.size(); ++k) {
+        Bound(state.colors.color[k], 0, 15, start.colors.color[k]);
+    }
+    for (std::size_t k = 0; k < state.phaseColors.color.size(); ++k) {
+        Bound(state.phaseColors.color[k], 0, 15, start.phaseColors.color[k]);
+    }
+    PlotterProfile& p = state.plotter;
+    Bound(p.hpglProfile, 0, 1, start.plotter.hpglProfile);
+    Bound(p.psProfile, 0, 3, start.plotter.psProfile);
+    Bound(p.hpglOutput, 0, kPlotOutputCount - 1, start.plotter.hpglOutput);
+    Bound(p.psOutput, 0, kPlotOutputCount - 1, start.plotter.psOutput);
+    Bound(p.hpglDevice, 0, 1, start.plotter.hpglDevice);
+    for (std::size_t k = 0; k < kPlotterProfileCount; ++k) {
+        Bound(p.orientation[k], 0, 1, start.plotter.orientation[k]);
+    }
+    for (int profile = 0; profile < 2; ++profile) {
+        Bound(state.printers.Get(PrinterParameter::PrinterType, profile), 0, 7, 0);
+        Bound(state.printers.Get(PrinterParameter::PrintOrientation, profile), 0, 1, 0);
+        Bound(state.printers.Get(PrinterParameter::PrintPort, profile), 0, 5, 0);
+    }
+    for (int k = 1; k <= kMaxRawPlots; ++k) {
+        Bound(state.plots.PlotType(k), 0, 3, start.plots.PlotType(k));
+        Bound(state.plots.PlotColor(k), 0, 15, start.plots.PlotColor(k));
+    }
+}
+
 }  // namespace
 
 void ReadConfigurationText(std::string_view image, ViewerState& state) {
+    ReadConfigurationLines(image, state);
+    KeepUsable(state);
+}
+
+void ReadConfigurationLines(std::string_view image, ViewerState& state) {
     state.extensions.Entry(1).Assign("*");
     fixedio::LineCursor lines(image);
     int lineNo = 1;

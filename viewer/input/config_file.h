@@ -37,8 +37,11 @@ void ApplyConfigurationDefaults(ViewerState& state);
 // Loads the preferences at start-up from ConfigurationPath; a missing or damaged file gives
 // the defaults from its first line that cannot be read on.
 void ReadConfiguration(platform::Pc& pc, ViewerState& state);
-// The same from the file's text.
+// The same from the file's text: ReadConfigurationLines, then every setting that chooses a table
+// entry, a colour, a port or a direction held to the values the program can use.
 void ReadConfigurationText(std::string_view image, ViewerState& state);
+// The lines alone, as the file gives them.
+void ReadConfigurationLines(std::string_view image, ViewerState& state);
 
 // Saves the preferences at the end of a run, replacing the file whole (a crash never leaves
 // half a file); a folder that cannot be written keeps the old file, silently.
