@@ -236,5 +236,58 @@ cp "$work/config/prefs/torvik.cfg" "$work/config/after_first.cfg"
 cmp -s "$work/config/prefs/torvik.cfg" "$work/config/after_first.cfg" ||
     fail "configuration: the second run did not start with the first run's preferences"
 
+# 12. Every setup screen as it first shows, and a label written downwards.
+mkdir "$work/setup"
+cp "$examples/plotinfo" "$work/setup/"
+[ -f "$examples/plotinfo.bin" ] && cp "$examples/plotinfo.bin" "$work/setup/"
+cat > "$work/setup/script" <<'SCRIPT'
+wait 60
+key s
+snap setup_line.png
+key c
+snap setup_colors.png
+key Esc
+key o
+snap setup_observed.png
+key Esc
+key y
+snap setup_yscale.png
+key Esc
+key u
+snap setup_cursor.png
+key Esc
+key s
+snap setup_mouse.png
+key Esc
+key Esc
+key F2
+snap setup_difference.png
+key Esc
+key Esc
+key F5
+snap setup_refined_background.png
+key Esc
+key l
+key Enter
+key End
+key Enter
+key Enter
+type down
+key Enter
+key Esc
+snap labels_down.png
+key Esc
+key y
+SCRIPT
+(cd "$work/setup" && VPC_BACKEND=headless VPC_SCRIPT=script "$torvik" plotinfo > /dev/null \
+    2> stderr.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "setup screens: exit status $status"
+for screen in setup_line setup_colors setup_observed setup_yscale setup_cursor setup_mouse \
+    setup_difference setup_refined_background labels_down; do
+    "$probe" same "$work/setup/$screen.png" "$here/golden/$screen.png" ||
+        fail "$screen differs from golden/$screen.png"
+done
+
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"
