@@ -9,6 +9,8 @@
 #include "viewer/core/input_services.h"
 #include "viewer/core/key_codes.h"
 #include "viewer/core/state.h"
+#include "viewer/display/layout.h"
+#include "viewer/display/markers.h"
 
 namespace viewer {
 namespace {
@@ -75,6 +77,21 @@ TEST(SetupScreens, BorderDraggedToTheBottomSwitchesTheLowerPartOff) {
     EXPECT_EQ(SelectBorder(*run.pc, *run.state), Next::Redraw);
     EXPECT_EQ(run.state->main.diffWindowOn, 0);
     EXPECT_EQ(run.state->window.pixUpperBottom, run.state->window.pixBottom);
+}
+
+// The border moved with the mouse stays until the layout is made again from diffFraction, as a
+// change of the marker position does.
+TEST(SetupScreens, BorderReturnsAfterAMarkerPositionChange) {
+    ScreenRun run = Start("mouse 320 200\nkey Enter\nkey m\n");
+    auto untouched = std::make_unique<ViewerState>(*run.state);
+    untouched->display.markerPosition = 1;
+    LayoutBorders(*untouched);
+    const std::int16_t before = run.state->window.pixUpperBottom;
+    ASSERT_EQ(SelectBorder(*run.pc, *run.state), Next::Redraw);
+    ASSERT_NE(run.state->window.pixUpperBottom, before);
+    ASSERT_EQ(MarkerPositionMenu(*run.pc, *run.state), Next::Layout);  // "Middle"
+    LayoutBorders(*run.state);  // what the main loop does for Layout
+    EXPECT_EQ(run.state->window.pixUpperBottom, untouched->window.pixUpperBottom);
 }
 
 TEST(SetupScreens, DifferenceSetupDoesNothingWithoutADifferenceWindow) {
