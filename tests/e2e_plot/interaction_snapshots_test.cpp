@@ -43,7 +43,7 @@ TEST(MarkerSnapshots, HklThenIntensityLabels) {
 // slider under the frame.
 TEST(ZoomSnapshots, MiddleButtonDragZoomsAndShowsTheSlider) {
     const auto run =
-        RunTorvikOnExample("drag", std::string(kStart) +
+        RunTorvikOnExample("zoom_drag", std::string(kStart) +
                                        "mouse 200 120\npress middle\nmouse 260 200\n"
                                        "mouse 330 300\nsnap rubber.png\nup middle\nclick middle\n"
                                        "snap zoomed.png\n" +

@@ -14,73 +14,31 @@
 #include <gtest/gtest.h>
 
 #include "platform/render.h"
+#include "tests/e2e_plot/snapshot_support.h"
 #include "tests/support/golden.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TorvikRun {
-    int status = -1;
-    std::string out;
-    fs::path dir;
-};
+using e2eplot::TorvikRun;
 
 fs::path MakeWorkDir(const std::string& name) {
-    const fs::path dir = fs::path(TEST_BINARY_DIR) / "e2e_plot" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo", dir / "plotinfo");
-    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo.bin", dir / "plotinfo.bin");
-    return dir;
+    return e2eplot::MakeExampleDir(name);
 }
 
-// Runs torvik on the example with `script`; the script's snaps are written into the work dir.
 TorvikRun RunTorvik(const std::string& name,
                     const std::string& script,
                     const std::string& video = "vga") {
-    TorvikRun run;
-    run.dir = MakeWorkDir(name);
-    testsupport::WriteFileBytes(run.dir / "script", script);
-    const std::string command = "cd '" + run.dir.string() +
-                                "' && VPC_BACKEND=headless VPC_VIDEO=" + video +
-                                " VPC_SCRIPT=script VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN
-                                "' plotinfo >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    run.status = raw >= 0 ? (raw >> 8) & 0xFF : -1;
-    run.out = testsupport::ReadFileBytes(run.dir / "stdout.txt");
-    return run;
+    return e2eplot::RunTorvikOnExample(name, script, video);
 }
 
 // The title panel's timed wait takes the first `wait`; the plot is up at the first snap.
 constexpr const char* kStart = "wait 60\n";
 constexpr const char* kEnd = "key Esc\nkey y\n";
 
-// Compares the snapshot with its reviewed golden pixel by pixel (PNG encodings may differ);
-// UPDATE_GOLDEN=1 writes the snapshot as the new golden.
 void ExpectSnap(const TorvikRun& run, const std::string& snap, const std::string& golden) {
-    ASSERT_EQ(run.status, 0) << testsupport::ReadFileBytes(run.dir / "stderr.txt");
-    ASSERT_TRUE(fs::exists(run.dir / snap)) << snap;
-    const fs::path goldenPath = fs::path(TEST_SOURCE_DIR) / "e2e_plot" / "golden" / golden;
-    const char* update = std::getenv("UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        testsupport::WriteFileBytes(goldenPath, testsupport::ReadFileBytes(run.dir / snap));
-        return;
-    }
-    platform::RgbImage got;
-    platform::RgbImage want;
-    std::string error;
-    ASSERT_TRUE(platform::ReadPng((run.dir / snap).string(), got, error)) << error;
-    ASSERT_TRUE(platform::ReadPng(goldenPath.string(), want, error)) << error;
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    for (std::size_t i = 0; i < want.rgb.size(); ++i) {
-        if (got.rgb[i] != want.rgb[i]) {
-            const auto pixel = static_cast<int>(i / 3);
-            FAIL() << golden << ": first different pixel at (" << pixel % want.width << ", "
-                   << pixel / want.width << ")";
-        }
-    }
+    e2eplot::ExpectSnapMatches(run, snap, golden);
 }
 
 TEST(PlotSnapshots, ExamplePlot) {

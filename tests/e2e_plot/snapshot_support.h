@@ -21,18 +21,27 @@ struct TorvikRun {
     fs::path dir;
 };
 
+// A fresh folder for one run, holding a copy of the example plot and its curve companion.
+inline fs::path MakeExampleDir(const std::string& name) {
+    const fs::path dir = fs::path(TEST_BINARY_DIR) / "e2e_plot" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo", dir / "plotinfo");
+    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo.bin", dir / "plotinfo.bin");
+    return dir;
+}
+
 // Runs torvik on a copy of the example in a fresh folder; the script's snaps land there too.
-inline TorvikRun RunTorvikOnExample(const std::string& name, const std::string& script) {
+inline TorvikRun RunTorvikOnExample(const std::string& name,
+                                    const std::string& script,
+                                    const std::string& video = "vga") {
     TorvikRun run;
-    run.dir = fs::path(TEST_BINARY_DIR) / "e2e_plot" / name;
-    fs::remove_all(run.dir);
-    fs::create_directories(run.dir);
-    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo", run.dir / "plotinfo");
-    fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo.bin", run.dir / "plotinfo.bin");
+    run.dir = MakeExampleDir(name);
     testsupport::WriteFileBytes(run.dir / "script", script);
     const std::string command = "cd '" + run.dir.string() +
-                                "' && VPC_BACKEND=headless VPC_VIDEO=vga VPC_SCRIPT=script "
-                                "VPC_LOG=beeps.log VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN
+                                "' && VPC_BACKEND=headless VPC_VIDEO=" + video +
+                                " VPC_SCRIPT=script VPC_LOG=beeps.log "
+                                "VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN
                                 "' plotinfo >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     run.status = raw >= 0 ? (raw >> 8) & 0xFF : -1;
@@ -40,6 +49,8 @@ inline TorvikRun RunTorvikOnExample(const std::string& name, const std::string& 
     return run;
 }
 
+// Compares the snapshot with its reviewed golden pixel by pixel (PNG encodings may differ);
+// UPDATE_GOLDEN=1 writes the snapshot as the new golden.
 inline void ExpectSnapMatches(const TorvikRun& run,
                               const std::string& snap,
                               const std::string& golden) {
