@@ -7,38 +7,7 @@
 set -u
 torvik=$1
 probe=$2
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" > /dev/null 2>&1; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-torvik_pid=
-cleanup() {
-    [ -n "$torvik_pid" ] && kill "$torvik_pid" 2> /dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
-    wait 2> /dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" \
-    > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-tries=0
-until [ -s "$work/display" ]; do
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb_pid" 2> /dev/null; then
-        echo "SKIP: Xvfb did not start"
-        cat "$work/xvfb.log"
-        exit 77
-    fi
-    sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(dirname "$0")/xvfb_support.sh"
 
 # A folder with one raw pattern (".rit" is the X-ray raw extension by default), a folder and a
 # file of another kind; no "plotinfo", so torvik starts in the File menu.
