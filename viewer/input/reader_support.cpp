@@ -9,6 +9,25 @@ namespace viewer {
 
 using fixedio::I;
 
+fixedio::ReadStatus ReadTitleLine(fixedio::LineCursor& lines,
+                                  std::string_view what,
+                                  ViewerState& state,
+                                  std::string_view& line) {
+    if (!lines.Next(line)) {
+        return ReadFailure(fixedio::ReadCode::TooShort, 1,
+                           "the " + std::string(what) + " is empty");
+    }
+    {
+        fixedio::FieldCursor in(line, 1);
+        in.Read(fixedio::A(70), state.scan.plotTitle);
+    }
+    if (!lines.Next(line)) {
+        return ReadFailure(fixedio::ReadCode::TooShort, 2,
+                           "the " + std::string(what) + " ends after its title");
+    }
+    return {};
+}
+
 std::string PointsReportLine(long points) {
     return fixedio::FormatInt(I(6), points) + " data points";
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fixedio/lines.h"
 #include "fixedio/types.h"
 
 namespace viewer {
@@ -18,6 +19,13 @@ struct ViewerState;
 using ReportLines = std::vector<std::string>;
 
 using fixedio::ReadFailure;
+
+// The title (A70, line 1) into state.scan.plotTitle, then line 2 into `line`: TooShort when the
+// file (named `what` in the detail, e.g. "plot file") ends before either.
+fixedio::ReadStatus ReadTitleLine(fixedio::LineCursor& lines,
+                                  std::string_view what,
+                                  ViewerState& state,
+                                  std::string_view& line);
 
 // "  2910 data points"
 std::string PointsReportLine(long points);

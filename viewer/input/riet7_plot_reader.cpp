@@ -14,6 +14,7 @@
 
 #include "fixedio/fixedio.h"
 #include "viewer/core/state.h"
+#include "viewer/input/reader_support.h"
 
 namespace viewer {
 
@@ -64,15 +65,8 @@ ReadStatus Read(std::string_view image,
                 ReportLines& report) {
     LineCursor lines(image);
     std::string_view line;
-    if (!lines.Next(line)) {
-        return ReadFailure(ReadCode::TooShort, 1, "the file is empty");
-    }
-    {
-        FieldCursor in(line, 1);
-        in.Read(A(70), state.scan.plotTitle);
-    }
-    if (!lines.Next(line)) {
-        return ReadFailure(ReadCode::TooShort, 2, "the file ends after its title");
+    if (ReadStatus status = ReadTitleLine(lines, "file", state, line); !status.IsOk()) {
+        return status;
     }
     Head head;
     if (ReadStatus status = ReadHead(line, head); !status.IsOk()) {

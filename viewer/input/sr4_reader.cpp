@@ -25,6 +25,7 @@
 
 #include "fixedio/fixedio.h"
 #include "viewer/core/state.h"
+#include "viewer/input/reader_support.h"
 #include "viewer/input/reflection_processing.h"
 
 namespace viewer {
@@ -170,15 +171,8 @@ ReadStatus ReadPlot(std::string_view image,
                     ReportLines& report) {
     LineCursor lines(image);
     std::string_view line;
-    if (!lines.Next(line)) {
-        return ReadFailure(ReadCode::TooShort, 1, "the plot file is empty");
-    }
-    {
-        FieldCursor in(line, 1);
-        in.Read(A(70), state.scan.plotTitle);
-    }
-    if (!lines.Next(line)) {
-        return ReadFailure(ReadCode::TooShort, 2, "the plot file ends after its title");
+    if (ReadStatus status = ReadTitleLine(lines, "plot file", state, line); !status.IsOk()) {
+        return status;
     }
     float calcStart = 0.0F;
     float step = 0.0F;
