@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fixedio/files.h"
 #include "fixedio/writing.h"
@@ -20,6 +21,20 @@ namespace {
 using fixedio::I;
 
 constexpr char kEsc = '\x1B';
+
+// An escape sequence: ESC and the rest.
+void Escape(std::string& out, std::string_view sequence) {
+    out.push_back(kEsc);
+    out.append(sequence);
+}
+
+// The end of a PCL raster picture, and of the page when the profile ejects it.
+void EndPclRaster(std::string& out, const PrintJob& job) {
+    Escape(out, "*rB");
+    if (job.ejectPage == 1) {
+        out.push_back('\x0C');
+    }
+}
 constexpr std::uint8_t kReady = 0x90;
 // A parallel printer that has not become ready after this many polls (one 1/100 s beep each)
 // is given up, as if a key had been pressed: a port with no printer behind it would otherwise
@@ -132,16 +147,11 @@ std::string DumpPclMono(platform::Pc& pc,
     const Raster raster{pc.video.Width(), std::max(0, rowLimit), job.printOrientation == 1};
     const int bytes = (raster.Columns() + 7) / 8;
     out.reserve(static_cast<std::size_t>(raster.Rows() * (bytes + 8) + 64));
-    out.push_back(kEsc);
-    out.append("E");
-    out.push_back(kEsc);
-    out.append("&a" + Digits(72 * job.printTop, 4) + "V");
-    out.push_back(kEsc);
-    out.append("&a" + Digits(72 * job.printLeft, 4) + "H");
-    out.push_back(kEsc);
-    out.append("*t" + Digits(r, 3) + "R");
-    out.push_back(kEsc);
-    out.append("*r1A");
+    Escape(out, "E");
+    Escape(out, "&a" + Digits(72 * job.printTop, 4) + "V");
+    Escape(out, "&a" + Digits(72 * job.printLeft, 4) + "H");
+    Escape(out, "*t" + Digits(r, 3) + "R");
+    Escape(out, "*r1A");
     const std::string rowHeader = std::string(1, kEsc) + "*b" + Digits(bytes, 3) + "W";
     for (int row = 0; row < raster.Rows(); ++row) {
         if (EscBetweenLines(pc, devices)) {
@@ -151,11 +161,7 @@ std::string DumpPclMono(platform::Pc& pc,
         AppendRowBytes(out, raster, row, bytes, false,
                        [&pc](int x, int y) { return pc.video.GetPixel(x, y) != 0; });
     }
-    out.push_back(kEsc);
-    out.append("*rB");
-    if (job.ejectPage == 1) {
-        out.push_back('\x0C');
-    }
+    EndPclRaster(out, job);
     return out;
 }
 
@@ -173,16 +179,11 @@ std::string DumpPclColor(platform::Pc& pc,
     const int left = std::max(0, r * job.printLeft / 80);
     const int right = std::max(0, r - bytes - left);
     const int count = right + bytes + left;
-    out.push_back(kEsc);
-    out.append("E");
-    out.push_back(kEsc);
-    out.append("&a" + Digits(72 * job.printTop, 4) + "V");
-    out.push_back(kEsc);
-    out.append("*t" + Digits(r, 3) + "R");
-    out.push_back(kEsc);
-    out.append("*r3U");
-    out.push_back(kEsc);
-    out.append("*r1A");
+    Escape(out, "E");
+    Escape(out, "&a" + Digits(72 * job.printTop, 4) + "V");
+    Escape(out, "*t" + Digits(r, 3) + "R");
+    Escape(out, "*r3U");
+    Escape(out, "*r1A");
     const std::string planeHeader = std::string(1, kEsc) + "*b" + Digits(count, 3) + "V";
     // The background prints white and white prints black: 1 bits are light.
     const auto valueAt = [&pc](int x, int y) {
@@ -201,14 +202,9 @@ std::string DumpPclColor(platform::Pc& pc,
             });
             out.append(static_cast<std::size_t>(right), '\xFF');
         }
-        out.push_back(kEsc);
-        out.append("*b0W");
+        Escape(out, "*b0W");
     }
-    out.push_back(kEsc);
-    out.append("*rB");
-    if (job.ejectPage == 1) {
-        out.push_back('\x0C');
-    }
+    EndPclRaster(out, job);
     return out;
 }
 
@@ -342,15 +338,11 @@ std::string DumpPaintJet(platform::Pc& pc,
     const int left = std::clamp<int>(job.printLeft, 0, 10);
     const int planes = std::clamp(pc.video.BitsPerPixel(), 1, 3);
     std::string out;
-    out.push_back(kEsc);
-    out.append("*b11Y");
+    Escape(out, "*b11Y");
     out.append(static_cast<std::size_t>(std::max<int>(0, job.printTop)), '\n');
-    out.push_back(kEsc);
-    out.append("*r").append(1, static_cast<char>('0' + planes)).append("U");
-    out.push_back(kEsc);
-    out.append("*t090R");
-    out.push_back(kEsc);
-    out.append("*r0A");
+    Escape(out, "*r" + std::string(1, static_cast<char>('0' + planes)) + "U");
+    Escape(out, "*t090R");
+    Escape(out, "*r0A");
     const int width = pc.video.Width();
     for (int y = 0; y <= std::max(0, rowLimit); ++y) {
         if (EscBetweenLines(pc, devices)) {
@@ -375,12 +367,10 @@ std::string DumpPaintJet(platform::Pc& pc,
             }
         }
         for (int p = planes - 1; p >= 0; --p) {
-            out.push_back(kEsc);
-            out.append("*b90V");
+            Escape(out, "*b90V");
             out.append(rows[static_cast<std::size_t>(p)].data(), kRowBytes);
         }
-        out.push_back(kEsc);
-        out.append("*b0W");
+        Escape(out, "*b0W");
     }
     out.push_back('\n');
     if (job.ejectPage == 1) {
