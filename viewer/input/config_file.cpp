@@ -43,26 +43,6 @@ std::string ConfigurationPath(platform::Pc& pc) {
     return ProgramFilePath(pc, "torvik.cfg");
 }
 
-void ApplyConfigurationDefaults(ViewerState& state) {
-    // The records' own initial values are the defaults, so that they are written down once.
-    const auto mouseReverse = static_cast<std::int16_t>(state.input.mouseReverse % 2);
-    state.input = InputSettings{};
-    state.input.mouseReverse = mouseReverse;
-    const DisplayOptions display;
-    state.display.sigmaHeight = display.sigmaHeight;
-    state.display.obsStyle = display.obsStyle;
-    state.display.lineSelection = display.lineSelection;
-    state.colors = ColorSettings{};
-    const PlotSettings plots;
-    state.plots.plotType = plots.plotType;
-    state.plots.plotColor = plots.plotColor;
-    const ExtensionTable extensions;
-    for (int k = 1; k <= 4; ++k) {
-        state.extensions.Entry(k) = extensions.Entry(k);
-    }
-    SetReverseButtons(state.devices, mouseReverse);
-}
-
 namespace {
 
 using fixedio::A;

@@ -29,11 +29,6 @@ std::string ChooseProgramFilePath(std::string_view name,
 // ProgramFilePath of "torvik.cfg".
 std::string ConfigurationPath(platform::Pc& pc);
 
-// Sets every preference the file keeps to the values a run without a configuration file
-// starts with: anode "Cu", cursor and mouse settings, colours, raw-plot types and colours,
-// extensions "rit", "neu", "plt". The mouse button order is applied to the input devices.
-void ApplyConfigurationDefaults(ViewerState& state);
-
 // Loads the preferences at start-up from ConfigurationPath; a missing or damaged file gives
 // the defaults from its first line that cannot be read on.
 void ReadConfiguration(platform::Pc& pc, ViewerState& state);
