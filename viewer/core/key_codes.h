@@ -20,6 +20,8 @@ constexpr KeyCode Extended(platform::ScanCode scan) {
 
 constexpr KeyCode kNone = 0;
 constexpr KeyCode kCtrlG = 7;
+// Ctrl+Z: the same code as the right button once the program has set its button codes.
+constexpr KeyCode kCtrlZ = 26;
 constexpr KeyCode kBackspace = 8;
 constexpr KeyCode kTab = 9;
 constexpr KeyCode kEnter = 13;

@@ -17,9 +17,6 @@
 namespace viewer {
 namespace {
 
-// Ctrl+Z: the same code as the right button once the program has set its button codes.
-constexpr KeyCode kCtrlZ = 26;
-
 TextDirection DirectionOf(int orientation) {
     switch (orientation) {
         case 1:
@@ -74,7 +71,7 @@ void AddLabel(platform::Pc& pc, ViewerState& state) {
         if (code == key::kEnter || code == key::kLeftButton) {
             break;
         }
-        if (code == key::kEsc || code == kCtrlZ) {
+        if (code == key::kEsc || code == key::kCtrlZ) {
             return;
         }
     }

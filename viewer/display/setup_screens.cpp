@@ -20,9 +20,6 @@
 namespace viewer {
 namespace {
 
-// Ctrl+Z: the same code as the right button once the program has set its button codes.
-constexpr KeyCode kCtrlZ = 26;
-
 // Shows a setup screen and lets the user choose one of items lowest..highest; -1 for Esc.
 int Choose(platform::Pc& pc,
            ViewerState& state,
@@ -67,7 +64,7 @@ bool SelectLevel(platform::Pc& pc, ViewerState& state, std::string_view question
             state.main.cursorY = static_cast<std::int16_t>(state.window.pixBottom + 20);
             return true;
         }
-        if (code == key::kEsc || code == kCtrlZ) {
+        if (code == key::kEsc || code == key::kCtrlZ) {
             return false;
         }
     }
