@@ -16,28 +16,16 @@
 
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
+#include "tests/vctesd/quartz_fixture.h"
 
 namespace {
 
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
-const char* const kVct =
-    "h1\nh2\nh3\nh4\n"
-    "  10.000   0.020  10.120     Quartz, 2 blocks\n"
-    "  2.00       400  2.00       100  2.00        81  2.00        64  2.00        49\n"
-    "  3.00       900  3.00       300\n";
-
-const char* const kEsd =
-    "                                  Quartz, 2 blocks                              \n"
-    "BANK    1          7         2 CONST       1000.00      2.00     0     0     ESD\n"
-    "  200.00   10.00   50.00    5.00   40.50    4.50   32.00    4.00   24.50    3.50\n"
-    "  300.00   10.00  100.00    5.77                                                ";
-
-class TempDir : public testsupport::TempDir {
-public:
-    TempDir() : testsupport::TempDir("vctesd_") {}
-};
+using vctesdtest::kEsd;
+using vctesdtest::kVct;
+using vctesdtest::TempDir;
 
 // The executable, headless, with a key script.
 struct ProgramRun {
