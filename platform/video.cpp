@@ -141,6 +141,17 @@ void Video::ClearScreen() {
     std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
     curX_ = 0;
     curY_ = 0;
+    if (recorder_ != nullptr) {
+        recorder_->Cleared();
+    }
+}
+
+void Video::BeginText(
+    int x, int y, std::string_view text, int color, int direction, PutAction action) {
+    if (recorder_ != nullptr) {
+        recorder_->Text(x, y, text, color & (numColors_ - 1), direction, action);
+        inText_ = true;
+    }
 }
 
 void Video::RemapPalette(int index, Rgb63 color) {
@@ -190,6 +201,9 @@ void Video::LineTo(int x, int y) {
     const std::int64_t y0 = curY_;
     curX_ = x;
     curY_ = y;
+    if (recorder_ != nullptr) {
+        recorder_->Line(static_cast<int>(x0), static_cast<int>(y0), x, y, color_, lineStyle_);
+    }
     const std::int64_t adx = x >= x0 ? x - x0 : x0 - x;
     const std::int64_t ady = y >= y0 ? y - y0 : y0 - y;
     const int sx = x >= x0 ? 1 : -1;
@@ -274,6 +288,7 @@ void Video::Rectangle(bool fill, int x1, int y1, int x2, int y2) {
         std::swap(y1, y2);
     }
     if (!fill) {
+        // The border is reported as its four lines.
         const int saveX = curX_;
         const int saveY = curY_;
         MoveTo(x1, y1);
@@ -289,6 +304,9 @@ void Video::Rectangle(bool fill, int x1, int y1, int x2, int y2) {
     const int right = std::min(x2, width_ - 1);
     const int top = std::max(y1, 0);
     const int bottom = std::min(y2, height_ - 1);
+    if (recorder_ != nullptr) {
+        recorder_->Fill(x1, y1, x2, y2, color_);
+    }
     if (left > right || top > bottom) {
         return;
     }
@@ -306,6 +324,9 @@ int Video::SetPixel(int x, int y) {
                               static_cast<std::size_t>(x)];
     const int old = p;
     p = color_;
+    if (recorder_ != nullptr) {
+        recorder_->Pixel(x, y, color_);
+    }
     return old;
 }
 
@@ -315,6 +336,9 @@ void Video::SetPixelColor(int x, int y, int color) {
     }
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
             static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(color & (numColors_ - 1));
+    if (recorder_ != nullptr) {
+        recorder_->Pixel(x, y, color & (numColors_ - 1));
+    }
 }
 
 int Video::GetPixel(int x, int y) const {
@@ -422,6 +446,9 @@ void Video::PutImage(int x, int y, const ImageView& image, PutAction action) {
         static_cast<std::size_t>(image.height) * static_cast<std::size_t>(image.planes * bpr);
     if (image.bytes.size() < needed) {
         return;
+    }
+    if (recorder_ != nullptr && !inText_) {
+        recorder_->Image(x, y, image, action, planes_);
     }
     const int planes = std::min(image.planes, planes_);
     // Every pixel byte of a group of 8 holds the colour mask.

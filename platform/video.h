@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -100,6 +101,27 @@ struct Image {
 
 class Pc;
 
+// Something that wants the drawing as drawing operations rather than pixels (a vector export of
+// the screen). Video reports each operation after it has changed the pixels; colours are
+// palette indices, coordinates pixels before clipping.
+class DrawingRecorder {
+public:
+    virtual ~DrawingRecorder() = default;
+    // The screen was cleared to colour 0: what was recorded before is gone.
+    virtual void Cleared() = 0;
+    // A line from (x0, y0) to (x1, y1), both ends drawn; `style` is the 16-bit mask.
+    virtual void Line(int x0, int y0, int x1, int y1, int color, std::uint16_t style) = 0;
+    // A solid rectangle, corners inclusive and ordered.
+    virtual void Fill(int x1, int y1, int x2, int y2, int color) = 0;
+    virtual void Pixel(int x, int y, int color) = 0;
+    // An image put at (x, y); `planes` are the mode's bits per pixel.
+    virtual void Image(int x, int y, const ImageView& image, PutAction action, int planes) = 0;
+    // Text drawn as 8x8 glyph images put with `action` from (x, y), the glyphs' top-left
+    // corner: direction 0 to the right, 1 upwards with turned glyphs, 2 downwards.
+    virtual void Text(
+        int x, int y, std::string_view text, int color, int direction, PutAction action) = 0;
+};
+
 // The graphics side of the adapter. Coordinates are pixels, (0, 0) top left. Everything
 // outside the screen is clipped. Colours are palette indices 0..numColors-1; larger values
 // are reduced to the mode's bits (colour & (numColors - 1)).
@@ -179,6 +201,14 @@ public:
     // The framebuffer: Width() * Height() colour indices, row by row.
     std::span<const std::uint8_t> Pixels() const { return {pixels_.data(), pixels_.size()}; }
 
+    // Graphics operations are also reported to `recorder` until it is set back to null.
+    void SetRecorder(DrawingRecorder* recorder) { recorder_ = recorder; }
+    // Text drawn glyph by glyph: between BeginText and EndText the recorder gets the text once
+    // and none of its glyph images.
+    void BeginText(
+        int x, int y, std::string_view text, int color, int direction, PutAction action);
+    void EndText() { inText_ = false; }
+
 private:
     void ApplyMode();
 
@@ -195,6 +225,8 @@ private:
     unsigned stylePhase_ = 0;
     int curX_ = 0;
     int curY_ = 0;
+    DrawingRecorder* recorder_ = nullptr;
+    bool inText_ = false;
 };
 
 }  // namespace platform

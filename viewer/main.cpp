@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pc.h"
+#include "viewer/app/export.h"
 #include "viewer/app/main_loop.h"
 #include "viewer/core/state.h"
 
@@ -18,6 +20,10 @@ bool AsksForHelp(std::string_view arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (viewer::AsksForExport(args)) {
+        return viewer::RunExport(args, argc > 0 ? argv[0] : "");
+    }
     platform::PcOptions options;
     options.readsInput = !(argc > 1 && AsksForHelp(argv[1]));
     options.preferred = platform::DefaultBackend::Sdl;

@@ -10,11 +10,22 @@
 //                               prints the scale (which must be SCALE when given); exit
 //                               status 1 when not found
 //   png_probe same A B          exit status 0 when the two pictures have the same pixels
+//   png_probe size FILE         prints "WIDTH HEIGHT"
+//   png_probe scaled A B N      exit status 0 when B is A with every pixel made N x N
+//   png_probe ink-match A B X0 Y0 X1 Y1 PERCENT
+//                               compares the drawing (every pixel not of the commonest
+//                               colour) of two renderings in the rectangle X0..X1, Y0..Y1:
+//                               the share of A's drawn pixels that have a pixel of about
+//                               their colour (each channel within 64) in B at most 1 pixel
+//                               away, and the same from B to A; prints both, exit status 0
+//                               when both reach PERCENT
 //   png_probe changed-lines A B prints "X Y": the column and the row of B with the most pixels
 //                               changed from A (a cursor line drawn between two screenshots);
 //                               exit status 1 when the pictures are equal or differ in size
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -221,6 +232,85 @@ int CountColour(const Picture& p, int r, int g, int b) {
     return 0;
 }
 
+bool IsScaled(const Picture& a, const Picture& b, int n) {
+    if (n < 1 || b.width != a.width * n || b.height != a.height * n) {
+        return false;
+    }
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            if (!(At(b, x, y) == At(a, x / n, y / n))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Near(const Rgb& a, const Rgb& b) {
+    return std::abs(a.r - b.r) <= 64 && std::abs(a.g - b.g) <= 64 && std::abs(a.b - b.b) <= 64;
+}
+
+Rgb Commonest(const Picture& p, int x0, int y0, int x1, int y1) {
+    std::vector<std::pair<Rgb, long>> counts;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const Rgb c = At(p, x, y);
+            auto it = std::find_if(counts.begin(), counts.end(),
+                                   [&](const auto& entry) { return entry.first == c; });
+            if (it == counts.end()) {
+                counts.emplace_back(c, 1);
+            } else {
+                ++it->second;
+            }
+        }
+    }
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& l, const auto& r) { return l.second < r.second; })
+        ->first;
+}
+
+// Percentage of a's drawn pixels in the rectangle found again in b.
+double FoundShare(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    const Rgb background = Commonest(a, x0, y0, x1, y1);
+    long drawn = 0;
+    long found = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const Rgb c = At(a, x, y);
+            if (Near(c, background)) {
+                continue;
+            }
+            ++drawn;
+            bool hit = false;
+            for (int dy = -1; dy <= 1 && !hit; ++dy) {
+                for (int dx = -1; dx <= 1 && !hit; ++dx) {
+                    const int px = x + dx;
+                    const int py = y + dy;
+                    hit = px >= 0 && py >= 0 && px < b.width && py < b.height &&
+                          Near(At(b, px, py), c);
+                }
+            }
+            found += hit ? 1 : 0;
+        }
+    }
+    return drawn == 0 ? 0.0 : 100.0 * static_cast<double>(found) / static_cast<double>(drawn);
+}
+
+int InkMatch(const Picture& a, const Picture& b, const std::vector<int>& box, int percent) {
+    if (a.width != b.width || a.height != b.height) {
+        std::printf("the pictures differ in size\n");
+        return 1;
+    }
+    const int x0 = std::max(box[0], 0);
+    const int y0 = std::max(box[1], 0);
+    const int x1 = std::min(box[2], a.width - 1);
+    const int y1 = std::min(box[3], a.height - 1);
+    const double ab = FoundShare(a, b, x0, y0, x1, y1);
+    const double ba = FoundShare(b, a, x0, y0, x1, y1);
+    std::printf("%.1f %.1f\n", ab, ba);
+    return ab >= percent && ba >= percent ? 0 : 1;
+}
+
 int ToInt(const std::string& text) {
     int value = -1;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -254,6 +344,23 @@ int main(int argc, char** argv) {
         }
         return same ? 0 : 1;
     }
+    if (args.size() == 3 && args[1] == "size" && ReadPng(argv[2], picture)) {
+        std::printf("%d %d\n", picture.width, picture.height);
+        return 0;
+    }
+    if (args.size() == 5 && args[1] == "scaled" && ReadPng(argv[2], picture)) {
+        Picture other;
+        return ReadPng(argv[3], other) && IsScaled(picture, other, ToInt(args[4])) ? 0 : 1;
+    }
+    if (args.size() == 9 && args[1] == "ink-match" && ReadPng(argv[2], picture)) {
+        Picture other;
+        if (!ReadPng(argv[3], other)) {
+            return 2;
+        }
+        return InkMatch(picture, other,
+                        {ToInt(args[4]), ToInt(args[5]), ToInt(args[6]), ToInt(args[7])},
+                        ToInt(args[8]));
+    }
     if (args.size() == 4 && args[1] == "changed-lines" && ReadPng(argv[2], picture)) {
         Picture other;
         return ReadPng(argv[3], other) ? ChangedLines(picture, other) : 2;
@@ -263,6 +370,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: png_probe rows FILE Y0 Y1 | grab FILE | help-frame FILE [SCALE] | "
-                 "same A B | changed-lines A B | count-colour FILE R G B\n");
+                 "same A B | changed-lines A B | count-colour FILE R G B | size FILE | "
+                 "scaled A B N | ink-match A B X0 Y0 X1 Y1 PERCENT\n");
     return 2;
 }

@@ -42,6 +42,19 @@ int LoadAndShow(platform::Pc& pc, ViewerState& state) {
     if (!state.main.hasStarted) {
         WaitForTitle(pc, state);
     }
+    return ShowLoadedData(pc, state);
+}
+
+void EndProgram(platform::Pc& pc, const ViewerState& state) {
+    pc.SetVideoMode(platform::VideoMode::Text);
+    WriteConfiguration(pc, state);
+    pc.text.SetCursor(0, 0);
+    TextLine(pc, kFarewell);
+}
+
+}  // namespace
+
+int ShowLoadedData(platform::Pc& pc, ViewerState& state) {
     state.window.rootScale = 0;
     state.main.diffWindowOn = 1;
     state.display.sigmaHeight = 6;
@@ -55,15 +68,6 @@ int LoadAndShow(platform::Pc& pc, ViewerState& state) {
     state.main.hasStarted = true;
     return 0;
 }
-
-void EndProgram(platform::Pc& pc, const ViewerState& state) {
-    pc.SetVideoMode(platform::VideoMode::Text);
-    WriteConfiguration(pc, state);
-    pc.text.SetCursor(0, 0);
-    TextLine(pc, kFarewell);
-}
-
-}  // namespace
 
 void WaitForTitle(platform::Pc& pc, ViewerState& state) {
     const std::uint32_t until = state.main.startTicks + kTitleTicks;
@@ -146,11 +150,10 @@ void DrawMainStatusLine(platform::Pc& pc, const ViewerState& state) {
     WriteStatusLine(pc, state, text);
 }
 
-int RunViewer(platform::Pc& pc, ViewerState& state) {
-    MainState& main = state.main;
+int StartViewer(platform::Pc& pc, ViewerState& state) {
     MouseReset(pc, state.devices);
     SetButtonCodes(state.devices, key::kLeftButton, key::kRightButton);
-    main.startTicks = ClockTicks(pc);
+    state.main.startTicks = ClockTicks(pc);
     TitlePanel(pc);
     StoreVideoInfo(pc, state);
     if (state.video.adapter == platform::kAdapterMda) {
@@ -159,7 +162,15 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
     ReadConfiguration(pc, state);
     LoadUserLogo(pc, state.view.logo);
     SettleWavelengths(state);
-    main.plotCount = kNothingLoaded;
+    state.main.plotCount = kNothingLoaded;
+    return 0;
+}
+
+int RunViewer(platform::Pc& pc, ViewerState& state) {
+    MainState& main = state.main;
+    if (const int status = StartViewer(pc, state); status != 0) {
+        return status;
+    }
     if (const int status = LoadAndShow(pc, state); status != 0) {
         return status;
     }

@@ -15,6 +15,15 @@ namespace viewer {
 // status (0 after a normal end). Fatal start-up failures return 1 after their message.
 int RunViewer(platform::Pc& pc, ViewerState& state);
 
+// The start of every run before the data is read: the mouse, the title panel, the video check,
+// the configuration file, the user's logo and the wavelengths. Returns 0, or the exit status
+// after a fatal message (no graphics on a monochrome adapter).
+int StartViewer(platform::Pc& pc, ViewerState& state);
+
+// After the data has been read: the load statistics, the menu mode, the graphics mode and the
+// layout of the windows. Returns 0, or the exit status when graphics cannot be set.
+int ShowLoadedData(platform::Pc& pc, ViewerState& state);
+
 // Keeps the title panel up until 50 clock ticks have passed since state.main.startTicks, or
 // until a key or a mouse button ends the wait at once (that key or button is used up).
 void WaitForTitle(platform::Pc& pc, ViewerState& state);

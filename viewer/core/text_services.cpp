@@ -50,6 +50,7 @@ PixelPos GraphText(platform::Pc& pc,
     }
     const int planes = pc.video.BitsPerPixel() < kMaxPlanes ? pc.video.BitsPerPixel() : kMaxPlanes;
     std::array<std::uint8_t, std::size_t{8} * kMaxPlanes> image{};
+    pc.video.BeginText(x, y, text, color, static_cast<int>(direction), action);
     for (const char ch : text) {
         const std::size_t glyphStart = static_cast<std::size_t>(static_cast<unsigned char>(ch)) * 8;
         std::array<std::uint8_t, 8> glyph{};
@@ -91,6 +92,7 @@ PixelPos GraphText(platform::Pc& pc,
                 break;
         }
     }
+    pc.video.EndText();
     return {x, y};
 }
 

@@ -75,6 +75,46 @@ int PositiveMod(int value, int n) {
     return ((value % n) + n) % n;
 }
 
+}  // namespace
+
+LabelSteps SettlePlotProfile(ViewerState& state, PlotOutputKind kind) {
+    PlotterProfile& pr = state.plotter;
+    const bool isPostScript = kind == PlotOutputKind::PostScript;
+    if (isPostScript) {
+        pr.psProfile = static_cast<std::int16_t>(PositiveMod(pr.psProfile, 2) + 2);
+    } else {
+        pr.hpglProfile = static_cast<std::int16_t>(PositiveMod(pr.hpglProfile, 2));
+    }
+    std::int16_t& output = isPostScript ? pr.psOutput : pr.hpglOutput;
+    output = static_cast<std::int16_t>(PositiveMod(output, kPlotOutputCount));
+    const std::size_t p =
+        PlotterProfile::ProfileIndex(isPostScript ? pr.psProfile : pr.hpglProfile);
+    // Axes need a length and the page a place on the paper; a typed negative means nothing.
+    pr.xAxisLength[p] = std::max(pr.xAxisLength[p], 0.1F);
+    pr.yAxisLength[p] = std::max(pr.yAxisLength[p], 0.1F);
+    pr.leftMargin[p] = std::max(pr.leftMargin[p], 0.0F);
+    pr.bottomMargin[p] = std::max(pr.bottomMargin[p], 0.0F);
+    pr.penWidth[p] = std::max(pr.penWidth[p], 0.0F);
+    if (isPostScript) {
+        // The axes must leave room on the page for the margin and the labels.
+        const float pageW = pr.orientation[p] == 0 ? 720.0F : 500.0F;
+        const float pageH = pr.orientation[p] == 0 ? 500.0F : 720.0F;
+        pr.xAxisLength[p] =
+            std::min(pr.xAxisLength[p],
+                     (pageW - 72.0F * pr.leftMargin[p] - 6.0F * pr.charHeight[p]) / 72.0F);
+        pr.yAxisLength[p] =
+            std::min(pr.yAxisLength[p],
+                     (pageH - 72.0F * pr.bottomMargin[p] - 6.0F * pr.charHeight[p]) / 72.0F);
+    }
+    const PlotWindow& w = state.window;
+    return isPostScript ? ChooseLabelSteps(pr.xAxisLength[p], pr.yAxisLength[p], w.winSpan,
+                                           w.winYMax, pr.charHeight[p])
+                        : ChooseHpglLabelSteps(pr.xAxisLength[p], pr.yAxisLength[p], w.winSpan,
+                                               w.winYMax, pr.charHeight[p]);
+}
+
+namespace {
+
 // Where each kind keeps its fields.
 struct DialogLayout {
     std::span<const DialogField> fields;
@@ -187,30 +227,8 @@ void PlotDialog::WriteFixed() {
 
 void PlotDialog::Redraw() {
     PlotterProfile& pr = Profile();
-    if (IsPostScript()) {
-        pr.psProfile = static_cast<std::int16_t>(PositiveMod(pr.psProfile, 2) + 2);
-    } else {
-        pr.hpglProfile = static_cast<std::int16_t>(PositiveMod(pr.hpglProfile, 2));
-    }
-    Output() = static_cast<std::int16_t>(PositiveMod(Output(), kPlotOutputCount));
+    steps_ = SettlePlotProfile(state_, kind_);
     const std::size_t p = P();
-    // Axes need a length and the page a place on the paper; a typed negative means nothing.
-    pr.xAxisLength[p] = std::max(pr.xAxisLength[p], 0.1F);
-    pr.yAxisLength[p] = std::max(pr.yAxisLength[p], 0.1F);
-    pr.leftMargin[p] = std::max(pr.leftMargin[p], 0.0F);
-    pr.bottomMargin[p] = std::max(pr.bottomMargin[p], 0.0F);
-    pr.penWidth[p] = std::max(pr.penWidth[p], 0.0F);
-    if (IsPostScript()) {
-        // The axes must leave room on the page for the margin and the labels.
-        const float pageW = pr.orientation[p] == 0 ? 720.0F : 500.0F;
-        const float pageH = pr.orientation[p] == 0 ? 500.0F : 720.0F;
-        pr.xAxisLength[p] =
-            std::min(pr.xAxisLength[p],
-                     (pageW - 72.0F * pr.leftMargin[p] - 6.0F * pr.charHeight[p]) / 72.0F);
-        pr.yAxisLength[p] =
-            std::min(pr.yAxisLength[p],
-                     (pageH - 72.0F * pr.bottomMargin[p] - 6.0F * pr.charHeight[p]) / 72.0F);
-    }
     for (int f = 2; f < AngleField(); ++f) {
         const DialogField& field = Field(f);
         WriteCells(pc_, field.labelColumn, field.row, field.label, kAttrLabel);
@@ -226,11 +244,6 @@ void PlotDialog::Redraw() {
         WriteValue(layout_.firstLayoutField + k,
                    fixedio::FormatReal(F(4, decimals), LayoutValue(k)));
     }
-    const PlotWindow& w = state_.window;
-    steps_ = IsPostScript() ? ChooseLabelSteps(pr.xAxisLength[p], pr.yAxisLength[p], w.winSpan,
-                                               w.winYMax, pr.charHeight[p])
-                            : ChooseHpglLabelSteps(pr.xAxisLength[p], pr.yAxisLength[p], w.winSpan,
-                                                   w.winYMax, pr.charHeight[p]);
     WriteSteps();
 }
 

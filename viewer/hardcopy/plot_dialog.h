@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "viewer/core/state.h"
+#include "viewer/hardcopy/plot_page.h"
 
 namespace platform {
 class Pc;
@@ -15,6 +16,11 @@ class Pc;
 namespace viewer {
 
 enum class PlotOutputKind { PostScript, Hpgl };
+
+// Holds the profile of `kind` to what a page can use (profile and output numbers in range, axes
+// of some length inside the page, no negative margin or pen) and returns the label distances the
+// screen proposes for it.
+LabelSteps SettlePlotProfile(ViewerState& state, PlotOutputKind kind);
 
 // The device names of the output cell, index 0..5.
 std::string_view PlotOutputName(int output);

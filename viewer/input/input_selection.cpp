@@ -91,7 +91,13 @@ std::string ExistingFile(const platform::Pc& pc, const std::string& name) {
     return {};
 }
 
+// After a report of a failure: the user reads it and presses a key. Unattended, the failure is
+// only remembered.
 void WaitForKey(platform::Pc& pc, ViewerState& state) {
+    if (state.reading.unattended) {
+        state.reading.readFailed = true;
+        return;
+    }
     (void)ReadKeyOrButton(pc, state.devices, true);
 }
 
@@ -222,6 +228,7 @@ void ReadPlotFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
                 dataName = ExistingFile(pc, name);
             }
             if (dataName.empty() || !LoadFile(dataName, bytes)) {
+                reading.readFailed = true;
                 return;
             }
             std::string plotBytes;
@@ -243,6 +250,7 @@ void ReadPlotFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
             const std::string typedReflectionName = WithExtensionLetter(name, 'r');
             const std::string reflectionName = ExistingFile(pc, typedReflectionName);
             if (plotName.empty() || !LoadFile(plotName, bytes)) {
+                reading.readFailed = true;
                 return;
             }
             std::string reflectionBytes;
@@ -385,6 +393,8 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
                 // The File menu opens without a plot; at a terminal this line says why.
                 platform::Pc::FatalMessage("torvik: " + name + ": no such file");
             }
+            reading.readFailed = true;
+            reading.nameMissing = true;
             return;
         }
         TextLine(pc, "Reading...  " + NameCut(name, std::max<std::size_t>(name.size(), 32)));

@@ -1,0 +1,171 @@
+#!/bin/sh
+# torvik --export end to end: the PNG is the screen (the reviewed snapshots), SVG, EPS and
+# HP-GL are read by real renderers, a folder gets one file per input, bad options and
+# unreadable files end with their status and leave no file, and no SDL library is mapped.
+#   export_test.sh TORVIK PNG_PROBE EXAMPLES_DIR GOLDEN_DIR READER_FIXTURES
+set -u
+torvik=$1
+probe=$2
+examples=$3
+golden=$4
+fixtures=$5
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+# Exports never look at the environment's script or display.
+export VPC_SCRIPT=/nonexistent/script DISPLAY=:98
+unset VPC_VIDEO VPC_BACKEND
+
+mkdir "$work/ex"
+cp "$examples/plotinfo" "$examples/plotinfo.bin" "$work/ex/"
+cd "$work/ex" || exit 1
+
+# 1. PNG: the pixels of the headless snapshots, on each adapter; a whole scale factor.
+for case in ":example_vga.png" "vga:example_vga.png" "ega:example_ega.png" \
+    "herc:example_herc.png"; do
+    video=${case%%:*}
+    snap=${case#*:}
+    option=""
+    [ -n "$video" ] && option="--video $video"
+    # shellcheck disable=SC2086
+    "$torvik" --export "x_$video.png" $option plotinfo > out.txt 2> err.txt
+    status=$?
+    [ "$status" -eq 0 ] || fail "png ${video:-default}: status $status: $(cat err.txt)"
+    [ ! -s out.txt ] && [ ! -s err.txt ] || fail "png ${video:-default}: said something"
+    "$probe" same "x_$video.png" "$golden/$snap" > /dev/null ||
+        fail "png ${video:-default}: not the pixels of $snap"
+done
+"$torvik" --export x3.png --scale 3 plotinfo || fail "--scale 3: status $?"
+"$probe" scaled x_.png x3.png 3 || fail "--scale 3 is not every pixel made 3 x 3"
+# Without a file the viewer reads plotinfo, as it does at the screen.
+"$torvik" --export default.png || fail "no file: status $?"
+"$probe" same default.png x_.png > /dev/null || fail "no file: not the plot of plotinfo"
+
+# 2. SVG rendered by rsvg-convert: the frame, the curves and the markers where the screen
+#    has them. The text is drawn by a font other than the screen's, so the comparison takes
+#    the frame below the title: 97 % of the drawn pixels of each picture must be found in the
+#    other within one pixel, in about their colour.
+"$torvik" --export x.svg plotinfo || fail "svg: status $?"
+if command -v rsvg-convert > /dev/null; then
+    rsvg-convert x.svg -o x_svg.png 2> rsvg.txt || fail "svg: rsvg-convert failed"
+    [ ! -s rsvg.txt ] || fail "svg: rsvg-convert said $(cat rsvg.txt)"
+    "$probe" ink-match x_.png x_svg.png 28 14 639 440 97 > match.txt ||
+        fail "svg: the drawing differs from the screen: $(cat match.txt)"
+    "$torvik" --export h.svg --video herc --scale 2 plotinfo || fail "herc svg: status $?"
+    rsvg-convert h.svg -o h_svg.png || fail "herc svg: rsvg-convert failed"
+    [ "$("$probe" size h_svg.png)" = "1440 696" ] || fail "herc svg at scale 2: not 1440 x 696"
+else
+    echo "rsvg-convert is missing: the SVG is not rendered"
+fi
+
+# 3. EPS by Ghostscript and HP-GL by hp2xx, without a message.
+"$torvik" --export x.eps plotinfo || fail "eps: status $?"
+head -1 x.eps | grep -q '^%!PS-Adobe-.* EPSF-' || fail "eps: no EPS header"
+if command -v gs > /dev/null; then
+    gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r72 -o eps.png x.eps \
+        > gs.txt 2>&1 || fail "eps: Ghostscript failed"
+    [ ! -s gs.txt ] || fail "eps: Ghostscript said $(cat gs.txt)"
+fi
+"$torvik" --export x.hpgl plotinfo || fail "hpgl: status $?"
+if command -v hp2xx > /dev/null; then
+    hp2xx -q -m png -f hpgl.png x.hpgl > hp2xx.txt 2>&1 || fail "hpgl: hp2xx failed"
+    ! grep -q -e rror -e nknown hp2xx.txt || fail "hpgl: hp2xx said $(cat hp2xx.txt)"
+    [ -s hpgl.png ] || fail "hpgl: nothing rendered"
+fi
+
+# 4. --window as the plot limits: a narrower range is a different picture of the same size.
+"$torvik" --export w.png --window 25:60 plotinfo || fail "--window: status $?"
+! "$probe" same w.png x_.png > /dev/null || fail "--window 25:60 drew the whole range"
+
+# 5. A folder: one file per input, named after it; a switch goes with its file.
+mkdir "$work/batch" "$work/figs"
+cp "$examples/plotinfo" "$examples/plotinfo.bin" "$work/batch/"
+cp "$fixtures/real/FullProf620_pbso4_D1A_2019-10-22.prf" "$work/batch/pbso4.prf"
+cp "$fixtures/real/PBSO4_CWN_noBANK_DBWS_neutron.dat" "$work/batch/cwn.dat"
+(cd "$work/batch" && "$torvik" --export "$work/figs/" plotinfo pbso4.prf -n cwn.dat \
+    > out.txt 2> err.txt)
+status=$?
+[ "$status" -eq 0 ] || fail "folder: status $status: $(cat "$work/batch/err.txt")"
+for name in plotinfo.png pbso4.png cwn.png; do
+    [ -s "$work/figs/$name" ] || fail "folder: no $name"
+done
+[ "$(ls "$work/figs" | wc -l)" -eq 3 ] || fail "folder: not three files: $(ls "$work/figs")"
+"$probe" same "$work/figs/plotinfo.png" x_.png > /dev/null || fail "folder: plotinfo differs"
+(cd "$work/batch" && "$torvik" --export "$work/figs" --format eps pbso4.prf) ||
+    fail "folder without a slash, eps: status $?"
+[ -s "$work/figs/pbso4.eps" ] || fail "folder, eps: no pbso4.eps"
+
+# 6. An input that cannot be read: status 1, the reader's report on stderr, no file; the
+#    others of a folder are still written.
+printf 'not a plot\n' > "$work/batch/damaged.prf"
+(cd "$work/batch" && "$torvik" --export "$work/bad.png" damaged.prf > out.txt 2> err.txt)
+status=$?
+[ "$status" -eq 1 ] || fail "damaged input: status $status, not 1"
+grep -q '^torvik: ' "$work/batch/err.txt" || fail "damaged input: no report on stderr"
+[ ! -e "$work/bad.png" ] || fail "damaged input: a file was written"
+(cd "$work/batch" && "$torvik" --export "$work/bad.png" missing.prf 2> err.txt)
+[ $? -eq 1 ] || fail "missing input: status not 1"
+grep -q 'missing.prf: no such file' "$work/batch/err.txt" || fail "missing input: not said"
+mkdir "$work/some"
+(cd "$work/batch" && "$torvik" --export "$work/some/" damaged.prf pbso4.prf 2> err.txt)
+[ $? -eq 1 ] || fail "folder with a damaged input: status not 1"
+[ -s "$work/some/pbso4.png" ] && [ ! -e "$work/some/damaged.png" ] ||
+    fail "folder with a damaged input: $(ls "$work/some")"
+
+# 7. Bad options: one line, status 2, nothing read or written.
+mkdir "$work/locked"
+while IFS='|' read -r what args; do
+    [ -z "$what" ] && continue
+    rm -f "$work/opt.png"
+    # shellcheck disable=SC2086
+    "$torvik" $args > out.txt 2> err.txt
+    status=$?
+    [ "$status" -eq 2 ] || fail "$what: status $status, not 2"
+    [ "$(wc -l < err.txt)" -eq 1 ] && grep -q '^torvik: ' err.txt ||
+        fail "$what: not one line: $(cat err.txt)"
+    [ ! -e "$work/opt.png" ] || fail "$what: a file was written"
+    ! ls "$work" | grep -q '^\.torvik' || fail "$what: a temporary file was left"
+done <<EOF
+unknown option|--export $work/opt.png --colour red plotinfo
+repeated option|--export $work/opt.png --scale 2 --scale 3 plotinfo
+repeated export|--export $work/opt.png --export $work/opt.png plotinfo
+window backwards|--export $work/opt.png --window 30:10 plotinfo
+window too narrow|--export $work/opt.png --window 30:30.5 plotinfo
+window not numbers|--export $work/opt.png --window a:b plotinfo
+scale 0|--export $work/opt.png --scale 0 plotinfo
+scale 1000|--export $work/opt.png --scale 1000 plotinfo
+scale letters|--export $work/opt.png --scale two plotinfo
+video mda|--export $work/opt.png --video mda plotinfo
+no value|plotinfo --export
+unknown extension|--export $work/opt.gif plotinfo
+format disagrees|--export $work/opt.png --format svg plotinfo
+unknown switch|--export $work/opt.png -q plotinfo
+switch without a file|--export $work/opt.png plotinfo -x
+missing folder|--export $work/nowhere/opt.png plotinfo
+folder that is a file|--export $work/ex/plotinfo/opt.png plotinfo
+unwritable folder|--export /proc/opt.png plotinfo
+EOF
+if [ "$(id -u)" -ne 0 ]; then
+    chmod a-w "$work/locked"
+    "$torvik" --export "$work/locked/opt.png" plotinfo 2> err.txt
+    [ $? -eq 2 ] || fail "read-only folder: status not 2"
+fi
+# Two inputs that would give the same name in one folder.
+cp "$work/batch/pbso4.prf" "$work/batch/twin.prf"
+mkdir "$work/batch/sub" "$work/figs2"
+cp "$work/batch/pbso4.prf" "$work/batch/sub/twin.prf"
+(cd "$work/batch" && "$torvik" --export "$work/figs2/" twin.prf sub/twin.prf 2> err.txt)
+[ $? -eq 2 ] || fail "same output name twice: status not 2"
+grep -q 'would both be written' "$work/batch/err.txt" || fail "same output name: not said"
+
+# 8. No SDL library is mapped by an export, though a display is named.
+LD_DEBUG=libs "$torvik" --export libs.png plotinfo > /dev/null 2> libs.txt ||
+    fail "export with LD_DEBUG: status $?"
+! grep -q 'libSDL2' libs.txt || fail "the export loaded SDL"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "export: all checks passed"
