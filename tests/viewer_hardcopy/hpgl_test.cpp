@@ -1,10 +1,11 @@
 // The HP-GL stream: its page corners, the LaserJet wrapping, labels, the raw-data pens and the
 // clamping that keeps the stream valid; every stream a test writes is rendered by hp2xx, and
-// one is compared with the screen.
+// the curves and markers of two are compared with the screen.
 
 #include "viewer/hardcopy/hpgl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer_display/display_fixture.h"
 #include "tests/viewer_hardcopy/interpreters.h"
+#include "tests/viewer_hardcopy/marker_probe.h"
+#include "viewer/core/marker_layout.h"
 #include "viewer/display/plot_drawing.h"
 
 namespace viewer {
@@ -164,27 +167,8 @@ TEST_F(HpglTest, RenderedPlotLooksLikeTheScreen) {
     ASSERT_TRUE(r.ok) << r.messages;
     const auto& image = r.image;
     // Frame: the outermost rows and columns that are mostly ink.
-    int top = -1, bottom = -1, left = -1, right = -1;
-    for (int y = 0; y < image.height; ++y) {
-        int ink = 0;
-        for (int x = 0; x < image.width; ++x) {
-            ink += hardcopytest::IsInk(image, x, y) ? 1 : 0;
-        }
-        if (ink > image.width / 2) {
-            top = top < 0 ? y : top;
-            bottom = y;
-        }
-    }
-    for (int x = 0; x < image.width; ++x) {
-        int ink = 0;
-        for (int y = 0; y < image.height; ++y) {
-            ink += hardcopytest::IsInk(image, x, y) ? 1 : 0;
-        }
-        if (ink > image.height / 2) {
-            left = left < 0 ? x : left;
-            right = x;
-        }
-    }
+    const hardcopytest::InkFrame frame = hardcopytest::FindInkFrame(image);
+    const int top = frame.top, bottom = frame.bottom, left = frame.left, right = frame.right;
     ASSERT_GE(top, 0);
     ASSERT_GE(left, 0);
     const HpglPage g = ComputeHpglPage(*state);
@@ -226,6 +210,52 @@ TEST_F(HpglTest, RenderedPlotLooksLikeTheScreen) {
         EXPECT_NEAR(screenShare, plotShare, 0.05F) << "column bin " << b;
     }
     EXPECT_GT(compared, kBins / 2);
+}
+
+// The marker rows of two phases, plotted by hp2xx and drawn on the screen: the same markers at
+// the same share of the frame width, the K-alpha2 ones short on both. Tolerance: half a screen
+// pixel (the screen rounds a marker to a whole column) plus one and a half picture pixels (the
+// stroke's width and the frame found in the picture), as shares of each frame's width.
+TEST_F(HpglTest, RenderedMarkersLieWhereTheScreenDrawsThem) {
+    state->plotter.hpglProfile = 1;  // upright
+    state->scan.plotTitle.Assign("");
+    hardcopytest::AddTwoPhaseMarkers(*pc, *state);
+    RedrawPlot(*pc, *state);
+    const std::string stream = WriteHpgl(*state, 20.0F, 200.0F);
+    const hardcopytest::Rendering r = hardcopytest::RenderHpgl(stream, dir.Path());
+    ASSERT_TRUE(r.ok) << r.messages;
+    const hardcopytest::InkFrame f = hardcopytest::FindInkFrame(r.image);
+    ASSERT_GT(f.right, f.left);
+    ASSERT_GT(f.bottom, f.top);
+    const HpglPage g = ComputeHpglPage(*state);
+    const float c = state->plotter.charHeight[1];
+    // Picture row of a plotter y, in proportion to the frame found.
+    const float perUnit = static_cast<float>(f.bottom - f.top) / static_cast<float>(g.y2 - g.y1);
+    const auto row = [&](float y) {
+        return static_cast<int>(
+            std::lround(static_cast<float>(f.bottom) - (y - static_cast<float>(g.y1)) * perUnit));
+    };
+    const PlotWindow& w = state->window;
+    const MarkerStrip strip = MarkerStripRows(w, 2, 2);
+    const float tolerance = 0.5F / static_cast<float>(w.pixRight - w.pixLeft) +
+                            1.5F / static_cast<float>(f.right - f.left);
+    const float base = std::floor(80.0F * c + static_cast<float>(g.y1));
+    for (int phaseNo = 1; phaseNo <= 2; ++phaseNo) {
+        SCOPED_TRACE("phase " + std::to_string(phaseNo));
+        const int screenTop = strip.markerTop + 10 * (phaseNo - 1);
+        const auto onScreen =
+            hardcopytest::ScreenStrokes(*pc, state->phaseColors.Phase(phaseNo), screenTop + 2,
+                                        w.pixLeft, w.pixRight, screenTop - 1, 10);
+        const float plotTop = std::floor(base - 40.0F * c * static_cast<float>(phaseNo - 1));
+        const int pageTop = row(plotTop);
+        const auto onPage =
+            hardcopytest::InkStrokes(r.image, row(plotTop - 10.0F * c), f.left + 1, f.right - 1,
+                                     pageTop - 1, row(plotTop - 36.0F * c) - pageTop + 1);
+        hardcopytest::ExpectSameMarkerRow(onScreen, static_cast<float>(w.pixLeft),
+                                          static_cast<float>(w.pixRight), onPage,
+                                          static_cast<float>(f.left), static_cast<float>(f.right),
+                                          tolerance, hardcopytest::HalfMarkersOfEachRow());
+    }
 }
 
 }  // namespace

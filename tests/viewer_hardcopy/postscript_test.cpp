@@ -1,6 +1,7 @@
 // The EPS page: its geometry for the default profile, the axes and labels, the markers, the
 // difference part, and the escaping and clamping that keep the file valid; every page a test
-// writes is rendered by Ghostscript, and one is compared with the screen.
+// writes is rendered by Ghostscript, and the frame, curves and markers of two are compared with
+// the screen.
 
 #include "viewer/hardcopy/postscript.h"
 
@@ -15,6 +16,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/viewer_display/display_fixture.h"
 #include "tests/viewer_hardcopy/interpreters.h"
+#include "tests/viewer_hardcopy/marker_probe.h"
+#include "viewer/core/marker_layout.h"
 #include "viewer/display/plot_drawing.h"
 #include "viewer/hardcopy/plot_page.h"
 
@@ -290,6 +293,46 @@ TEST_F(PostScriptPageTest, RenderedPageLooksLikeTheScreen) {
         EXPECT_NEAR(screenShare, pageShare, 0.05F) << "column bin " << b;
     }
     EXPECT_GT(compared, kBins / 2);
+}
+
+// The marker rows of two phases, rendered by Ghostscript at 144 dpi and drawn on the screen:
+// the same markers at the same share of the frame width, the K-alpha2 ones short on both.
+// Tolerance: half a screen pixel (the screen rounds a marker to a whole column) plus one
+// rendered pixel (the stroke's width on the pixel grid), as shares of each frame's width.
+TEST_F(PostScriptPageTest, RenderedMarkersLieWhereTheScreenDrawsThem) {
+    state->plotter.psProfile = 2;
+    state->plotter.orientation[2] = 1;  // upright, so page and screen share their axes
+    hardcopytest::AddTwoPhaseMarkers(*pc, *state);
+    RedrawPlot(*pc, *state);
+    const std::string page = WritePostScript(*state, 20.0F, 200.0F);
+    constexpr int kDpi = 144;
+    const hardcopytest::Rendering r = hardcopytest::RenderEps(page, dir.Path(), kDpi);
+    ASSERT_TRUE(r.ok) << r.messages;
+    const PostScriptPage g = ComputePostScriptPage(*state);
+    const float scale = static_cast<float>(kDpi) / 72.0F;
+    const float left = std::floor(g.x0);
+    const float top = std::floor(g.yt);
+    const auto col = [&](float x) { return (x - left) * scale; };
+    const auto row = [&](float y) { return static_cast<int>(std::lround((top - y) * scale)); };
+    const PlotWindow& w = state->window;
+    const MarkerStrip strip = MarkerStripRows(w, 2, 2);
+    const float tolerance =
+        0.5F / static_cast<float>(w.pixRight - w.pixLeft) + 1.0F / (col(g.xb) - col(g.xa));
+    for (int phaseNo = 1; phaseNo <= 2; ++phaseNo) {
+        SCOPED_TRACE("phase " + std::to_string(phaseNo));
+        const int screenTop = strip.markerTop + 10 * (phaseNo - 1);
+        const auto onScreen =
+            hardcopytest::ScreenStrokes(*pc, state->phaseColors.Phase(phaseNo), screenTop + 2,
+                                        w.pixLeft, w.pixRight, screenTop - 1, 10);
+        const float pageTop = g.ya + static_cast<float>(3 - phaseNo) * g.m;
+        const auto onPage = hardcopytest::InkStrokes(
+            r.image, row(pageTop - 0.25F * g.m), static_cast<int>(col(g.xa)) + 2,
+            static_cast<int>(col(g.xb)) - 2, row(pageTop) - 2,
+            row(pageTop - 0.85F * g.m) - row(pageTop) + 2);
+        hardcopytest::ExpectSameMarkerRow(
+            onScreen, static_cast<float>(w.pixLeft), static_cast<float>(w.pixRight), onPage,
+            col(g.xa), col(g.xb), tolerance, hardcopytest::HalfMarkersOfEachRow());
+    }
 }
 
 }  // namespace

@@ -18,15 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path RunTorvik(const std::string& name, const std::string& script, int& status) {
+// `env` holds extra VAR=value words for the run, such as the files behind the printer ports.
+fs::path RunTorvik(const std::string& name,
+                   const std::string& script,
+                   int& status,
+                   const std::string& env = "") {
     const fs::path dir = fs::path(TEST_BINARY_DIR) / "viewer_hardcopy_e2e" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo", dir / "plotinfo");
     fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo.bin", dir / "plotinfo.bin");
     testsupport::WriteFileBytes(dir / "script", script);
-    const std::string command = "cd '" + dir.string() +
-                                "' && VPC_BACKEND=headless VPC_SCRIPT=script VPC_LOG=beeps.log "
+    const std::string command = "cd '" + dir.string() + "' && " + env +
+                                " VPC_BACKEND=headless VPC_SCRIPT=script VPC_LOG=beeps.log "
                                 "VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN
                                 "' plotinfo >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
@@ -120,6 +124,41 @@ TEST(PrintMenu, ProfileASetUpAsPclDumpsTheScreenIntoAFile) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Config from the Print menu, the other profile shown, Esc: the menu is back with that
+// profile's item chosen, so a bare Enter dumps with it. Profile A prints Portrait on LPT1,
+// profile B (shown as LPT2) Landscape; the dot-matrix header's column count tells the two
+// pictures apart: 640 screen columns across in Portrait, 460 rows across in Landscape.
+TEST(PrintMenu, EnterAfterTheSetUpPrintsWithTheProfileShownLast) {
+    int status = -1;
+    std::string script = "wait 60\n";
+    // To B and out with Esc, Enter; then Config again (it opens on B) back to A, Esc, Enter.
+    script += "key p\nkey c\nkey Right\nkey Enter\nkey Esc\nkey Enter\n";
+    script += "key p\nkey c\nkey Enter\nkey Esc\nkey Enter\n";
+    script += "key Esc\nkey y\n";
+    const fs::path dir =
+        RunTorvik("profiles", script, status, "VPC_LPT1=lpt1.prn VPC_LPT2=lpt2.prn");
+    ASSERT_EQ(status, 0) << testsupport::ReadFileBytes(dir / "stderr.txt");
+    const std::string reset = "\x1B@\x11";
+    const std::string portrait = "\x1B*\x04\x80\x02";
+    const std::string landscape = "\x1B*\x04\xCC\x01";
+    const std::string a = testsupport::ReadFileBytes(dir / "lpt1.prn");
+    const std::string b = testsupport::ReadFileBytes(dir / "lpt2.prn");
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_EQ(a.rfind(reset, 0), 0U);
+    EXPECT_EQ(b.rfind(reset, 0), 0U);
+    EXPECT_EQ(a.find(reset, 1), std::string::npos) << "one dump on LPT1";
+    EXPECT_EQ(b.find(reset, 1), std::string::npos) << "one dump on LPT2";
+    EXPECT_NE(a.find(portrait), std::string::npos);
+    EXPECT_EQ(a.find(landscape), std::string::npos);
+    EXPECT_NE(b.find(landscape), std::string::npos);
+    EXPECT_EQ(b.find(portrait), std::string::npos);
 }
 
 }  // namespace

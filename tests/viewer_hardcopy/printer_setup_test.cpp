@@ -1,5 +1,6 @@
 // The "Printer parameters" screen driven by scripts: switching profiles, the resolution cycle,
-// the margin limits, the way the highlight moves, and leaving.
+// the margin limits, typed text on the parameter rows, the way the highlight moves, and leaving
+// back to the Print menu.
 
 #include "viewer/hardcopy/printer_setup.h"
 
@@ -8,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedio/writing.h"
 #include "tests/support/headless_pc.h"
 #include "viewer/core/screen_mode.h"
 #include "viewer/hardcopy/screen_dump.h"
+#include "viewer/input/config_file.h"
 
 namespace viewer {
 namespace {
@@ -97,6 +100,46 @@ TEST(PrinterSetup, MarginsStopAtTheirLimits) {
     EXPECT_EQ(down.Get(PrinterParameter::PrintTop, 0), 0);
 }
 
+// The margins are not typed: on their rows every key but "-" is one step up, so typed numbers are
+// only so many steps, held to 0..8.0 and 0..6.0 inch. The values from an edited configuration file
+// (I2, -9..99) come back into those limits at the first step. The cells, the configuration text and
+// a PCL dump's positioning show no asterisks.
+TEST(PrinterSetup, TypedTextOnTheMarginRowsStepsWithinTheLimits) {
+    // clang-format off
+    const struct { int row; int start; const char* keys; int expected; } kCases[] = {
+        {3,  0, "type -5\n",          1},   // stops at 0, then "5" is a step up
+        {3, 78, "type 1e30\n",        80},
+        {3, 80, "type 99999999999\n", 80},
+        {3, 80, "type -5\n",          80},
+        {3, 99, "key Enter\n",        80},  // beyond the limit from the file
+        {3, -9, "type -\n",           0},
+        {4, 60, "type abc\n",         60},
+        {4,  0, "type -----\n",       0},
+        {4, 58, "key Enter\n",        59},
+        {4,  0, "type 99999999999\n", 11},
+        {4, 99, "type -\n",           60},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.keys) + " from " + std::to_string(c.start));
+        const PrinterParameter margin =
+            c.row == 3 ? PrinterParameter::PrintTop : PrinterParameter::PrintLeft;
+        SetupRun run("key Right\n" + Repeat("key Down\n", c.row) + c.keys + "key Esc\n");
+        run.state->printers.Get(margin, 0) = static_cast<std::int16_t>(c.start);
+        run.state->printers.Get(PrinterParameter::PrinterType, 0) = 6;
+        run.state->printers.Get(PrinterParameter::DpiIndex, 0) = 12;
+        run.Run();
+        EXPECT_EQ(run.Get(margin, 0), c.expected);
+        const std::string cell = run.Cells(56, 6 + c.row, 4);
+        EXPECT_EQ(cell, fixedio::FormatReal(fixedio::F(4, 1), static_cast<float>(c.expected) / 10));
+        EXPECT_EQ(ConfigurationText(*run.state).find('*'), std::string::npos);
+        const PrintJob job = JobOfProfile(run.state->printers, 0);
+        const std::string stream = DumpPclMono(*run.headless->pc, run.state->devices, job, 10);
+        const std::string start = stream.substr(0, stream.find("\x1B*b"));
+        EXPECT_EQ(start.find('*', start.find("&a")), start.find("*t")) << start;
+    }
+}
+
 TEST(PrinterSetup, LeftOnExitGoesToTheFirstTypeAndEscLeavesFromEitherColumn) {
     // Right, Up to "<< Exit >>", Left: the first printer type; Enter marks it.
     SetupRun run("key Right\nkey Up\nkey Left\nkey Down\nkey Enter\nkey Esc\n");
@@ -106,6 +149,34 @@ TEST(PrinterSetup, LeftOnExitGoesToTheFirstTypeAndEscLeavesFromEitherColumn) {
     EXPECT_EQ(run.state->printers.setupRow, 1);
     EXPECT_EQ(run.Cells(11, 7, 1), "*");
     EXPECT_EQ(run.Cells(11, 6, 1), " ");
+}
+
+// The Print menu's Config: whichever way the screen is left, the menu comes back over the plot
+// with the item of the profile shown last chosen, so that Enter prints with what was just set.
+TEST(PrinterConfig, PrintMenuComesBackWithTheProfileShownLast) {
+    // clang-format off
+    const struct { const char* script; int opened; int chosen; } kCases[] = {
+        {"key Esc\n",                                 0, 0},  // A, Esc on the type list
+        {"key Right\nkey Enter\nkey Esc\n",           0, 1},  // to B, Esc on the parameters
+        {"key Right\nkey Enter\nkey Up\nkey Enter\n", 0, 1},  // to B, out by "<< Exit >>"
+        {"key Esc\n",                                 1, 1},  // B, left at once
+        {"key Right\nkey Enter\nkey Left\nkey Esc\n", 1, 0},  // back to A, Esc on the types
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.script) + " from profile " + std::to_string(c.opened));
+        testsupport::HeadlessPc headless(c.script);
+        platform::Pc& pc = *headless.pc;
+        pc.SetVideoMode(platform::VideoMode::Graphics);
+        auto state = std::make_unique<ViewerState>();
+        StoreVideoInfo(pc, *state);
+        state->printers.setupProfile = static_cast<std::int16_t>(c.opened);
+        state->main.printChoice = 2;  // the Config item itself
+        EXPECT_EQ(PrinterConfig(pc, *state), Next::Redraw);
+        EXPECT_EQ(state->main.printChoice, c.chosen);
+        EXPECT_EQ(state->main.commandCode, 'P');  // the Print menu opens again
+        EXPECT_EQ(pc.video.Mode(), platform::VideoMode::Graphics);
+    }
 }
 
 }  // namespace

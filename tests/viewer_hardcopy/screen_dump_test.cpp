@@ -1,10 +1,11 @@
 // The screen dump: resolutions per printer type, the PCL drivers decoded back into the screen
-// pixel for pixel in both orientations, their padding and their closing sequence after Esc,
-// and the dump into numbered files.
+// pixel for pixel in both orientations, their padding, every driver's closing sequence after
+// Esc, and the dump into numbered files.
 
 #include "viewer/hardcopy/screen_dump.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -399,6 +400,86 @@ TEST_F(InkJetDumpTest, ColorJetSendsEveryRowInThreePlanes) {
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(bytes.substr(bytes.size() - 8), std::string("\r\x1B[U\x01\x00\x0F\x0C", 8));
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// Counts the non-overlapping occurrences of `part` in `bytes`.
+int CountOf(const std::string& bytes, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = bytes.find(part); at != std::string::npos;
+         at = bytes.find(part, at + part.size())) {
+        ++n;
+    }
+    return n;
+}
+
+// Esc typed while the picture goes out ends it after the line in hand, and the printer still
+// gets the driver's closing sequence: a dot-matrix printer left in graphics mode, or a Paint
+// Jet left in raster mode, would print the next job as garbage. The screen is left blank, so
+// that no data byte can look like a line header.
+TEST(RasterDumpEsc, EveryDriverStillSendsItsClosingSequence) {
+    using Driver = std::function<std::string(platform::Pc&, InputDevices&, const PrintJob&, int)>;
+    struct Case {
+        const char* name;
+        Driver dump;
+        PrintJob job;
+        std::string lineHeader;  // starts each print line (each pass of a band)
+        int headersPerLine;
+        std::string startTail;  // last bytes before the first line
+        std::string lineEnd;    // last bytes of a line
+        std::string closing;
+    };
+    const auto job = [](int type, int dpi, int eject, int ribbon) {
+        PrintJob j;
+        j.printerType = static_cast<std::int16_t>(type);
+        j.dpiIndex = static_cast<std::int16_t>(dpi);
+        j.ejectPage = static_cast<std::int16_t>(eject);
+        j.colorRibbon = static_cast<std::int16_t>(ribbon);
+        j.printTop = 3;
+        return j;
+    };
+    const std::string esc = "\x1B";
+    const std::string dotStart = esc + "3\x18";
+    // clang-format off
+    const Case cases[] = {
+        {"EPSON 9-pin",       DumpDotMatrix, job(0, 0, 1, 0), esc + "*\x04", 1, dotStart, "\r\n",
+         "\n\x0C" + esc + "@"},
+        {"EPSON 24-pin",      DumpDotMatrix, job(1, 4, 0, 0), esc + "*\x21", 1, dotStart, "\r\n",
+         "\n" + esc + "@"},
+        {"Proprinter 9-pin",  DumpDotMatrix, job(2, 3, 1, 0), esc + "L",      1, dotStart, "\r\n",
+         "\n\x0C" + esc + "@"},
+        {"Proprinter 24-pin", DumpDotMatrix, job(3, 4, 1, 1), esc + "[g",     3, dotStart, "\r\n",
+         "\n\x0C" + esc + "@"},
+        {"Paint Jet",         DumpPaintJet,  job(5, 8, 1, 0), esc + "*b0W",   1, esc + "*r0A",
+         esc + "*b0W", "\n\x0C"},
+        {"Paint Jet no eject", DumpPaintJet, job(5, 8, 0, 0), esc + "*b0W",   1, esc + "*r0A",
+         esc + "*b0W", "\n"},
+        {"Color Jetprinter",  DumpColorJet,  job(4, 6, 1, 0), esc + "[O",     1, "",
+         std::string("\r\x1B[U\x01\x00\x00", 7), std::string("\r\x1B[U\x01\x00\x0F\x0C", 8)},
+    };
+    // clang-format on
+    // Esc at the first look at the keyboard, and Esc after one line (the "a" is taken and
+    // ignored).
+    const std::pair<const char*, int> scripts[] = {{"ahead key Esc\n", 0},
+                                                   {"ahead key a\nahead key Esc\n", 1}};
+    for (const Case& c : cases) {
+        for (const auto& [script, lines] : scripts) {
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(lines) + " lines");
+            testsupport::HeadlessPc headless(script);
+            headless.pc->SetVideoMode(platform::VideoMode::Graphics);
+            InputDevices devices;
+            const std::string bytes = c.dump(*headless.pc, devices, c.job, 460);
+            EXPECT_EQ(CountOf(bytes, c.lineHeader), lines * c.headersPerLine);
+            const std::string tail = (lines == 0 ? c.startTail : c.lineEnd) + c.closing;
+            ASSERT_GE(bytes.size(), tail.size());
+            EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
+        }
+    }
 }
 
 }  // namespace

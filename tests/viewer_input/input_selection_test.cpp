@@ -15,6 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/readerfiles/reader_files_gen.h"
 #include "viewer/core/state.h"
+#include "viewer/input/config_file.h"
 
 namespace viewer {
 namespace {
@@ -281,6 +282,48 @@ TEST(ExtensionConfiguration, KeysEditTheTableAndTheCutOff) {
         EXPECT_EQ(state->extensions.Entry(2).Trimmed(), "rit");
         EXPECT_EQ(state->extensions.intensityCutOff, c.cutOff);
         EXPECT_EQ(headless.pc->video.Mode(), platform::VideoMode::Graphics);
+    }
+}
+
+// Absurd cut-offs typed into the 8-column field: the value stays one that the screen shows and
+// the configuration file keeps, never asterisks, and a restart reads back what was set.
+TEST(ExtensionConfiguration, TypedCutOffStaysWhatTheScreenAndTheFileHold) {
+    // clang-format off
+    const struct { const char* typed; float cutOff; const char* shown; float restarted; } kCases[] = {
+        {"1e30",        99999992.0F, "99999992", 99999992.0F},  // held to the largest shown
+        {"99999999999", 99999992.0F, "99999992", 99999992.0F},  // the field takes 8 of them
+        {"99999999",    99999992.0F, "99999992", 99999992.0F},  // a float rounds it up to 1e8
+        {"-1e30",       -9999999.0F, "-9999999", -9999999.0F},
+        {"-5",          -5.0F,       "      -5", -5.0F},
+        {"12.7",        12.7F,       "      12", 12.0F},
+        {"1.5e-30",     1.5e-30F,    "       0", 0.0F},
+        {"",            250.0F,      "     250", 250.0F},  // empty: kept
+        {"abc",         250.0F,      "     250", 250.0F},  // unreadable: kept
+        {"1e39",        250.0F,      "     250", 250.0F},  // beyond a float: kept
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        const std::string typed = *c.typed != '\0' ? std::string("type ") + c.typed + "\n" : "";
+        testsupport::HeadlessPc headless("key 0\n" + typed + "key Enter\nkey Esc\n");
+        auto state = std::make_unique<ViewerState>();
+        state->extensions.intensityCutOff = 250.0F;
+        EXPECT_EQ(ExtensionConfiguration(*headless.pc, *state), Next::Redraw);
+        EXPECT_FLOAT_EQ(state->extensions.intensityCutOff, c.cutOff);
+
+        testsupport::HeadlessPc screen("");
+        DrawExtensionConfiguration(*screen.pc, state->extensions);
+        std::string cell;
+        for (int k = 0; k < 8; ++k) {
+            cell.push_back(static_cast<char>(screen.pc->text.Cell(61 + k, 18).ch));
+        }
+        EXPECT_EQ(cell, c.shown);
+
+        const std::string file = ConfigurationText(*state);
+        EXPECT_EQ(file.find('*'), std::string::npos) << file;
+        auto restarted = std::make_unique<ViewerState>();
+        ReadConfigurationText(file, *restarted);
+        EXPECT_FLOAT_EQ(restarted->extensions.intensityCutOff, c.restarted);
     }
 }
 

@@ -457,6 +457,12 @@ constexpr std::uint8_t kAttrGreen = 10;
 constexpr std::uint8_t kAttrCyan = 11;
 constexpr std::uint8_t kAttrRed = 12;
 constexpr std::uint8_t kAttrEditing = 112;
+// A typed cut-off is held to what the screen's 8 columns and the configuration file's I8
+// field show: beyond them it would be asterisks, which the next start reads as a damaged line
+// and replaces with 0, so that "drop every reflection" would come back as "keep them all".
+// The top is the largest float under 1e8 (99999999 itself rounds up to 1e8).
+constexpr float kMaxCutOff = 99999992.0F;
+constexpr float kMinCutOff = -9999999.0F;
 constexpr int kFirstPltEntry = 4;
 constexpr int kLastPltEntry = 7;
 
@@ -534,7 +540,7 @@ Next ExtensionConfiguration(platform::Pc& pc, ViewerState& state) {
                 fixedio::ReadReal(std::string_view(text.data(), text.size()), fixedio::F(8, 0),
                                   fixedio::Blanks::Ignore, value);
             if (result.IsOk() && !result.isBlank) {
-                table.intensityCutOff = value;
+                table.intensityCutOff = std::clamp(value, kMinCutOff, kMaxCutOff);
             }
         }
     }
