@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,8 +156,12 @@ IndexedPicture IndexColors(const RgbImage& image) {
 
 // The libpng part: nothing with a destructor lives here, since libpng reports errors by
 // longjmp. `row` has room for one packed row of an indexed picture.
-bool WritePngBytes(const RgbImage& image,
+// `indexRow(y)` gives row y of an indexed picture, one index a byte.
+bool WritePngBytes(int width,
+                   int height,
+                   const std::uint8_t* rgb,
                    const IndexedPicture& picture,
+                   const std::function<const std::uint8_t*(int)>& indexRow,
                    int depth,
                    std::vector<std::uint8_t>& row,
                    std::string& bytes) {
@@ -179,8 +184,8 @@ bool WritePngBytes(const RgbImage& image,
         },
         nullptr);
     if (picture.isIndexed) {
-        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                     static_cast<png_uint_32>(image.height), depth, PNG_COLOR_TYPE_PALETTE,
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width),
+                     static_cast<png_uint_32>(height), depth, PNG_COLOR_TYPE_PALETTE,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_PLTE(png, info, picture.palette.data(), std::max(picture.colors, 1));
         // Measured on the plots: no filter with the fastest deflate level encodes quickest and
@@ -189,17 +194,16 @@ bool WritePngBytes(const RgbImage& image,
         png_set_filter(png, 0, PNG_FILTER_NONE);
         png_set_compression_level(png, 1);
     } else {
-        png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                     static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB,
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width),
+                     static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     }
     png_write_info(png, info);
     if (picture.isIndexed) {
-        for (int y = 0; y < image.height; ++y) {
+        for (int y = 0; y < height; ++y) {
             std::fill(row.begin(), row.end(), 0);
-            const std::uint8_t* src =
-                picture.index.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
-            for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* src = indexRow(y);
+            for (int x = 0; x < width; ++x) {
                 const int shift = 8 - depth * (x % perByte + 1);
                 row[static_cast<std::size_t>(x / perByte)] |=
                     static_cast<std::uint8_t>(src[x] << shift);
@@ -207,9 +211,9 @@ bool WritePngBytes(const RgbImage& image,
             png_write_row(png, row.data());
         }
     } else {
-        const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
-        for (int y = 0; y < image.height; ++y) {
-            png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * stride);
+        const std::size_t stride = static_cast<std::size_t>(width) * 3;
+        for (int y = 0; y < height; ++y) {
+            png_write_row(png, rgb + static_cast<std::size_t>(y) * stride);
         }
     }
     png_write_end(png, nullptr);
@@ -228,16 +232,86 @@ bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error) {
     const int perByte = 8 / depth;
     std::vector<std::uint8_t> row(
         picture.isIndexed ? static_cast<std::size_t>((image.width + perByte - 1) / perByte) : 0);
-    if (!WritePngBytes(image, picture, depth, row, bytes)) {
+    const std::function<const std::uint8_t*(int)> indexRow = [&](int y) {
+        return picture.index.data() +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
+    };
+    if (!WritePngBytes(image.width, image.height, image.rgb.data(), picture, indexRow, depth, row,
+                       bytes)) {
         error = "cannot encode the picture";
         return false;
     }
     return true;
 }
 
-bool WritePng(const std::string& path, const RgbImage& image, std::string& error) {
-    std::string bytes;
-    if (!EncodePng(image, bytes, error)) {
+bool EncodeScreenPng(const Screen& screen, int scale, std::string& bytes, std::string& error) {
+    if (!screen.isGraphics || scale < 1) {
+        RgbImage image;
+        RenderScreen(screen, image, false);
+        return EncodePng(image, bytes, error);
+    }
+    // The palette of the colours the screen uses, entries of the same colour made one (so
+    // that a two-colour screen is a 1-bit picture whatever its indices).
+    std::array<bool, 16> used{};
+    for (const std::uint8_t p : screen.pixels) {
+        used[p & 15U] = true;
+    }
+    IndexedPicture picture;
+    std::array<std::uint8_t, 16> compact{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        if (!used[i]) {
+            continue;
+        }
+        const png_color c{Channel8(screen.palette[i].r), Channel8(screen.palette[i].g),
+                          Channel8(screen.palette[i].b)};
+        int k = 0;
+        while (k < picture.colors &&
+               !(picture.palette[static_cast<std::size_t>(k)].red == c.red &&
+                 picture.palette[static_cast<std::size_t>(k)].green == c.green &&
+                 picture.palette[static_cast<std::size_t>(k)].blue == c.blue)) {
+            ++k;
+        }
+        if (k == picture.colors) {
+            picture.palette[static_cast<std::size_t>(picture.colors++)] = c;
+        }
+        compact[i] = static_cast<std::uint8_t>(k);
+    }
+    const int width = screen.width * scale;
+    const int height = screen.height * scale;
+    const int depth = picture.colors <= 2 ? 1 : 4;
+    const int perByte = 8 / depth;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>((width + perByte - 1) / perByte));
+    // One scaled row of indices, made anew only when the screen row changes.
+    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width));
+    int madeFor = -1;
+    const std::function<const std::uint8_t*(int)> indexRow = [&](int y) {
+        const int sy = y / scale;
+        if (sy != madeFor) {
+            const std::uint8_t* src =
+                screen.pixels.data() +
+                static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen.width);
+            std::uint8_t* dst = scaled.data();
+            for (int x = 0; x < screen.width; ++x) {
+                const std::uint8_t v = compact[src[x] & 15U];
+                for (int k = 0; k < scale; ++k) {
+                    *dst++ = v;
+                }
+            }
+            madeFor = sy;
+        }
+        return scaled.data();
+    };
+    if (!WritePngBytes(width, height, nullptr, picture, indexRow, depth, row, bytes)) {
+        error = "cannot encode the picture";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool StorePng(const std::string& path, bool encoded, const std::string& bytes, std::string& error) {
+    if (!encoded) {
         error = "cannot write " + path + ": " + error;
         return false;
     }
@@ -247,6 +321,23 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string& error
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteScreenPng(const std::string& path,
+                    const Screen& screen,
+                    int scale,
+                    std::string& error) {
+    std::string bytes;
+    const bool encoded = EncodeScreenPng(screen, scale, bytes, error);
+    return StorePng(path, encoded, bytes, error);
+}
+
+bool WritePng(const std::string& path, const RgbImage& image, std::string& error) {
+    std::string bytes;
+    const bool encoded = EncodePng(image, bytes, error);
+    return StorePng(path, encoded, bytes, error);
 }
 
 bool ReadPng(const std::string& path, RgbImage& image, std::string& error) {

@@ -32,6 +32,11 @@ bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error);
 // Writes EncodePng's bytes to `path`, replacing it atomically (no half file is ever left);
 // false with `error` set on failure.
 bool WritePng(const std::string& path, const RgbImage& image, std::string& error);
+// The graphics screen straight to PNG bytes, each pixel made scale x scale, without an RGB
+// picture between (the same pixels as RenderScreen and EncodePng; text screens go that way).
+bool EncodeScreenPng(const Screen& screen, int scale, std::string& bytes, std::string& error);
+// EncodeScreenPng written to `path` as WritePng writes.
+bool WriteScreenPng(const std::string& path, const Screen& screen, int scale, std::string& error);
 // Reads an 8-bit RGB or RGBA PNG (alpha dropped); for tests.
 bool ReadPng(const std::string& path, RgbImage& image, std::string& error);
 

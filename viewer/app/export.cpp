@@ -325,34 +325,6 @@ int EchoReport(const platform::Pc& pc) {
     return said;
 }
 
-platform::RgbImage Scaled(const platform::RgbImage& image, int scale) {
-    if (scale == 1) {
-        return image;
-    }
-    platform::RgbImage out;
-    out.width = image.width * scale;
-    out.height = image.height * scale;
-    out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
-    const std::size_t outStride = static_cast<std::size_t>(out.width) * 3;
-    for (int y = 0; y < image.height; ++y) {
-        std::uint8_t* row = out.rgb.data() + static_cast<std::size_t>(y * scale) * outStride;
-        const std::uint8_t* src = image.rgb.data() + static_cast<std::size_t>(y) *
-                                                         static_cast<std::size_t>(image.width) * 3;
-        std::uint8_t* dst = row;
-        for (int x = 0; x < image.width; ++x) {
-            for (int k = 0; k < scale; ++k) {
-                std::memcpy(dst, src, 3);
-                dst += 3;
-            }
-            src += 3;
-        }
-        for (int k = 1; k < scale; ++k) {
-            std::memcpy(row + static_cast<std::size_t>(k) * outStride, row, outStride);
-        }
-    }
-    return out;
-}
-
 bool WriteBytes(const std::string& path, const std::string& bytes) {
     const fixedio::WriteResult result = fixedio::ReplaceFile(path, bytes);
     if (!result.IsOk()) {
@@ -410,10 +382,8 @@ bool ExportPlot(platform::Pc& pc,
     CursorReadout(pc, state, state.main.cursorX, state.main.cursorY, intensity);
     switch (options.format) {
         case ExportFormat::Png: {
-            platform::RgbImage image;
-            platform::RenderScreen(pc.CurrentScreen(), image, false);
             std::string error;
-            if (!platform::WritePng(out, Scaled(image, options.scale), error)) {
+            if (!platform::WriteScreenPng(out, pc.CurrentScreen(), options.scale, error)) {
                 Say("cannot write " + out + ": " + error);
                 return false;
             }

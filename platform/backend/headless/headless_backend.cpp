@@ -203,10 +203,8 @@ void HeadlessBackend::CarryOut(const ScriptCommand& c) {
         return;
     }
     if (c.kind == ScriptKind::Snap) {
-        RgbImage image;
-        RenderScreen(screen_, image, false);
         std::string error;
-        if (!WritePng(c.path, image, error)) {
+        if (!WriteScreenPng(c.path, screen_, 1, error)) {
             // A snapshot the script asked for and did not get fails the run.
             std::fprintf(stderr, "script line %d: %s\n", c.line, error.c_str());
             std::fflush(nullptr);
