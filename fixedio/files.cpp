@@ -249,7 +249,8 @@ WriteResult PendingFile::Write(std::string_view bytes) {
     return {};
 }
 
-WriteResult PendingFile::Commit() {
+WriteResult PendingFile::Commit(Durability durability) {
+    const bool durable = durability == Durability::Durable;
     if (!error_.IsOk()) {
         Discard();
         return error_;
@@ -257,7 +258,7 @@ WriteResult PendingFile::Commit() {
     if (fd_ < 0) {
         return Fail(EBADF);
     }
-    const bool isSynced = ::fsync(fd_) == 0;
+    const bool isSynced = !durable || ::fsync(fd_) == 0;
     const int syncError = errno;
     const bool isClosed = ::close(fd_) == 0;
     const int closeError = errno;
@@ -316,7 +317,9 @@ WriteResult PendingFile::Commit() {
             break;
     }
     written_.clear();
-    SyncDirectory(target_);
+    if (durable) {
+        SyncDirectory(target_);
+    }
     return {};
 }
 
@@ -331,7 +334,9 @@ void PendingFile::Discard() {
     }
 }
 
-WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes) {
+WriteResult ReplaceFile(const std::filesystem::path& path,
+                        std::string_view bytes,
+                        Durability durability) {
     PendingFile file;
     if (WriteResult result = file.OpenReplacing(path); !result.IsOk()) {
         return result;
@@ -339,7 +344,7 @@ WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view byte
     if (WriteResult result = file.Write(bytes); !result.IsOk()) {
         return result;
     }
-    return file.Commit();
+    return file.Commit(durability);
 }
 
 WriteResult CreateNewFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -66,6 +66,13 @@ struct [[nodiscard]] WriteResult {
     bool IsOk() const { return code == WriteCode::Ok; }
 };
 
+// How safe a finished file is made. Durable: the bytes and the folder entry are flushed to the
+// disk, so even a power cut shows the old file or the whole new one. Atomic: only the rename;
+// other programs and a crash of this one still see the old file or the whole new one, but a
+// power cut soon after may lose the new file. Atomic suits pictures that are made again at
+// will, where the two flushes would be most of the cost of the run.
+enum class Durability { Durable, Atomic };
+
 // A file being written. Bytes go to a temporary name beside the target (Replace, CreateNew) or
 // straight into a claimed name (ClaimNumberedFile). Until Commit succeeds nothing is visible
 // under the target name; a file that is neither committed nor kept is removed when the object
@@ -85,8 +92,8 @@ public:
 
     // Appends bytes; the first failure is kept and returned again by Commit.
     WriteResult Write(std::string_view bytes);
-    // Flushes the bytes to the disk and puts the file under its name.
-    WriteResult Commit();
+    // Flushes the bytes to the disk (when Durable) and puts the file under its name.
+    WriteResult Commit(Durability durability = Durability::Durable);
     // Removes what was written (a claimed name is given up again).
     void Discard();
 
@@ -113,7 +120,9 @@ private:
 
 // Replaces (or creates) `path` with `bytes`: a temporary file in the same folder, flushed to
 // the disk, then renamed, so the name shows the old file or the whole new one, never half.
-WriteResult ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+WriteResult ReplaceFile(const std::filesystem::path& path,
+                        std::string_view bytes,
+                        Durability durability = Durability::Durable);
 
 // Creates `path` with `bytes` unless a file of that name exists (then Exists, and the existing
 // file is untouched, even one that appears while the bytes are written). The name only ever

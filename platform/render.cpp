@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,18 +153,42 @@ IndexedPicture IndexColors(const RgbImage& image) {
     return out;
 }
 
+// Packs one row of palette indices (one a byte) into `out`: 8 / depth pixels a byte, the first
+// in the high bits, as PNG stores them.
+void PackRow(const std::uint8_t* src, int width, int depth, std::uint8_t* out) {
+    if (depth == 4) {
+        const int pairs = width / 2;
+        for (int i = 0; i < pairs; ++i) {
+            out[i] = static_cast<std::uint8_t>((src[2 * i] << 4U) | (src[2 * i + 1] & 15U));
+        }
+        if ((width & 1) != 0) {
+            out[pairs] = static_cast<std::uint8_t>(src[width - 1] << 4U);
+        }
+        return;
+    }
+    const int bytes = (width + 7) / 8;
+    for (int i = 0; i < bytes; ++i) {
+        unsigned v = 0;
+        for (int k = 0; k < 8; ++k) {
+            const int x = 8 * i + k;
+            v = (v << 1U) | (x < width ? (src[x] & 1U) : 0U);
+        }
+        out[i] = static_cast<std::uint8_t>(v);
+    }
+}
+
 // The libpng part: nothing with a destructor lives here, since libpng reports errors by
-// longjmp. `row` has room for one packed row of an indexed picture.
-// `indexRow(y)` gives row y of an indexed picture, one index a byte.
+// longjmp. An indexed picture comes as `packed` rows of `rowBytes` each, row y of the picture
+// being packed row y / repeat; an RGB one as `rgb`.
 bool WritePngBytes(int width,
                    int height,
                    const std::uint8_t* rgb,
                    const IndexedPicture& picture,
-                   const std::function<const std::uint8_t*(int)>& indexRow,
                    int depth,
-                   std::vector<std::uint8_t>& row,
+                   const std::uint8_t* packed,
+                   std::size_t rowBytes,
+                   int repeat,
                    std::string& bytes) {
-    const int perByte = 8 / depth;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
@@ -201,14 +224,7 @@ bool WritePngBytes(int width,
     png_write_info(png, info);
     if (picture.isIndexed) {
         for (int y = 0; y < height; ++y) {
-            std::fill(row.begin(), row.end(), 0);
-            const std::uint8_t* src = indexRow(y);
-            for (int x = 0; x < width; ++x) {
-                const int shift = 8 - depth * (x % perByte + 1);
-                row[static_cast<std::size_t>(x / perByte)] |=
-                    static_cast<std::uint8_t>(src[x] << shift);
-            }
-            png_write_row(png, row.data());
+            png_write_row(png, packed + static_cast<std::size_t>(y / repeat) * rowBytes);
         }
     } else {
         const std::size_t stride = static_cast<std::size_t>(width) * 3;
@@ -221,6 +237,13 @@ bool WritePngBytes(int width,
     return true;
 }
 
+bool Encoded(bool ok, std::string& error) {
+    if (!ok) {
+        error = "cannot encode the picture";
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error) {
@@ -228,20 +251,22 @@ bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error) {
     // holds the same pixels in a fraction of the bytes and encodes several times faster than
     // 8-bit RGB. Pictures with more colours (none that the programs draw) stay RGB.
     const IndexedPicture picture = IndexColors(image);
-    const int depth = !picture.isIndexed ? 8 : (picture.colors <= 2 ? 1 : 4);
-    const int perByte = 8 / depth;
-    std::vector<std::uint8_t> row(
-        picture.isIndexed ? static_cast<std::size_t>((image.width + perByte - 1) / perByte) : 0);
-    const std::function<const std::uint8_t*(int)> indexRow = [&](int y) {
-        return picture.index.data() +
-               static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
-    };
-    if (!WritePngBytes(image.width, image.height, image.rgb.data(), picture, indexRow, depth, row,
-                       bytes)) {
-        error = "cannot encode the picture";
-        return false;
+    if (!picture.isIndexed) {
+        return Encoded(WritePngBytes(image.width, image.height, image.rgb.data(), picture, 8,
+                                     nullptr, 0, 1, bytes),
+                       error);
     }
-    return true;
+    const int depth = picture.colors <= 2 ? 1 : 4;
+    const std::size_t rowBytes = static_cast<std::size_t>((image.width * depth + 7) / 8);
+    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        PackRow(picture.index.data() +
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
+                image.width, depth, packed.data() + static_cast<std::size_t>(y) * rowBytes);
+    }
+    return Encoded(WritePngBytes(image.width, image.height, nullptr, picture, depth,
+                                 packed.data(), rowBytes, 1, bytes),
+                   error);
 }
 
 bool EncodeScreenPng(const Screen& screen, int scale, std::string& bytes, std::string& error) {
@@ -250,62 +275,36 @@ bool EncodeScreenPng(const Screen& screen, int scale, std::string& bytes, std::s
         RenderScreen(screen, image, false);
         return EncodePng(image, bytes, error);
     }
-    // The palette of the colours the screen uses, entries of the same colour made one (so
-    // that a two-colour screen is a 1-bit picture whatever its indices).
-    std::array<bool, 16> used{};
-    for (const std::uint8_t p : screen.pixels) {
-        used[p & 15U] = true;
-    }
+    // The adapter's palette as it is: 1 bit a pixel on Hercules, else 4 (entries of the same
+    // colour are allowed in a PNG palette, so the indices need no translation).
     IndexedPicture picture;
-    std::array<std::uint8_t, 16> compact{};
-    for (std::size_t i = 0; i < 16; ++i) {
-        if (!used[i]) {
-            continue;
-        }
-        const png_color c{Channel8(screen.palette[i].r), Channel8(screen.palette[i].g),
-                          Channel8(screen.palette[i].b)};
-        int k = 0;
-        while (k < picture.colors &&
-               !(picture.palette[static_cast<std::size_t>(k)].red == c.red &&
-                 picture.palette[static_cast<std::size_t>(k)].green == c.green &&
-                 picture.palette[static_cast<std::size_t>(k)].blue == c.blue)) {
-            ++k;
-        }
-        if (k == picture.colors) {
-            picture.palette[static_cast<std::size_t>(picture.colors++)] = c;
-        }
-        compact[i] = static_cast<std::uint8_t>(k);
+    picture.colors = std::clamp(screen.numColors, 1, 16);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(picture.colors); ++i) {
+        picture.palette[i] = {Channel8(screen.palette[i].r), Channel8(screen.palette[i].g),
+                              Channel8(screen.palette[i].b)};
     }
-    const int width = screen.width * scale;
-    const int height = screen.height * scale;
     const int depth = picture.colors <= 2 ? 1 : 4;
-    const int perByte = 8 / depth;
-    std::vector<std::uint8_t> row(static_cast<std::size_t>((width + perByte - 1) / perByte));
-    // One scaled row of indices, made anew only when the screen row changes.
-    std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width));
-    int madeFor = -1;
-    const std::function<const std::uint8_t*(int)> indexRow = [&](int y) {
-        const int sy = y / scale;
-        if (sy != madeFor) {
-            const std::uint8_t* src =
-                screen.pixels.data() +
-                static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen.width);
-            std::uint8_t* dst = scaled.data();
-            for (int x = 0; x < screen.width; ++x) {
-                const std::uint8_t v = compact[src[x] & 15U];
-                for (int k = 0; k < scale; ++k) {
-                    *dst++ = v;
-                }
+    const auto mask = static_cast<std::uint8_t>(picture.colors <= 2 ? 1 : 15);
+    const int width = screen.width * scale;
+    const std::size_t rowBytes = static_cast<std::size_t>((width * depth + 7) / 8);
+    // One packed row for each screen row: the picture's `scale` rows of it are the same.
+    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(screen.height));
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(width));
+    for (int y = 0; y < screen.height; ++y) {
+        const std::uint8_t* src =
+            screen.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width);
+        std::uint8_t* dst = line.data();
+        for (int x = 0; x < screen.width; ++x) {
+            const auto v = static_cast<std::uint8_t>(src[x] & mask);
+            for (int k = 0; k < scale; ++k) {
+                *dst++ = v;
             }
-            madeFor = sy;
         }
-        return scaled.data();
-    };
-    if (!WritePngBytes(width, height, nullptr, picture, indexRow, depth, row, bytes)) {
-        error = "cannot encode the picture";
-        return false;
+        PackRow(line.data(), width, depth, packed.data() + static_cast<std::size_t>(y) * rowBytes);
     }
-    return true;
+    return Encoded(WritePngBytes(width, screen.height * scale, nullptr, picture, depth,
+                                 packed.data(), rowBytes, scale, bytes),
+                   error);
 }
 
 namespace {
@@ -315,7 +314,9 @@ bool StorePng(const std::string& path, bool encoded, const std::string& bytes, s
         error = "cannot write " + path + ": " + error;
         return false;
     }
-    const fixedio::WriteResult result = fixedio::ReplaceFile(path, bytes);
+    // A picture is made again at will: replaced atomically, not flushed to the disk.
+    const fixedio::WriteResult result =
+        fixedio::ReplaceFile(path, bytes, fixedio::Durability::Atomic);
     if (!result.IsOk()) {
         error = "cannot create " + path + ": " + std::strerror(result.systemError);
         return false;

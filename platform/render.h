@@ -29,8 +29,8 @@ void AttributeColor(int index, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b
 // The picture as PNG bytes: a palette image of 1 or 4 bits a pixel when it has at most 2 or 16
 // colours (every screen of the virtual PC), else 8-bit RGB. The pixels are the same either way.
 bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error);
-// Writes EncodePng's bytes to `path`, replacing it atomically (no half file is ever left);
-// false with `error` set on failure.
+// Writes EncodePng's bytes to `path`, replacing it atomically (no half file is ever left; not
+// flushed to the disk, see fixedio::Durability); false with `error` set on failure.
 bool WritePng(const std::string& path, const RgbImage& image, std::string& error);
 // The graphics screen straight to PNG bytes, each pixel made scale x scale, without an RGB
 // picture between (the same pixels as RenderScreen and EncodePng; text screens go that way).

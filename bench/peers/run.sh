@@ -95,39 +95,43 @@ bottom.plot(t, yd, "-", linewidth=0.8)
 fig.savefig("matplotlib.png")
 EOF
 
-# Median real time (microseconds) of `runs` launches of the command.
-median_us() {
-    local times=() start end
-    for ((i = 0; i < runs; ++i)); do
-        start=${EPOCHREALTIME/./}
-        "$@" </dev/null >/dev/null 2>&1
-        end=${EPOCHREALTIME/./}
-        times+=($((end - start)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END {
+# Real time in microseconds of one launch of the command.
+time_us() {
+    local start end
+    start=${EPOCHREALTIME/./}
+    "$@" </dev/null >/dev/null 2>&1
+    end=${EPOCHREALTIME/./}
+    echo $((end - start))
+}
+median() {
+    printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 } END {
         print (NR % 2) ? t[(NR + 1) / 2] : int((t[NR / 2] + t[NR / 2 + 1]) / 2) }'
 }
 
 has_export=0
-if "$torvik" -h 2>&1 | grep -q -- "--export"; then
-    if "$torvik" --export torvik.png plot.dat >/dev/null 2>&1 &&
-        [ -s torvik.png ]; then
-        has_export=1
-    else
-        echo "torvik --export failed on the data set; torvik is left out" >&2
-    fi
+if "$torvik" --export torvik.png plot.dat >/dev/null 2>export.err && [ -s torvik.png ]; then
+    has_export=1
 else
-    echo "this torvik has no --export option (not built yet on this branch); torvik is left out"
+    echo "torvik --export does not draw the data set; torvik is left out: $(cat export.err)" >&2
 fi
 gnuplot plot.gp
 "$python" plot.py
 [ -s gnuplot.png ] && [ -s matplotlib.png ]
 
-base=$(median_us /bin/true)
-gnu=$(($(median_us gnuplot plot.gp) - base))
-mpl=$(($(median_us "$python" plot.py) - base))
-echo "$runs runs each; whole-process real time in ms (median less the /bin/true median of" \
-    "$(awk -v b="$base" 'BEGIN { printf "%.2f", b / 1000 }') ms)"
+# The programs take turns, round after round, so that a machine that speeds up or slows down
+# during the run weighs on all of them alike.
+base_t=() torvik_t=() gnu_t=() mpl_t=()
+for ((i = 0; i < runs; ++i)); do
+    base_t+=("$(time_us /bin/true)")
+    [ "$has_export" = 1 ] && torvik_t+=("$(time_us "$torvik" --export torvik.png plot.dat)")
+    gnu_t+=("$(time_us gnuplot plot.gp)")
+    mpl_t+=("$(time_us "$python" plot.py)")
+done
+base=$(median "${base_t[@]}")
+gnu=$(($(median "${gnu_t[@]}") - base))
+mpl=$(($(median "${mpl_t[@]}") - base))
+echo "$runs runs each, taking turns; whole-process real time in ms (median less the /bin/true" \
+    "median of $(awk -v b="$base" 'BEGIN { printf "%.2f", b / 1000 }') ms)"
 show() {
     awk -v name="$1" -v us="$2" -v ref="$3" 'BEGIN {
         printf "%-24s %9.2f", name, us / 1000
@@ -136,7 +140,7 @@ show() {
 }
 ref=0
 if [ "$has_export" = 1 ]; then
-    ref=$(($(median_us "$torvik" --export torvik.png plot.dat) - base))
+    ref=$(($(median "${torvik_t[@]}") - base))
     show "torvik --export" "$ref" 0
 fi
 show "gnuplot pngcairo" "$gnu" "$ref"

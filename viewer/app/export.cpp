@@ -326,7 +326,10 @@ int EchoReport(const platform::Pc& pc) {
 }
 
 bool WriteBytes(const std::string& path, const std::string& bytes) {
-    const fixedio::WriteResult result = fixedio::ReplaceFile(path, bytes);
+    // Figures are made again at will: atomic, without the two flushes to the disk that would
+    // be most of the run's time.
+    const fixedio::WriteResult result =
+        fixedio::ReplaceFile(path, bytes, fixedio::Durability::Atomic);
     if (!result.IsOk()) {
         Say("cannot write " + path + ": " + std::strerror(result.systemError));
         return false;
@@ -338,7 +341,7 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 bool LoadPlot(platform::Pc& pc, ViewerState& state, const std::vector<std::string>& args) {
     state.reading.args = args;
     state.reading.unattended = true;
-    if (StartViewer(pc, state) != 0) {
+    if (StartViewer(pc, state, false) != 0) {
         return false;
     }
     ClearTextScreen(pc);

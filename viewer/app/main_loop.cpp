@@ -150,11 +150,13 @@ void DrawMainStatusLine(platform::Pc& pc, const ViewerState& state) {
     WriteStatusLine(pc, state, text);
 }
 
-int StartViewer(platform::Pc& pc, ViewerState& state) {
+int StartViewer(platform::Pc& pc, ViewerState& state, bool showTitle) {
     MouseReset(pc, state.devices);
     SetButtonCodes(state.devices, key::kLeftButton, key::kRightButton);
     state.main.startTicks = ClockTicks(pc);
-    TitlePanel(pc);
+    if (showTitle) {
+        TitlePanel(pc);
+    }
     StoreVideoInfo(pc, state);
     if (state.video.adapter == platform::kAdapterMda) {
         return Fatal(pc, kHerculesMessage);
@@ -168,7 +170,7 @@ int StartViewer(platform::Pc& pc, ViewerState& state) {
 
 int RunViewer(platform::Pc& pc, ViewerState& state) {
     MainState& main = state.main;
-    if (const int status = StartViewer(pc, state); status != 0) {
+    if (const int status = StartViewer(pc, state, true); status != 0) {
         return status;
     }
     if (const int status = LoadAndShow(pc, state); status != 0) {
