@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -50,20 +51,55 @@ char* PutInt(char* p, int v) {
 // qualify only without implied decimals and without trailing blanks that BZ
 // would turn into zeros. Returns false, touching nothing, for anything else
 // (exponents, inner blanks, signs with '+', errors).
+//
+// Short numbers, the usual ones, do not need from_chars: when the digits form an integer m that
+// the type holds exactly and 10^d (d digits behind the point) is exact too, m / 10^d is one
+// correctly rounded division, the same value from_chars gives (Clinger's fast path).
+template <typename T>
+struct ExactDecimal;
+template <>
+struct ExactDecimal<double> {
+    static constexpr int kDigits = 15;    // 10^15 < 2^53
+    static constexpr int kDecimals = 22;  // 10^22 is the largest power of ten a double holds
+};
+template <>
+struct ExactDecimal<float> {
+    static constexpr int kDigits = 7;     // 10^7 < 2^24
+    static constexpr int kDecimals = 10;  // 5^10 < 2^24
+};
+
+template <typename T>
+constexpr std::array<T, ExactDecimal<T>::kDecimals + 1> PowersOfTen() {
+    std::array<T, ExactDecimal<T>::kDecimals + 1> powers{};
+    T power = 1;
+    for (auto& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}
+
 template <typename T>
 bool TryPlainDecimal(std::string_view s, int implied, Blanks blanks, T& value) {
     const char* const first = s.data();
     const std::size_t n = s.size();
     std::size_t i = 0;
-    if (i < n && s[i] == '-') {
+    const bool negative = i < n && s[i] == '-';
+    if (negative) {
         ++i;
     }
     bool digit = false;
     bool point = false;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
     for (; i < n; ++i) {
         const char c = s[i];
         if (IsDigit(c)) {
             digit = true;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            digits += mantissa != 0 ? 1 : 0;  // leading zeros cost no precision
+            decimals += point ? 1 : 0;
         } else if (c == '.' && !point) {
             point = true;
         } else {
@@ -78,6 +114,13 @@ bool TryPlainDecimal(std::string_view s, int implied, Blanks blanks, T& value) {
     }
     if (!digit || (!point && (implied != 0 || (blanks == Blanks::AsZero && end < n)))) {
         return false;
+    }
+    if (digits <= ExactDecimal<T>::kDigits && decimals <= ExactDecimal<T>::kDecimals) {
+        static constexpr auto kPowers = PowersOfTen<T>();
+        const T magnitude =
+            static_cast<T>(mantissa) / kPowers[static_cast<std::size_t>(decimals)];
+        value = negative ? -magnitude : magnitude;
+        return true;
     }
     T parsed{};
     // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)

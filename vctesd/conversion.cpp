@@ -104,18 +104,38 @@ bool AppendKeepingValue(std::string& out, double value, int width, int decimals)
     return true;
 }
 
+// The nearest whole number, ties to even (std::nearbyint in the default rounding mode, which is
+// a library call on baseline x86-64; this is in the innermost loop of the time recovery).
+double NearestWhole(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double magnitude = std::fabs(x);
+    if (!(magnitude < kTwo52)) {
+        return x;  // already whole, or not a number
+    }
+    return std::copysign((magnitude + kTwo52) - kTwo52, x);
+}
+
 // True when counts c measured for t seconds are written as this rate and ESD (two decimals).
 bool Reproduces(double c, double t, double rate, double esd) {
     constexpr double kHalfUnit = 0.005 + 1e-9;
+    // Most candidates fail on the rate: the square root only for those that pass it.
+    if (!(std::fabs(c / t - rate) <= kHalfUnit)) {
+        return false;
+    }
     const double esdOfC = std::sqrt(c > 0.0 ? c : 1.0) / t;
-    return std::fabs(c / t - rate) <= kHalfUnit && std::fabs(esdOfC - esd) <= kHalfUnit;
+    return std::fabs(esdOfC - esd) <= kHalfUnit;
 }
 
 // Whole counts that, measured for t seconds, are written as this rate and ESD; false when none.
 bool CountsFor(double t, double rate, double esd, double& counts) {
-    const double guess = std::nearbyint(rate * t);
+    const double expected = rate * t;
+    const double guess = NearestWhole(expected);
+    // |c / t - rate| <= half a unit means |c - rate t| <= half a unit times t: with a margin
+    // far wider than the rounding of either form, a product rules out most candidates before
+    // the exact test divides.
+    const double limit = (0.005 + 1e-9) * t * (1.0 + 1e-12) + 1e-12 * (guess + 2.0 + expected);
     for (const double c : {guess, guess - 1.0, guess + 1.0}) {
-        if (c >= 0.0 && Reproduces(c, t, rate, esd)) {
+        if (c >= 0.0 && std::fabs(c - expected) <= limit && Reproduces(c, t, rate, esd)) {
             counts = c;
             return true;
         }
@@ -143,7 +163,7 @@ void TimeCandidates(double rate,
     }
     constexpr double kMaxSearch = 2000.0;
     const double reach = spread < kMaxSearch ? spread : kMaxSearch;
-    const double center = std::nearbyint(estimate * 100.0);
+    const double center = NearestWhole(estimate * 100.0);
     const auto high = static_cast<long>(center + reach);
     double counts = 0.0;
     for (auto m = static_cast<long>(center - reach); m <= high; ++m) {
@@ -175,6 +195,9 @@ void RecoverTimes(DataSet& set, ConversionReport& report) {
     std::vector<long> run;
     std::vector<long> next;
     std::vector<long> shared;
+    bool carried = false;
+    double carriedEstimate = 0.0;
+    double carriedFormulaCounts = 0.0;
     std::size_t i = 0;
     while (i < n) {
         if (isPlaceholder(i)) {
@@ -186,7 +209,15 @@ void RecoverTimes(DataSet& set, ConversionReport& report) {
         }
         double estimate = 0.0;
         double formulaCounts = 0.0;
-        TimeCandidates(set.counts[i], set.countTime[i], run, estimate, formulaCounts);
+        if (carried) {
+            // The point that ended the last run: its candidates are at hand.
+            run.swap(next);
+            estimate = carriedEstimate;
+            formulaCounts = carriedFormulaCounts;
+            carried = false;
+        } else {
+            TimeCandidates(set.counts[i], set.countTime[i], run, estimate, formulaCounts);
+        }
         if (run.empty()) {
             set.countTime[i] = estimate;
             set.counts[i] = formulaCounts;
@@ -198,11 +229,16 @@ void RecoverTimes(DataSet& set, ConversionReport& report) {
         std::size_t end = i + 1;
         while (end < n && !isPlaceholder(end)) {
             double pointEstimate = 0.0;
-            TimeCandidates(set.counts[end], set.countTime[end], next, pointEstimate, formulaCounts);
+            double pointFormulaCounts = 0.0;
+            TimeCandidates(set.counts[end], set.countTime[end], next, pointEstimate,
+                           pointFormulaCounts);
             shared.clear();
             std::set_intersection(run.begin(), run.end(), next.begin(), next.end(),
                                   std::back_inserter(shared));
             if (shared.empty()) {
+                carried = true;
+                carriedEstimate = pointEstimate;
+                carriedFormulaCounts = pointFormulaCounts;
                 break;
             }
             run.swap(shared);

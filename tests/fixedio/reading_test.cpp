@@ -1,8 +1,12 @@
 #include "fixedio/reading.h"
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -597,6 +601,53 @@ TEST(FreeReader, ShortLinesAndBadValues) {
     FreeReader badRepeat("x*3");
     badRepeat.Read(a);
     EXPECT_EQ(badRepeat.Finish().code, ReadCode::BadField);
+}
+
+// Plain decimals, the common fields of data files, take a quick way that must give exactly what
+// from_chars gives: random digit strings of every length around the limits of exact arithmetic,
+// with and without a sign, leading zeros and decimals, in both precisions.
+template <typename T>
+void ExpectQuickDecimalsMatchFromChars() {
+    std::mt19937_64 random(20261213);
+    std::uniform_int_distribution<int> lengths(1, 19);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string text;
+    long mismatches = 0;
+    for (long i = 0; i < 400000; ++i) {
+        const int length = lengths(random);
+        const int pointAt = std::uniform_int_distribution<int>(0, length)(random);
+        text.clear();
+        if (i % 3 == 0) {
+            text += '-';
+        }
+        for (int k = 0; k < length; ++k) {
+            if (k == pointAt) {
+                text += '.';
+            }
+            // Some strings start with zeros, which cost no precision.
+            text += static_cast<char>('0' + (i % 5 == 0 && k < 3 ? 0 : digit(random)));
+        }
+        if (pointAt == length) {
+            text += '.';
+        }
+        T expected{};
+        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(parsed.ec, std::errc()) << text;
+        T read{};
+        const std::string field = "  " + text + " ";
+        ASSERT_TRUE(ReadReal(field, F(static_cast<int>(field.size()), 0), Blanks::Ignore, read)
+                        .IsOk());
+        if (std::memcmp(&read, &expected, sizeof(T)) != 0 && ++mismatches <= 5) {
+            ADD_FAILURE() << "\"" << text << "\": read " << std::hexfloat << read
+                          << ", from_chars " << expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ReadReal, QuickPlainDecimalsMatchFromChars) {
+    ExpectQuickDecimalsMatchFromChars<double>();
+    ExpectQuickDecimalsMatchFromChars<float>();
 }
 
 }  // namespace
