@@ -69,8 +69,10 @@ struct [[nodiscard]] WriteResult {
 // How safe a finished file is made. Durable: the bytes and the folder entry are flushed to the
 // disk, so even a power cut shows the old file or the whole new one. Atomic: only the rename;
 // other programs and a crash of this one still see the old file or the whole new one, but a
-// power cut soon after may lose the new file. Atomic suits pictures that are made again at
-// will, where the two flushes would be most of the cost of the run.
+// power cut soon after may lose the new file. Atomic suits files made again at will from
+// inputs that stay (pictures, converted data files, a strategy's report and command file),
+// where the two flushes would be a good part of the cost of a run in a script; what a user set
+// by hand (preferences, labels, background points) stays Durable.
 enum class Durability { Durable, Atomic };
 
 // A file being written. Bytes go to a temporary name beside the target (Replace, CreateNew) or

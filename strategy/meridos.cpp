@@ -69,9 +69,11 @@ bool FindOutputName(const std::filesystem::path& directory,
 }
 
 // Writes `text` as the new file `path`: into a temporary file beside it, then renamed over the
-// old one, so that nobody ever finds half a report or half a program.
+// old one, so that nobody ever finds half a report or half a program. Not flushed to the disk:
+// a run lost to a power cut is made again from the same answers.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view text, std::string& error) {
-    const fixedio::WriteResult result = fixedio::ReplaceFile(path, text);
+    const fixedio::WriteResult result =
+        fixedio::ReplaceFile(path, text, fixedio::Durability::Atomic);
     if (!result.IsOk()) {
         error = "cannot create " + path.string() + ": " + SystemText(result);
         return false;

@@ -56,9 +56,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, int& errorNumber
 }
 
 // Writes `bytes` as the new file `path`, through a temporary file beside it, so that a failure
-// leaves no partial file and the old one stays as it was.
+// leaves no partial file and the old one stays as it was. Not flushed to the disk: the input
+// stays, so a conversion lost to a power cut is made again.
 bool ReplaceFile(const std::string& path, const std::string& bytes, int& errorNumber) {
-    const fixedio::WriteResult result = fixedio::ReplaceFile(path, bytes);
+    const fixedio::WriteResult result =
+        fixedio::ReplaceFile(path, bytes, fixedio::Durability::Atomic);
     if (!result.IsOk()) {
         errorNumber = result.code == fixedio::WriteCode::Exists ? kErrorAccessDenied
                                                                 : ErrorNumberOf(result.systemError);
