@@ -8,6 +8,7 @@
 // The safe writes need what the C++ library does not offer: exclusive creation with a file
 // descriptor, fsync and hard links. They are POSIX calls, kept to this file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fixedio {
@@ -29,20 +30,41 @@ FileReadCode ReadWholeFile(const std::filesystem::path& path,
             return FileReadCode::ReadError;
         }
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         systemError = errno;
         return FileReadCode::CannotOpen;
     }
-    bytes.clear();
-    std::string chunk(1 << 16, '\0');
-    std::size_t n = 0;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
-        bytes.append(chunk.data(), n);
+    // Read straight into one string of the file's size (and one byte more, to see a file that
+    // grew): a copy through a buffer into a string that doubles would touch every page of a
+    // large file three or four times, and a page first touched is costly.
+    struct stat info {};
+    const std::size_t expected =
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    bytes.resize(expected + 1);
+    std::size_t total = 0;
+    bool isRead = true;
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > maxBytes) {
+                isRead = false;  // grew past the cap while being read
+                break;
+            }
+            bytes.resize(total * 2);
+        }
+        const ssize_t n = ::read(fd, bytes.data() + total, bytes.size() - total);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            isRead = n == 0;
+            break;
+        }
+        total += static_cast<std::size_t>(n);
     }
-    const bool isRead = std::ferror(file) == 0;
-    std::fclose(file);
-    return isRead ? FileReadCode::Ok : FileReadCode::ReadError;
+    ::close(fd);
+    bytes.resize(isRead ? total : 0);
+    return isRead && total <= maxBytes ? FileReadCode::Ok : FileReadCode::ReadError;
 }
 
 // --- Names ------------------------------------------------------------------------------------

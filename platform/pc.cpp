@@ -142,9 +142,9 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
     const auto parsed = std::from_chars(scale.data(), scale.data() + scale.size(), scaleValue);
     context.scale =
         parsed.ec == std::errc() && parsed.ptr == scale.data() + scale.size() ? scaleValue : 0;
-    Video probe(adapter);
-    context.screenWidth = probe.Width();
-    context.screenHeight = probe.Height();
+    const ModeGeometry geometry = GraphicsGeometry(adapter);
+    context.screenWidth = geometry.width;
+    context.screenHeight = geometry.height;
     context.title = options.title.empty() ? std::string("Virtual PC") : options.title;
     std::unique_ptr<Backend> backend = factory(context, error);
     if (!backend) {

@@ -177,17 +177,29 @@ void PackRow(const std::uint8_t* src, int width, int depth, std::uint8_t* out) {
     }
 }
 
+// Where the encoder takes its rows from: row y of the picture, one call a row, in order.
+struct RowSource {
+    const std::uint8_t* (*row)(void* context, int y);
+    void* context;
+};
+
+// Rows of a picture held whole, `rowBytes` apart.
+struct StoredRows {
+    const std::uint8_t* first;
+    std::size_t rowBytes;
+};
+const std::uint8_t* StoredRow(void* context, int y) {
+    const auto& rows = *static_cast<const StoredRows*>(context);
+    return rows.first + static_cast<std::size_t>(y) * rows.rowBytes;
+}
+
 // The libpng part: nothing with a destructor lives here, since libpng reports errors by
-// longjmp. An indexed picture comes as `packed` rows of `rowBytes` each, row y of the picture
-// being packed row y / repeat; an RGB one as `rgb`.
+// longjmp. An indexed picture has `depth` bits a pixel in its rows, an RGB one 8 a channel.
 bool WritePngBytes(int width,
                    int height,
-                   const std::uint8_t* rgb,
                    const IndexedPicture& picture,
                    int depth,
-                   const std::uint8_t* packed,
-                   std::size_t rowBytes,
-                   int repeat,
+                   RowSource rows,
                    std::string& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -222,15 +234,8 @@ bool WritePngBytes(int width,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     }
     png_write_info(png, info);
-    if (picture.isIndexed) {
-        for (int y = 0; y < height; ++y) {
-            png_write_row(png, packed + static_cast<std::size_t>(y / repeat) * rowBytes);
-        }
-    } else {
-        const std::size_t stride = static_cast<std::size_t>(width) * 3;
-        for (int y = 0; y < height; ++y) {
-            png_write_row(png, rgb + static_cast<std::size_t>(y) * stride);
-        }
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, rows.row(rows.context, y));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -252,9 +257,10 @@ bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error) {
     // 8-bit RGB. Pictures with more colours (none that the programs draw) stay RGB.
     const IndexedPicture picture = IndexColors(image);
     if (!picture.isIndexed) {
-        return Encoded(WritePngBytes(image.width, image.height, image.rgb.data(), picture, 8,
-                                     nullptr, 0, 1, bytes),
-                       error);
+        StoredRows rgb{image.rgb.data(), static_cast<std::size_t>(image.width) * 3};
+        return Encoded(
+            WritePngBytes(image.width, image.height, picture, 8, {&StoredRow, &rgb}, bytes),
+            error);
     }
     const int depth = picture.colors <= 2 ? 1 : 4;
     const std::size_t rowBytes = static_cast<std::size_t>((image.width * depth + 7) / 8);
@@ -264,10 +270,52 @@ bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error) {
                     static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
                 image.width, depth, packed.data() + static_cast<std::size_t>(y) * rowBytes);
     }
-    return Encoded(WritePngBytes(image.width, image.height, nullptr, picture, depth,
-                                 packed.data(), rowBytes, 1, bytes),
-                   error);
+    StoredRows rows{packed.data(), rowBytes};
+    return Encoded(
+        WritePngBytes(image.width, image.height, picture, depth, {&StoredRow, &rows}, bytes),
+        error);
 }
+
+namespace {
+
+// The screen's rows packed one at a time as the encoder asks for them, each `scale` times
+// wider and repeated `scale` times: no packed copy of the whole picture is made.
+struct ScreenRows {
+    const Screen* screen = nullptr;
+    int scale = 1;
+    int depth = 4;
+    std::uint8_t mask = 15;
+    std::vector<std::uint8_t> line;    // a row widened by the scale
+    std::vector<std::uint8_t> packed;  // the packed row last asked for
+    int packedRow = -1;
+};
+
+const std::uint8_t* ScreenRow(void* context, int y) {
+    auto& rows = *static_cast<ScreenRows*>(context);
+    const int row = y / rows.scale;
+    if (row != rows.packedRow) {
+        const int width = rows.screen->width;
+        const std::uint8_t* src =
+            rows.screen->pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+        if (rows.scale == 1) {
+            // Packing keeps only the low bits of each index anyway.
+            PackRow(src, width, rows.depth, rows.packed.data());
+        } else {
+            std::uint8_t* dst = rows.line.data();
+            for (int x = 0; x < width; ++x) {
+                const auto v = static_cast<std::uint8_t>(src[x] & rows.mask);
+                for (int k = 0; k < rows.scale; ++k) {
+                    *dst++ = v;
+                }
+            }
+            PackRow(rows.line.data(), width * rows.scale, rows.depth, rows.packed.data());
+        }
+        rows.packedRow = row;
+    }
+    return rows.packed.data();
+}
+
+}  // namespace
 
 bool EncodeScreenPng(const Screen& screen, int scale, std::string& bytes, std::string& error) {
     if (!screen.isGraphics || scale < 1) {
@@ -283,27 +331,18 @@ bool EncodeScreenPng(const Screen& screen, int scale, std::string& bytes, std::s
         picture.palette[i] = {Channel8(screen.palette[i].r), Channel8(screen.palette[i].g),
                               Channel8(screen.palette[i].b)};
     }
-    const int depth = picture.colors <= 2 ? 1 : 4;
-    const auto mask = static_cast<std::uint8_t>(picture.colors <= 2 ? 1 : 15);
+    ScreenRows rows;
+    rows.screen = &screen;
+    rows.scale = scale;
+    rows.depth = picture.colors <= 2 ? 1 : 4;
+    rows.mask = static_cast<std::uint8_t>(picture.colors <= 2 ? 1 : 15);
     const int width = screen.width * scale;
-    const std::size_t rowBytes = static_cast<std::size_t>((width * depth + 7) / 8);
-    // One packed row for each screen row: the picture's `scale` rows of it are the same.
-    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(screen.height));
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(width));
-    for (int y = 0; y < screen.height; ++y) {
-        const std::uint8_t* src =
-            screen.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width);
-        std::uint8_t* dst = line.data();
-        for (int x = 0; x < screen.width; ++x) {
-            const auto v = static_cast<std::uint8_t>(src[x] & mask);
-            for (int k = 0; k < scale; ++k) {
-                *dst++ = v;
-            }
-        }
-        PackRow(line.data(), width, depth, packed.data() + static_cast<std::size_t>(y) * rowBytes);
+    rows.packed.resize(static_cast<std::size_t>((width * rows.depth + 7) / 8));
+    if (scale > 1) {
+        rows.line.resize(static_cast<std::size_t>(width));
     }
-    return Encoded(WritePngBytes(width, screen.height * scale, nullptr, picture, depth,
-                                 packed.data(), rowBytes, scale, bytes),
+    return Encoded(WritePngBytes(width, screen.height * scale, picture, rows.depth,
+                                 {&ScreenRow, &rows}, bytes),
                    error);
 }
 

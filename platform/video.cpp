@@ -16,14 +16,6 @@ const std::array<Rgb63, 16> kEgaDefaultPalette = {{
 }};
 // clang-format on
 
-namespace {
-
-struct ModeGeometry {
-    int width;
-    int height;
-    int planes;
-};
-
 ModeGeometry GraphicsGeometry(Adapter adapter) {
     switch (adapter) {
         case Adapter::Ega:
@@ -36,8 +28,6 @@ ModeGeometry GraphicsGeometry(Adapter adapter) {
     }
     return {640, 480, 4};
 }
-
-}  // namespace
 
 Video::Video(Adapter adapter) : adapter_(adapter) {
     const ModeGeometry g = GraphicsGeometry(adapter);

@@ -122,6 +122,15 @@ public:
         int x, int y, std::string_view text, int color, int direction, PutAction action) = 0;
 };
 
+// The size and the colour planes of an adapter's graphics mode (MDA, which has none: VGA's), for
+// those who need them before or without a screen.
+struct ModeGeometry {
+    int width;
+    int height;
+    int planes;
+};
+ModeGeometry GraphicsGeometry(Adapter adapter);
+
 // The graphics side of the adapter. Coordinates are pixels, (0, 0) top left. Everything
 // outside the screen is clipped. Colours are palette indices 0..numColors-1; larger values
 // are reduced to the mode's bits (colour & (numColors - 1)).
