@@ -264,9 +264,16 @@ Rgb Commonest(const Picture& p, int x0, int y0, int x1, int y1) {
             }
         }
     }
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto& l, const auto& r) { return l.second < r.second; })
-        ->first;
+    // An empty rectangle has no commonest colour: black, which nothing compared then uses.
+    Rgb commonest{};
+    long most = 0;
+    for (const auto& [colour, count] : counts) {
+        if (count > most) {
+            commonest = colour;
+            most = count;
+        }
+    }
+    return commonest;
 }
 
 // Percentage of a's drawn pixels in the rectangle found again in b.
