@@ -188,33 +188,30 @@ bool TryWriteFixedFast(std::string& out, Field f, double x, Overflow overflow, b
         return false;
     }
     auto n = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1U : 0U);
-    // Digits of n, the last `decimals` of them behind the point.
-    std::array<char, 24> digits{};
-    int count = 0;
-    do {
-        digits[static_cast<std::size_t>(count++)] = static_cast<char>('0' + n % 10);
+    // Right to left from the end of the buffer: the decimals, the point, the whole digits, the
+    // sign. n < 2^51 has at most 16 digits.
+    std::array<char, 48> body;  // NOLINT(cppcoreguidelines-pro-type-member-init): written below
+    std::size_t at = body.size();
+    const bool isZero = n == 0;
+    for (int i = 0; i < f.decimals; ++i) {
+        body[--at] = static_cast<char>('0' + n % 10);
         n /= 10;
-    } while (n != 0);
-    const bool isZero = count == 1 && digits[0] == '0';
-    std::array<char, 48> body{};
-    std::size_t len = 0;
-    if (std::signbit(x) && !isZero) {
-        body[len++] = '-';  // a value that rounds to zero carries no sign
     }
-    const int intDigits = count - f.decimals;
-    const int withoutZero = static_cast<int>(len) + 1 + f.decimals;
-    if (intDigits > 0) {
-        for (int i = count - 1; i >= f.decimals; --i) {
-            body[len++] = digits[static_cast<std::size_t>(i)];
-        }
-    } else if (f.decimals == 0 || withoutZero < f.width) {
-        body[len++] = '0';  // the optional zero before the point, when there is room
+    body[--at] = '.';
+    const bool isNegative = std::signbit(x) && !isZero;  // a value that rounds to zero: no sign
+    if (n != 0) {
+        do {
+            body[--at] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+    } else if (f.decimals == 0 || (isNegative ? 2 : 1) + f.decimals < f.width) {
+        body[--at] = '0';  // the optional zero before the point, when there is room
     }
-    body[len++] = '.';
-    for (int i = f.decimals - 1; i >= 0; --i) {
-        body[len++] = i < count ? digits[static_cast<std::size_t>(i)] : '0';
+    if (isNegative) {
+        body[--at] = '-';
     }
-    const std::string_view text(body.data(), len);
+    const std::size_t len = body.size() - at;
+    const std::string_view text(body.data() + at, len);
     AppendPadded(out, text, f.width, overflow);
     fits = static_cast<int>(len) <= f.width;
     return true;

@@ -72,12 +72,12 @@ bool AppendReal(std::string& out, double value, int width, int decimals) {
 // reads it all the same. False, with the value written in full, when no number of decimals
 // fits.
 bool AppendFitting(std::string& out, double value, int width, int decimals) {
+    const std::size_t start = out.size();
     for (int d = decimals; d >= 0; --d) {
-        std::string field;
-        if (fixedio::WriteReal(field, F(width, d), value, fixedio::Overflow::Asterisks)) {
-            out += field;
+        if (fixedio::WriteReal(out, F(width, d), value, fixedio::Overflow::Asterisks)) {
             return true;
         }
+        out.resize(start);  // the asterisks go
     }
     return AppendReal(out, value, width, decimals);
 }
