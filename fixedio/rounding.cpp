@@ -1,6 +1,7 @@
 #include "fixedio/rounding.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace fixedio {
@@ -27,24 +28,51 @@ bool ToIntChecked(double whole, Int& out) {
     return true;
 }
 
+// std::trunc, std::round and std::floor are library calls on baseline x86-64, which has no
+// rounding instruction, and the drawing rounds every coordinate. Below 2^52 the conversion to
+// a 64-bit integer truncates exactly and x minus its whole part is exact; from 2^52 on every
+// double is whole already. (The sign of a zero result may differ; no integer sees it.)
+constexpr double kAllWhole = 4503599627370496.0;  // 2^52
+
+double Truncated(double x) {
+    return std::fabs(x) < kAllWhole ? static_cast<double>(static_cast<std::int64_t>(x)) : x;
+}
+
+double RoundedHalfAway(double x) {
+    const double whole = Truncated(x);
+    const double fraction = x - whole;
+    if (fraction >= 0.5) {
+        return whole + 1.0;
+    }
+    if (fraction <= -0.5) {
+        return whole - 1.0;
+    }
+    return whole;
+}
+
+double Floored(double x) {
+    const double whole = Truncated(x);
+    return whole > x ? whole - 1.0 : whole;
+}
+
 }  // namespace
 
 bool TryNint(double x, std::int32_t& out) {
-    return ToIntChecked(std::round(x), out);
+    return ToIntChecked(RoundedHalfAway(x), out);
 }
 bool TryNint(double x, std::int16_t& out) {
-    return ToIntChecked(std::round(x), out);
+    return ToIntChecked(RoundedHalfAway(x), out);
 }
 bool TryInt(double x, std::int32_t& out) {
-    return ToIntChecked(std::trunc(x), out);
+    return ToIntChecked(Truncated(x), out);
 }
 bool TryInt(double x, std::int16_t& out) {
-    return ToIntChecked(std::trunc(x), out);
+    return ToIntChecked(Truncated(x), out);
 }
 
 bool TryNintEven(double x, std::int32_t& out) {
     // Not std::nearbyint: that follows the current floating-point rounding mode.
-    double whole = std::floor(x);
+    double whole = Floored(x);
     const double frac = x - whole;
     if (frac > 0.5 || (frac == 0.5 && std::fmod(whole, 2.0) != 0.0)) {
         whole += 1.0;

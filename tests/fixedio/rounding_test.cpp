@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,43 @@ TEST(Rounding, OutOfRangeIsReportedAndSaturated) {
     EXPECT_EQ(Nint32(-2.5), -3);
     EXPECT_EQ(Int32(std::nan("")), 0);
     EXPECT_EQ(Int16(-2.9), -2);
+}
+
+// The roundings are computed without the library's rounding functions: they must agree with
+// them everywhere, the halves and their neighbours, the range limits and beyond included.
+TEST(Rounding, AgreesWithTheLibraryRoundings) {
+    std::mt19937_64 random(20261213);
+    std::vector<double> values = {0.5, -0.5, 1.5, -1.5, 2147483647.5, -2147483648.5,
+                                  2147483646.5, 0x1p52, -0x1p52, 0x1p52 + 1, 0x1p63, -0x1p63,
+                                  1e300, -1e300, 5e-324, -0.0};
+    for (const double half : {0.5, 1.5, 2.5, 1e6 + 0.5, -7.5, 0x1p51 + 0.5}) {
+        values.push_back(std::nextafter(half, 0.0));
+        values.push_back(std::nextafter(half, 1e300));
+        values.push_back(std::nextafter(half, -1e300));
+    }
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-4, 40);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(std::ldexp(unit(random), exponent(random)));
+        // Halves exactly, where the rules differ most.
+        values.push_back(std::floor(unit(random) * 1e6) + 0.5);
+    }
+    long mismatches = 0;
+    for (const double x : values) {
+        std::int32_t v = 0;
+        std::int32_t expected = 0;
+        const auto check = [&](bool ok, double libraryWhole, const char* what) {
+            const bool libraryOk = libraryWhole >= -2147483648.0 && libraryWhole <= 2147483647.0;
+            expected = libraryOk ? static_cast<std::int32_t>(libraryWhole) : expected;
+            if ((ok != libraryOk || (ok && v != expected)) && ++mismatches <= 5) {
+                ADD_FAILURE() << what << " of " << std::hexfloat << x << ": " << v;
+            }
+        };
+        check(TryNint(x, v), std::round(x), "nint");
+        check(TryInt(x, v), std::trunc(x), "int");
+        check(TryNintEven(x, v), std::nearbyint(x), "nint to even");
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
