@@ -1,8 +1,13 @@
 #include "strategy/intensity_model.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +265,80 @@ TEST(IntensityModel, FactorsOfTheDefaultScan) {
         EXPECT_EQ(factors->transmission[index], 1.0F);
         EXPECT_EQ(factors->multiplicity[index],
                   Multiplicity(twoTheta, CrystalSystem::Orthorhombic));
+    }
+}
+
+struct FactorCase {
+    const char* name;
+    float start;
+    float stop;
+    float step;
+    float wavelength;
+    float bFactor;
+    float muR;
+    int monochromator;
+    CrystalSystem system;
+    std::vector<std::string_view> atoms;  // 1.5 of the first, 2.5 of the second, ...
+};
+
+// clang-format off
+const FactorCase kFactorCases[] = {
+    {"fifteen light atoms, thin cylinder, batches and a part batch", 75.0F, 160.0F, 0.05F,
+     1.54056F, 0.5F, 0.8F, 2, CrystalSystem::Tetragonal,
+     {"H", "C", "N", "O", "F", "NA", "MG", "AL", "SI", "P", "S", "CL", "K", "CA", "TI"}},
+    // With silver radiation and these b the exponents run far below -88, where results turn
+    // denormal and then zero: scattering terms and, with B 20, the temperature factor.
+    {"silver tube, steep atoms, large B, thick cylinder", 1.0F, 160.0F, 0.1F,
+     0.55941F, 20.0F, 2.5F, 1, CrystalSystem::Cubic, {"H-1", "K", "LI", "BE", "CA", "O-1"}},
+    {"three points of a flat plate", 10.0F, 10.04F, 0.02F,
+     1.54056F, 0.5F, 0.0F, 2, CrystalSystem::Orthorhombic, {"FE"}},
+};
+// clang-format on
+
+Symbol SymbolOf(std::string_view text) {
+    Symbol symbol{' ', ' ', ' ', ' '};
+    text.copy(symbol.data(), symbol.size());
+    return symbol;
+}
+
+TEST(IntensityModel, FactorsOfEveryPointAreThoseOfThePointAlone) {
+    for (const FactorCase& c : kFactorCases) {
+        SCOPED_TRACE(c.name);
+        RunParameters p = Scan(c.start, c.stop, c.step, 1.0F);
+        p.wavelength = c.wavelength;
+        p.bFactor = c.bFactor;
+        p.muR = c.muR;
+        p.monochromator = c.monochromator;
+        p.crystalSystem = c.system;
+        p.atomTypeCount = static_cast<int>(c.atoms.size());
+        for (std::size_t k = 0; k < c.atoms.size(); ++k) {
+            p.atomSymbol[k] = SymbolOf(c.atoms[k]);
+            p.atomCount[k] = 1.5F + static_cast<float>(k);
+        }
+        auto factors = std::make_unique<PointFactors>();
+        ComputeFactors(p, *factors);
+        // Bit for bit: the report prints sums of these.
+        int differences = 0;
+        for (int j = 1; j <= p.pointCount; ++j) {
+            const float twoTheta = c.start + static_cast<float>(j - 1) * c.step;
+            const auto index = static_cast<std::size_t>(j);
+            const std::array<float, 5> alone = {
+                LorentzPolarisation(twoTheta, c.monochromator), TemperatureFactor(twoTheta, p),
+                ScatteringPower(twoTheta, p), Transmission(twoTheta, c.muR),
+                Multiplicity(twoTheta, c.system)};
+            const std::array<float, 5> computed = {
+                factors->lpFactor[index], factors->tempFactor[index], factors->scatPower[index],
+                factors->transmission[index], factors->multiplicity[index]};
+            for (std::size_t f = 0; f < 5; ++f) {
+                if (std::bit_cast<std::uint32_t>(computed[f]) !=
+                        std::bit_cast<std::uint32_t>(alone[f]) &&
+                    ++differences <= 5) {
+                    ADD_FAILURE() << "point " << j << ", factor " << f << ": " << computed[f]
+                                  << ", alone " << alone[f];
+                }
+            }
+        }
+        EXPECT_EQ(differences, 0);
     }
 }
 
