@@ -45,16 +45,16 @@ char* PutInt(char* p, int v) {
     return p;
 }
 
-// The common case in data files, "-123.456" followed only by blanks, goes
-// straight to std::from_chars. Trailing blanks cannot change such a number:
-// behind a written point a blank read as zero adds nothing. Whole numbers
-// qualify only without implied decimals and without trailing blanks that BZ
-// would turn into zeros. Returns false, touching nothing, for anything else
-// (exponents, inner blanks, signs with '+', errors).
+// The common case in data files, "-123.456" followed only by blanks, skips the full path.
+// Trailing blanks cannot change such a number: behind a written point a blank read as zero adds
+// nothing; digits without a point qualify only without trailing blanks that BZ would turn into
+// zeros. Returns false, touching nothing, for anything else (exponents, inner blanks, signs with
+// '+', errors).
 //
-// Short numbers, the usual ones, do not need from_chars: when the digits form an integer m that
-// the type holds exactly and 10^d (d digits behind the point) is exact too, m / 10^d is one
-// correctly rounded division, the same value from_chars gives (Clinger's fast path).
+// Short numbers, the usual ones, need no conversion routine: when the digits form an integer m
+// that the type holds exactly and 10^d (d digits behind the written or implied point) is exact
+// too, m / 10^d is one correctly rounded division, the value the full path gives (Clinger's fast
+// path). Longer ones with a written point (or no implied decimals) go to std::from_chars.
 template <typename T>
 struct ExactDecimal;
 template <>
@@ -112,15 +112,22 @@ bool TryPlainDecimal(std::string_view s, int implied, Blanks blanks, T& value) {
             return false;
         }
     }
-    if (!digit || (!point && (implied != 0 || (blanks == Blanks::AsZero && end < n)))) {
+    if (!digit || (!point && blanks == Blanks::AsZero && end < n)) {
         return false;
     }
-    if (digits <= ExactDecimal<T>::kDigits && decimals <= ExactDecimal<T>::kDecimals) {
+    if (!point) {
+        decimals = implied;  // the field's last `implied` digits are behind the point
+    }
+    if (digits <= ExactDecimal<T>::kDigits && decimals >= 0 &&
+        decimals <= ExactDecimal<T>::kDecimals) {
         static constexpr auto kPowers = PowersOfTen<T>();
         const T magnitude =
             static_cast<T>(mantissa) / kPowers[static_cast<std::size_t>(decimals)];
         value = negative ? -magnitude : magnitude;
         return true;
+    }
+    if (!point && implied != 0) {
+        return false;  // the digits alone are not the number
     }
     T parsed{};
     // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)

@@ -645,9 +645,48 @@ void ExpectQuickDecimalsMatchFromChars() {
     EXPECT_EQ(mismatches, 0);
 }
 
+// Digits without a point take the field's implied decimals: the quick way must agree with the
+// full path there too, sign, leading zeros, blanks behind and more decimals than digits included.
+template <typename T>
+void ExpectQuickImpliedDecimalsMatchTheFullPath() {
+    std::mt19937_64 random(20261214);
+    std::uniform_int_distribution<int> lengths(1, 12);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> implied(0, 14);
+    std::string text;
+    long mismatches = 0;
+    for (long i = 0; i < 200000; ++i) {
+        text.assign(static_cast<std::size_t>(i % 3), ' ');
+        if (i % 4 == 0) {
+            text += '-';
+        }
+        const int length = lengths(random);
+        for (int k = 0; k < length; ++k) {
+            text += static_cast<char>('0' + (i % 5 == 0 && k < 2 ? 0 : digit(random)));
+        }
+        text.append(static_cast<std::size_t>(i % 2), ' ');
+        const Field field = F(static_cast<int>(text.size()), implied(random));
+        for (const Blanks blanks : {Blanks::Ignore, Blanks::AsZero}) {
+            T quick{};
+            T full{};
+            const FieldResult quickResult = ReadReal(text, field, blanks, quick);
+            const FieldResult fullResult = detail::ReadRealFull(text, field, blanks, full);
+            if ((quickResult.code != fullResult.code ||
+                 std::memcmp(&quick, &full, sizeof(T)) != 0) &&
+                ++mismatches <= 5) {
+                ADD_FAILURE() << "\"" << text << "\" F" << field.width << "." << field.decimals
+                              << ": quick " << std::hexfloat << quick << ", full " << full;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(ReadReal, QuickPlainDecimalsMatchFromChars) {
     ExpectQuickDecimalsMatchFromChars<double>();
     ExpectQuickDecimalsMatchFromChars<float>();
+    ExpectQuickImpliedDecimalsMatchTheFullPath<double>();
+    ExpectQuickImpliedDecimalsMatchTheFullPath<float>();
 }
 
 }  // namespace
