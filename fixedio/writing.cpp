@@ -182,7 +182,9 @@ bool TryWriteFixedFast(std::string& out, Field f, double x, Overflow overflow, b
     if (!(y < kMaxExact / 4)) {
         return false;
     }
-    const double whole = std::floor(y);
+    // y is not negative and below 2^51: converting to an integer truncates it exactly, which is
+    // its floor (std::floor is a library call on baseline x86-64).
+    const double whole = static_cast<double>(static_cast<std::uint64_t>(y));
     const double fraction = y - whole;
     if (std::fabs(fraction - 0.5) <= y * 0x1p-51 + 0x1p-60) {
         return false;
@@ -211,9 +213,17 @@ bool TryWriteFixedFast(std::string& out, Field f, double x, Overflow overflow, b
         body[--at] = '-';
     }
     const std::size_t len = body.size() - at;
-    const std::string_view text(body.data() + at, len);
-    AppendPadded(out, text, f.width, overflow);
     fits = static_cast<int>(len) <= f.width;
+    const auto width = static_cast<std::size_t>(f.width);
+    if (fits && width <= body.size()) {
+        // The usual narrow field: its blanks go into the buffer too, one append in all.
+        while (body.size() - at < width) {
+            body[--at] = ' ';
+        }
+        out.append(body.data() + at, width);
+        return true;
+    }
+    AppendPadded(out, std::string_view(body.data() + at, len), f.width, overflow);
     return true;
 }
 
