@@ -5,11 +5,11 @@
 # Run: compiler, CMake, Ninja and the libraries of the window, the PNG snapshots and the
 # terminal backend. Tests: GoogleTest; Xvfb, xdotool and the X11 headers (the window tests take
 # their screenshots through Xlib), ImageMagick (the window smoke test), tmux (vctesd in a
-# terminal), Ghostscript and hp2xx (hard-copy files), Google Benchmark, clang for the fuzzers,
-# and Debian's console fonts for tools/fonts/gen_fonts.py.
+# terminal), Ghostscript and hp2xx (hard-copy files), rsvg-convert (exported SVG), Google
+# Benchmark, clang for the fuzzers, and Debian's console fonts for tools/fonts/gen_fonts.py.
 run_pkgs="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev"
 test_pkgs="libx11-dev libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript \
-hp2xx clang console-data console-setup-linux"
+hp2xx librsvg2-bin clang console-data console-setup-linux"
 
 install_pkgs() {
     missing=""

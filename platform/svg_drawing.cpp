@@ -253,7 +253,8 @@ std::string SvgDrawing::Document(int width,
     AppendColor(out, palette, 0);
     out += "\"/>\n<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"square\""
            " font-family=\"monospace\" font-size=\"9\">\n";
-    for (const Element& e : elements_) {
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+        const Element& e = elements_[k];
         const int color = e.color & colorMask;
         switch (e.kind) {
             case Kind::Polyline: {
@@ -275,7 +276,19 @@ std::string SvgDrawing::Document(int width,
                 out += "\"/>\n";
                 break;
             }
-            case Kind::Rect:
+            case Kind::Rect: {
+                // Runs of the same columns on the rows just below, next in the drawing (a
+                // point's square or an error bar, drawn row by row), make one rectangle.
+                int rows = e.h;
+                while (k + 1 < elements_.size()) {
+                    const Element& below = elements_[k + 1];
+                    if (below.kind != Kind::Rect || (below.color & colorMask) != color ||
+                        below.x != e.x || below.w != e.w || below.y != e.y + rows) {
+                        break;
+                    }
+                    rows += below.h;
+                    ++k;
+                }
                 out += "<rect x=\"";
                 AppendInt(out, e.x);
                 out += "\" y=\"";
@@ -283,11 +296,12 @@ std::string SvgDrawing::Document(int width,
                 out += "\" width=\"";
                 AppendInt(out, e.w);
                 out += "\" height=\"";
-                AppendInt(out, e.h);
+                AppendInt(out, rows);
                 out += "\" fill=\"";
                 AppendColor(out, palette, color);
                 out += "\"/>\n";
                 break;
+            }
             case Kind::Text: {
                 const int length = 8 * static_cast<int>(e.text.size());
                 if (e.direction == 2) {

@@ -76,5 +76,32 @@ TEST_F(SvgDrawingTest, PixelsAndImagesBecomeRuns) {
               std::string::npos);
 }
 
+// A square of pixels drawn row by row is one rectangle; a run that is wider, in another colour
+// or not right below stays apart.
+TEST_F(SvgDrawingTest, RowsOfTheSameRunMakeOneRectangle) {
+    video.SetColor(5);
+    for (int y = 10; y < 13; ++y) {
+        for (int x = 20; x < 23; ++x) {
+            video.SetPixel(x, y);
+        }
+    }
+    for (int x = 20; x < 24; ++x) {
+        video.SetPixel(x, 13);  // wider
+    }
+    video.SetColor(6);
+    for (int x = 20; x < 24; ++x) {
+        video.SetPixel(x, 14);  // another colour
+    }
+    video.SetPixel(30, 16);
+    video.SetPixel(30, 18);  // a row skipped
+    const std::string doc = Document();
+    EXPECT_NE(doc.find("<rect x=\"20\" y=\"10\" width=\"3\" height=\"3\""), std::string::npos)
+        << doc;
+    EXPECT_NE(doc.find("<rect x=\"20\" y=\"13\" width=\"4\" height=\"1\""), std::string::npos);
+    EXPECT_NE(doc.find("<rect x=\"20\" y=\"14\" width=\"4\" height=\"1\""), std::string::npos);
+    EXPECT_NE(doc.find("<rect x=\"30\" y=\"16\" width=\"1\" height=\"1\""), std::string::npos);
+    EXPECT_NE(doc.find("<rect x=\"30\" y=\"18\" width=\"1\" height=\"1\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace platform
