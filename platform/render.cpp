@@ -159,7 +159,8 @@ void PackRow(const std::uint8_t* src, int width, int depth, std::uint8_t* out) {
     if (depth == 4) {
         const int pairs = width / 2;
         for (int i = 0; i < pairs; ++i) {
-            out[i] = static_cast<std::uint8_t>((src[2 * i] << 4U) | (src[2 * i + 1] & 15U));
+            out[i] = static_cast<std::uint8_t>((static_cast<unsigned>(src[2 * i]) << 4U) |
+                                               (src[2 * i + 1] & 15U));
         }
         if ((width & 1) != 0) {
             out[pairs] = static_cast<std::uint8_t>(src[width - 1] << 4U);

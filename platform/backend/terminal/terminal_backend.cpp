@@ -240,7 +240,7 @@ private:
                         return KeyEvent(key, kShiftAlt);
                     }
                 } else if (kind != ERR) {
-                    unget_wch(next);
+                    unget_wch(static_cast<wchar_t>(next));
                 }
                 return Named(KeyName::Esc, 0);
             }
