@@ -59,7 +59,8 @@ if command -v rsvg-convert > /dev/null; then
     rsvg-convert h.svg -o h_svg.png || fail "herc svg: rsvg-convert failed"
     [ "$("$probe" size h_svg.png)" = "1440 696" ] || fail "herc svg at scale 2: not 1440 x 696"
 else
-    echo "rsvg-convert is missing: the SVG is not rendered"
+    # ./test installs it: without the renderer the acceptance of the SVG is not checked at all.
+    fail "rsvg-convert is missing (Debian package librsvg2-bin): the SVG cannot be rendered"
 fi
 
 # 3. EPS by Ghostscript and HP-GL by hp2xx, without a message.
@@ -69,12 +70,16 @@ if command -v gs > /dev/null; then
     gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r72 -o eps.png x.eps \
         > gs.txt 2>&1 || fail "eps: Ghostscript failed"
     [ ! -s gs.txt ] || fail "eps: Ghostscript said $(cat gs.txt)"
+else
+    fail "gs is missing (Debian package ghostscript): the EPS cannot be rendered"
 fi
 "$torvik" --export x.hpgl plotinfo || fail "hpgl: status $?"
 if command -v hp2xx > /dev/null; then
     hp2xx -q -m png -f hpgl.png x.hpgl > hp2xx.txt 2>&1 || fail "hpgl: hp2xx failed"
     ! grep -q -e rror -e nknown hp2xx.txt || fail "hpgl: hp2xx said $(cat hp2xx.txt)"
     [ -s hpgl.png ] || fail "hpgl: nothing rendered"
+else
+    fail "hp2xx is missing (Debian package hp2xx): the HP-GL cannot be rendered"
 fi
 
 # 4. --window as the plot limits: a narrower range is a different picture of the same size.
