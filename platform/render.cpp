@@ -194,6 +194,50 @@ const std::uint8_t* StoredRow(void* context, int y) {
     return rows.first + static_cast<std::size_t>(y) * rows.rowBytes;
 }
 
+// Rows of palette indices (one a byte, `stride` apart) packed one at a time as the encoder asks
+// for them, each `scale` times wider and repeated `scale` times: no packed copy of the whole
+// picture is made.
+struct IndexRows {
+    IndexRows(const std::uint8_t* firstRow, std::size_t rowStride, int rowWidth, int times, int bits)
+        : first(firstRow),
+          stride(rowStride),
+          width(rowWidth),
+          scale(times),
+          depth(bits),
+          packed(static_cast<std::size_t>((rowWidth * times * bits + 7) / 8)),
+          line(times > 1 ? static_cast<std::size_t>(rowWidth * times) : 0) {}
+    const std::uint8_t* first;
+    std::size_t stride;
+    int width;
+    int scale;
+    int depth;
+    std::vector<std::uint8_t> packed;  // the packed row last asked for
+    std::vector<std::uint8_t> line;    // a row widened by the scale
+    int packedRow = -1;
+};
+
+const std::uint8_t* IndexRow(void* context, int y) {
+    auto& rows = *static_cast<IndexRows*>(context);
+    const int row = y / rows.scale;
+    if (row != rows.packedRow) {
+        // Packing keeps only the low bits of each index, as many as the depth.
+        const std::uint8_t* src = rows.first + static_cast<std::size_t>(row) * rows.stride;
+        if (rows.scale == 1) {
+            PackRow(src, rows.width, rows.depth, rows.packed.data());
+        } else {
+            std::uint8_t* dst = rows.line.data();
+            for (int x = 0; x < rows.width; ++x) {
+                for (int k = 0; k < rows.scale; ++k) {
+                    *dst++ = src[x];
+                }
+            }
+            PackRow(rows.line.data(), rows.width * rows.scale, rows.depth, rows.packed.data());
+        }
+        rows.packedRow = row;
+    }
+    return rows.packed.data();
+}
+
 // The libpng part: nothing with a destructor lives here, since libpng reports errors by
 // longjmp. An indexed picture has `depth` bits a pixel in its rows, an RGB one 8 a channel.
 bool WritePngBytes(int width,
@@ -263,60 +307,12 @@ bool EncodePng(const RgbImage& image, std::string& bytes, std::string& error) {
             WritePngBytes(image.width, image.height, picture, 8, {&StoredRow, &rgb}, bytes),
             error);
     }
-    const int depth = picture.colors <= 2 ? 1 : 4;
-    const std::size_t rowBytes = static_cast<std::size_t>((image.width * depth + 7) / 8);
-    std::vector<std::uint8_t> packed(rowBytes * static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        PackRow(picture.index.data() +
-                    static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
-                image.width, depth, packed.data() + static_cast<std::size_t>(y) * rowBytes);
-    }
-    StoredRows rows{packed.data(), rowBytes};
-    return Encoded(
-        WritePngBytes(image.width, image.height, picture, depth, {&StoredRow, &rows}, bytes),
-        error);
+    IndexRows rows(picture.index.data(), static_cast<std::size_t>(image.width), image.width, 1,
+                   picture.colors <= 2 ? 1 : 4);
+    return Encoded(WritePngBytes(image.width, image.height, picture, rows.depth,
+                                 {&IndexRow, &rows}, bytes),
+                   error);
 }
-
-namespace {
-
-// The screen's rows packed one at a time as the encoder asks for them, each `scale` times
-// wider and repeated `scale` times: no packed copy of the whole picture is made.
-struct ScreenRows {
-    const Screen* screen = nullptr;
-    int scale = 1;
-    int depth = 4;
-    std::uint8_t mask = 15;
-    std::vector<std::uint8_t> line;    // a row widened by the scale
-    std::vector<std::uint8_t> packed;  // the packed row last asked for
-    int packedRow = -1;
-};
-
-const std::uint8_t* ScreenRow(void* context, int y) {
-    auto& rows = *static_cast<ScreenRows*>(context);
-    const int row = y / rows.scale;
-    if (row != rows.packedRow) {
-        const int width = rows.screen->width;
-        const std::uint8_t* src =
-            rows.screen->pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
-        if (rows.scale == 1) {
-            // Packing keeps only the low bits of each index anyway.
-            PackRow(src, width, rows.depth, rows.packed.data());
-        } else {
-            std::uint8_t* dst = rows.line.data();
-            for (int x = 0; x < width; ++x) {
-                const auto v = static_cast<std::uint8_t>(src[x] & rows.mask);
-                for (int k = 0; k < rows.scale; ++k) {
-                    *dst++ = v;
-                }
-            }
-            PackRow(rows.line.data(), width * rows.scale, rows.depth, rows.packed.data());
-        }
-        rows.packedRow = row;
-    }
-    return rows.packed.data();
-}
-
-}  // namespace
 
 bool EncodeScreenPng(const Screen& screen, int scale, std::string& bytes, std::string& error) {
     if (!screen.isGraphics || scale < 1) {
@@ -332,18 +328,10 @@ bool EncodeScreenPng(const Screen& screen, int scale, std::string& bytes, std::s
         picture.palette[i] = {Channel8(screen.palette[i].r), Channel8(screen.palette[i].g),
                               Channel8(screen.palette[i].b)};
     }
-    ScreenRows rows;
-    rows.screen = &screen;
-    rows.scale = scale;
-    rows.depth = picture.colors <= 2 ? 1 : 4;
-    rows.mask = static_cast<std::uint8_t>(picture.colors <= 2 ? 1 : 15);
-    const int width = screen.width * scale;
-    rows.packed.resize(static_cast<std::size_t>((width * rows.depth + 7) / 8));
-    if (scale > 1) {
-        rows.line.resize(static_cast<std::size_t>(width));
-    }
-    return Encoded(WritePngBytes(width, screen.height * scale, picture, rows.depth,
-                                 {&ScreenRow, &rows}, bytes),
+    IndexRows rows(screen.pixels.data(), static_cast<std::size_t>(screen.width), screen.width,
+                   scale, picture.colors <= 2 ? 1 : 4);
+    return Encoded(WritePngBytes(screen.width * scale, screen.height * scale, picture, rows.depth,
+                                 {&IndexRow, &rows}, bytes),
                    error);
 }
 
