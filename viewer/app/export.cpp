@@ -341,7 +341,7 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 bool LoadPlot(platform::Pc& pc, ViewerState& state, const std::vector<std::string>& args) {
     state.reading.args = args;
     state.reading.unattended = true;
-    if (StartViewer(pc, state, false) != 0) {
+    if (StartViewer(pc, state) != 0) {
         return false;
     }
     ClearTextScreen(pc);

@@ -150,12 +150,12 @@ void DrawMainStatusLine(platform::Pc& pc, const ViewerState& state) {
     WriteStatusLine(pc, state, text);
 }
 
-int StartViewer(platform::Pc& pc, ViewerState& state, bool showTitle) {
+int StartViewer(platform::Pc& pc, ViewerState& state) {
     MouseReset(pc, state.devices);
     SetButtonCodes(state.devices, key::kLeftButton, key::kRightButton);
     state.main.startTicks = ClockTicks(pc);
-    if (showTitle) {
-        TitlePanel(pc);
+    if (!state.reading.unattended) {
+        TitlePanel(pc);  // no one to see it in an export
     }
     StoreVideoInfo(pc, state);
     if (state.video.adapter == platform::kAdapterMda) {
@@ -170,7 +170,7 @@ int StartViewer(platform::Pc& pc, ViewerState& state, bool showTitle) {
 
 int RunViewer(platform::Pc& pc, ViewerState& state) {
     MainState& main = state.main;
-    if (const int status = StartViewer(pc, state, true); status != 0) {
+    if (const int status = StartViewer(pc, state); status != 0) {
         return status;
     }
     if (const int status = LoadAndShow(pc, state); status != 0) {

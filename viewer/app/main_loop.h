@@ -15,10 +15,11 @@ namespace viewer {
 // status (0 after a normal end). Fatal start-up failures return 1 after their message.
 int RunViewer(platform::Pc& pc, ViewerState& state);
 
-// The start of every run before the data is read: the mouse, the title panel (when
-// `showTitle`), the video check, the configuration file, the user's logo and the wavelengths.
-// Returns 0, or the exit status after a fatal message (no graphics on a monochrome adapter).
-int StartViewer(platform::Pc& pc, ViewerState& state, bool showTitle);
+// The start of every run before the data is read: the mouse, the title panel (not in an
+// unattended run), the video check, the configuration file, the user's logo and the
+// wavelengths. Returns 0, or the exit status after a fatal message (no graphics on a
+// monochrome adapter).
+int StartViewer(platform::Pc& pc, ViewerState& state);
 
 // After the data has been read: the load statistics, the menu mode, the graphics mode and the
 // layout of the windows. Returns 0, or the exit status when graphics cannot be set.

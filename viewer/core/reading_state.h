@@ -16,8 +16,8 @@ struct ReadingState {
     std::int16_t reflectionCount = 0;  // reflections of all phases, as the readers counted
     int pickerSorted = 0;              // 1 while the file picker shows its names sorted
     int driveChoice = 0;               // the drive last chosen in the picker's drive survey
-    // A run without a user (export): reports wait for no key, and a file that could not be
-    // read is remembered here instead.
+    // A run without a user (export): no title panel, reports wait for no key, and a file that
+    // could not be read is remembered here instead.
     bool unattended = false;
     bool readFailed = false;
     bool nameMissing = false;  // the failure was a name that is no file (said on stderr)
