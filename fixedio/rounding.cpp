@@ -70,14 +70,18 @@ bool TryInt(double x, std::int16_t& out) {
     return ToIntChecked(Truncated(x), out);
 }
 
-bool TryNintEven(double x, std::int32_t& out) {
+double NearestEven(double x) {
     // Not std::nearbyint: that follows the current floating-point rounding mode.
-    double whole = Floored(x);
+    const double whole = Floored(x);
     const double frac = x - whole;
     if (frac > 0.5 || (frac == 0.5 && std::fmod(whole, 2.0) != 0.0)) {
-        whole += 1.0;
+        return whole + 1.0;
     }
-    return ToIntChecked(whole, out);
+    return whole;
+}
+
+bool TryNintEven(double x, std::int32_t& out) {
+    return ToIntChecked(NearestEven(x), out);
 }
 
 std::int32_t Nint32(double x) {
