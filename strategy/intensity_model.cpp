@@ -80,6 +80,12 @@ float TemperatureExponent(float twoTheta, const RunParameters& params) {
     return -2.0F * params.bFactor * (s * s);
 }
 
+// A thin cylinder (muR below 1, above nothing at all): its transmission is an exponential;
+// thicker ones come from the table.
+bool IsThinCylinder(float muR) {
+    return muR > 1.0e-6F && muR < 1.0F;
+}
+
 // ln of the transmission of a cylinder of muR below 1, where an exponential fits it.
 float ThinCylinderExponent(float twoTheta, float muR) {
     const float sinTheta = std::sin(twoTheta / 2.0F * kDegToRad);
@@ -241,7 +247,7 @@ float Transmission(float twoTheta, float muR) {
     if (muR <= 1.0e-6F) {
         return 1.0F;
     }
-    if (muR < 1.0F) {
+    if (IsThinCylinder(muR)) {
         return std::exp(ThinCylinderExponent(twoTheta, muR));
     }
     const float thetaDeg = twoTheta / 2.0F;
@@ -295,7 +301,7 @@ void ComputeFactors(const RunParameters& params, PointFactors& factors) {
                                rows, factors.scatPower);
     }
     // The thin-cylinder case of Transmission, the only one with an exponential.
-    if (params.muR > 1.0e-6F && params.muR < 1.0F) {
+    if (IsThinCylinder(params.muR)) {
         for (std::size_t j = 1; j <= count; ++j) {
             factors.transmission[j] =
                 ThinCylinderExponent(TwoThetaOfPoint(static_cast<int>(j), params), params.muR);
