@@ -121,7 +121,8 @@ private:
 };
 
 // Replaces (or creates) `path` with `bytes`: a temporary file in the same folder, flushed to
-// the disk, then renamed, so the name shows the old file or the whole new one, never half.
+// the disk when Durable, then renamed, so the name shows the old file or the whole new one,
+// never half.
 WriteResult ReplaceFile(const std::filesystem::path& path,
                         std::string_view bytes,
                         Durability durability = Durability::Durable);
