@@ -70,18 +70,14 @@ bool TryInt(double x, std::int16_t& out) {
     return ToIntChecked(Truncated(x), out);
 }
 
-double NearestEven(double x) {
+bool TryNintEven(double x, std::int32_t& out) {
     // Not std::nearbyint: that follows the current floating-point rounding mode.
-    const double whole = Floored(x);
+    double whole = Floored(x);
     const double frac = x - whole;
     if (frac > 0.5 || (frac == 0.5 && std::fmod(whole, 2.0) != 0.0)) {
-        return whole + 1.0;
+        whole += 1.0;
     }
-    return whole;
-}
-
-bool TryNintEven(double x, std::int32_t& out) {
-    return ToIntChecked(NearestEven(x), out);
+    return ToIntChecked(whole, out);
 }
 
 std::int32_t Nint32(double x) {

@@ -16,8 +16,6 @@ namespace fixedio {
 [[nodiscard]] bool TryInt(double x, std::int16_t& out);
 // Nearest whole number with halves to even (2.5 -> 2, 3.5 -> 4), same reporting.
 [[nodiscard]] bool TryNintEven(double x, std::int32_t& out);
-// The same as a double, for any magnitude (NaN stays NaN), whatever the rounding mode.
-double NearestEven(double x);
 
 // Saturating forms for values known to be in range, or where the limit is the
 // sensible answer (NaN gives 0).

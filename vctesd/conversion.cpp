@@ -104,6 +104,17 @@ bool AppendKeepingValue(std::string& out, double value, int width, int decimals)
     return true;
 }
 
+// The nearest whole number, ties to even (std::nearbyint in the default rounding mode, which is
+// a library call on baseline x86-64; this is in the innermost loop of the time recovery).
+double NearestWhole(double x) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double magnitude = std::fabs(x);
+    if (!(magnitude < kTwo52)) {
+        return x;  // already whole, or not a number
+    }
+    return std::copysign((magnitude + kTwo52) - kTwo52, x);
+}
+
 // True when counts c measured for t seconds are written as this rate and ESD (two decimals).
 bool Reproduces(double c, double t, double rate, double esd) {
     constexpr double kHalfUnit = 0.005 + 1e-9;
@@ -118,7 +129,7 @@ bool Reproduces(double c, double t, double rate, double esd) {
 // Whole counts that, measured for t seconds, are written as this rate and ESD; false when none.
 bool CountsFor(double t, double rate, double esd, double& counts) {
     const double expected = rate * t;
-    const double guess = fixedio::NearestEven(expected);
+    const double guess = NearestWhole(expected);
     // |c / t - rate| <= half a unit means |c - rate t| <= half a unit times t: with a margin
     // far wider than the rounding of either form, a product rules out most candidates before
     // the exact test divides.
@@ -152,7 +163,7 @@ void TimeCandidates(double rate,
     }
     constexpr double kMaxSearch = 2000.0;
     const double reach = spread < kMaxSearch ? spread : kMaxSearch;
-    const double center = fixedio::NearestEven(estimate * 100.0);
+    const double center = NearestWhole(estimate * 100.0);
     const auto high = static_cast<long>(center + reach);
     double counts = 0.0;
     for (auto m = static_cast<long>(center - reach); m <= high; ++m) {

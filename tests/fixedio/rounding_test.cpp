@@ -101,11 +101,6 @@ TEST(Rounding, AgreesWithTheLibraryRoundings) {
         check(TryNint(x, v), std::round(x), "nint");
         check(TryInt(x, v), std::trunc(x), "int");
         check(TryNintEven(x, v), std::nearbyint(x), "nint to even");
-        const double even = NearestEven(x);
-        if (!(even == std::nearbyint(x) || (std::isnan(even) && std::isnan(x))) &&
-            ++mismatches <= 5) {
-            ADD_FAILURE() << "nearest even of " << std::hexfloat << x << ": " << even;
-        }
     }
     EXPECT_EQ(mismatches, 0);
 }
