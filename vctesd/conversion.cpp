@@ -105,7 +105,9 @@ bool AppendKeepingValue(std::string& out, double value, int width, int decimals)
 }
 
 // The nearest whole number, ties to even (std::nearbyint in the default rounding mode, which is
-// a library call on baseline x86-64; this is in the innermost loop of the time recovery).
+// a library call on baseline x86-64; this is in the innermost loop of the time recovery). Not
+// fixedio::TryNintEven: that one holds in any rounding mode through integer conversions, whose
+// latency costs this loop a sixth of the whole conversion.
 double NearestWhole(double x) {
     constexpr double kTwo52 = 4503599627370496.0;
     const double magnitude = std::fabs(x);
