@@ -108,7 +108,7 @@ TEST_F(MenuScreenTest, DimmedItemsAreCheckeredButStillGiveTheirCode) {
     state->main.menuMode = 0;
     state->main.hasHkl = 0;  // "h K l" dimmed
     state->main.hasIntensities = 1;
-    state->main.hasRefinedBackground = 1;
+    state->main.hasRefinedBackground = RefinedBackground::InCompanionFile;
     state->main.hasPhaseCurves = 1;
     state->display.diffFraction = 0.2F;
     DrawMenuBar(pc(), *state);

@@ -25,6 +25,7 @@
 #include "viewer/hardcopy/hpgl.h"
 #include "viewer/hardcopy/plot_dialog.h"
 #include "viewer/hardcopy/postscript.h"
+#include "viewer/input/file_formats.h"
 #include "viewer/input/input_selection.h"
 
 namespace viewer {
@@ -98,7 +99,7 @@ bool IsSwitch(std::string_view arg) {
 }
 
 bool IsKnownSwitch(std::string_view arg) {
-    return std::string_view("xnrvfsgpc").find(arg[1]) != std::string_view::npos;
+    return arg[1] != ' ' && FormatOfCode(arg[1]) != nullptr;
 }
 
 bool FolderIsWritable(const fs::path& folder, std::string& error) {
@@ -300,29 +301,12 @@ void Say(std::string_view message) {
     platform::Pc::FatalMessage("torvik: " + std::string(message));
 }
 
-// What the readers said on the text screen, for standard error: every line but the progress
-// line.
-int EchoReport(const platform::Pc& pc) {
-    const platform::Screen screen = pc.CurrentScreen();
-    if (screen.cells == nullptr) {
-        return 0;
+// What the reads said, for standard error: every report line and failure, each whole.
+int EchoReport(const ReadingState& reading) {
+    for (const std::string& message : reading.messages) {
+        Say(message);
     }
-    int said = 0;
-    const std::string text = platform::TextSnapshot(*screen.cells);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        const std::size_t first = line.find_first_not_of(' ');
-        const std::size_t last = line.find_last_not_of(' ');
-        if (first == std::string::npos || line.compare(first, 10, "Reading...") == 0) {
-            continue;
-        }
-        Say(line.substr(first, last - first + 1));
-        ++said;
-    }
-    return said;
+    return static_cast<int>(reading.messages.size());
 }
 
 bool WriteBytes(const std::string& path, const std::string& bytes) {
@@ -350,7 +334,7 @@ bool LoadPlot(platform::Pc& pc, ViewerState& state, const std::vector<std::strin
     const ReadingState& reading = state.reading;
     const bool unread = reading.argIndex < static_cast<int>(reading.args.size());
     if (reading.readFailed || state.main.plotCount == kNothingLoaded || unread) {
-        const int said = EchoReport(pc);
+        const int said = EchoReport(reading);
         if (unread && !reading.readFailed && state.main.plotCount != kNothingLoaded) {
             Say(reading.args[static_cast<std::size_t>(reading.argIndex)] +
                 ": not read (a plot holds at most 4 raw patterns)");

@@ -33,7 +33,7 @@ void DrawCompanion(platform::Pc& pc, ViewerState& state, int first) {
 }  // namespace
 
 Next RefinedBackgroundMenu(platform::Pc& pc, ViewerState& state) {
-    if (state.main.hasRefinedBackground == 0) {
+    if (state.main.hasRefinedBackground == RefinedBackground::None) {
         return Next::Wait;
     }
     WriteStatusLine(pc, state, "Refined background");

@@ -93,7 +93,7 @@ void DrawMenuBar(platform::Pc& pc, const ViewerState& state) {
     const bool noDifference = state.display.diffFraction == 0.0F;
     if (mode == kMenuRefinement) {
         const std::array<bool, 5> dim = {noDifference, main.hasHkl == 0, main.hasIntensities == 0,
-                                         main.hasRefinedBackground == 0, main.hasPhaseCurves == 0};
+                                         main.hasRefinedBackground == RefinedBackground::None, main.hasPhaseCurves == 0};
         for (std::size_t i = 0; i < dim.size(); ++i) {
             if (dim[i]) {
                 DimItem(pc, static_cast<int>(i) + 1, y);

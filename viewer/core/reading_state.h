@@ -21,6 +21,9 @@ struct ReadingState {
     bool unattended = false;
     bool readFailed = false;
     bool nameMissing = false;  // the failure was a name that is no file (said on stderr)
+    // What the reads of the last call said, for standard error: the readers' reports and each
+    // failure as one whole line with the file's full path and the reason.
+    std::vector<std::string> messages;
 };
 
 }  // namespace viewer

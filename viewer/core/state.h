@@ -409,6 +409,10 @@ struct InputDevices {
     std::int16_t textInsert = 0;  // insert mode of the text-mode entry fields, kept for the run
 };
 
+// Where the refined background of a refinement plot is: none, the curve companion file of a
+// DBWS plot file, or yBack as the file gave it.
+enum class RefinedBackground : std::int16_t { None = 0, InCompanionFile = 1, InPattern = 2 };
+
 // MainState::plotCount: nothing loaded, a refinement plot, or 1..4 raw patterns.
 constexpr std::int16_t kNothingLoaded = -1;
 constexpr std::int16_t kRefinementPlot = 0;
@@ -428,7 +432,7 @@ struct MainState {
     std::int16_t statusLineY = 0;     // vertical pixels - 19
     std::int16_t hasHkl = 0;
     std::int16_t hasIntensities = 0;
-    std::int16_t hasRefinedBackground = 0;  // 1 in the companion curve file, 2 in yBack
+    RefinedBackground hasRefinedBackground = RefinedBackground::None;
     std::int16_t minPeakIntensity = 0;
     std::int16_t hasPhaseCurves = 0;
 

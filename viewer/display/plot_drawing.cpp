@@ -645,7 +645,7 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
             }
             DrawBackgroundPoints(pc, state, 10, state.main.backPointCount);
         }
-        if (state.main.hasRefinedBackground == 2) {
+        if (state.main.hasRefinedBackground == RefinedBackground::InPattern) {
             DrawPattern(pc, state, 5, colors[ColorItem::Differ], back);
         }
         if (d.diffFraction * static_cast<float>(state.main.diffWindowOn) > 0.0F) {

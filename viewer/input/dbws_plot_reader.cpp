@@ -17,7 +17,7 @@
 
 #include "fixedio/fixedio.h"
 #include "platform/dos_files.h"
-#include "viewer/core/state.h"
+#include "viewer/input/plot_data.h"
 #include "viewer/input/reader_support.h"
 #include "viewer/input/reflection_processing.h"
 
@@ -75,9 +75,10 @@ ReadStatus EndsEarly(const LineCursor& lines, std::string_view what) {
 // The reflection section, from line 3 on. Fills the lists in file order and sets the counts.
 ReadStatus ReadReflections(LineCursor& lines,
                            int declaredPhases,
-                           ViewerState& state,
+                           float cutOff,
+                           PlotData& out,
                            ReportLines& report) {
-    ReflectionList& list = state.reflections;
+    ReflectionList& list = out.reflections;
     // One value per declared phase, 8 per line from column 38; at least one line.
     {
         fixedio::ListReader values(lines, fixedio::Format{X(37)}.Repeat(8, {I(4)}));
@@ -102,7 +103,6 @@ ReadStatus ReadReflections(LineCursor& lines,
         report.push_back(" Warning: only " + fixedio::FormatInt(I(5), kMaxPhases) +
                          " phases can be read in");
     }
-    const float cutOff = state.extensions.intensityCutOff;
     int total = 0;
     for (int p = 1; p <= phases; ++p) {
         if (!lines.Next(line)) {  // the phase name, not used
@@ -144,7 +144,7 @@ ReadStatus ReadReflections(LineCursor& lines,
             list.RefH(total) = h;
             list.RefK(total) = k;
             list.RefL(total) = l;
-            state.refIntensity.Raw(total) = intensity;
+            out.refIntensity.Raw(total) = intensity;
             ++count;
         }
         list.PhaseRefCount(p) = static_cast<std::int16_t>(count);
@@ -157,7 +157,7 @@ ReadStatus ReadReflections(LineCursor& lines,
 ReadStatus ReadData(LineCursor& lines,
                     std::string_view dataFileName,
                     bool companionExists,
-                    ViewerState& state,
+                    PlotData& out,
                     ReportLines& report) {
     lines.Rewind();
     std::string_view line;
@@ -190,8 +190,9 @@ ReadStatus ReadData(LineCursor& lines,
         lastPoint = kMaxPatternPoints - 1;
     }
     const std::string companion = DbwsCompanionName(dataFileName);
-    state.main.hasPhaseCurves = companionExists ? 1 : 0;
-    state.main.hasRefinedBackground = companionExists ? 1 : 0;
+    out.hasPhaseCurves = companionExists ? 1 : 0;
+    out.hasRefinedBackground =
+        companionExists ? RefinedBackground::InCompanionFile : RefinedBackground::None;
     if (!companionExists) {
         report.push_back(" " + companion + " not found");
     }
@@ -227,7 +228,7 @@ ReadStatus ReadData(LineCursor& lines,
     if (!lines.Next(line)) {
         return EndsEarly(lines, "the data points");
     }
-    PatternArrays& pattern = state.pattern;
+    PatternArrays& pattern = out.pattern;
     for (int i = 0; i <= lastPoint; ++i) {
         if (!lines.Next(line)) {
             return EndsEarly(
@@ -245,12 +246,12 @@ ReadStatus ReadData(LineCursor& lines,
         const auto index = static_cast<std::size_t>(i);
         pattern.yDiff[index] = pattern.yObs[index] - pattern.yCalc[index];
     }
-    state.scan.twoThetaMin = start;
-    state.scan.stepWidth = step;
-    state.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
-    state.full.fullStart = start;
-    state.full.fullEnd = start + static_cast<float>(lastPoint) * step;
-    state.main.plotCount = kRefinementPlot;
+    out.scan.twoThetaMin = start;
+    out.scan.stepWidth = step;
+    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.full.fullStart = start;
+    out.full.fullEnd = start + static_cast<float>(lastPoint) * step;
+    out.kind = DataKind::RefinementPlot;
     report.push_back(".");
     return {};
 }
@@ -276,57 +277,40 @@ std::string DbwsCompanionName(std::string_view dataFileName) {
     return std::string(dataFileName.substr(0, end)) + ".bin";
 }
 
-ReadStatus ReadDbwsPlotFile(std::string_view image,
-                            std::string_view dataFileName,
-                            bool companionExists,
-                            ViewerState& state,
-                            std::int16_t& reflectionCount,
-                            ReportLines& report) {
-    LineCursor lines(image);
+ReadStatus ReadDbwsPlotFile(const InputFile& file, PlotData& out, ReportLines& report) {
+    LineCursor lines(file.image);
     std::string_view line;
-    fixedio::FixedText<70> title;
     Line2 head;
     if (lines.Next(line)) {
         FieldCursor in(line, 1);
-        in.Read(A(70), title);
+        in.Read(A(70), out.scan.plotTitle);
+        out.hasTitle = true;
         if (lines.Next(line)) {
             head = ReadLine2(line, 2);
         }
     }
-    // A file that is not ours leaves the loaded data, title and phase count as they were: they
-    // still describe the plot on screen.
     if (head.variant == Variant::Unknown) {
         return ReadFailure(ReadCode::NotRecognised, 2, "line 2 holds no DBWS key word");
     }
-
-    state.scan.plotTitle = title;
-    state.reflections.phaseRefCount.fill(0);
-    state.reflections.phaseCount = 0;
-    state.main.hasHkl = 0;
-    state.main.hasIntensities = 0;
-    reflectionCount = 0;
     if (head.variant == Variant::WithReflections) {
         const int declared = std::max<int>(head.phaseCount, 0);
-        ReadStatus status = ReadReflections(lines, declared, state, report);
-        if (!status.IsOk()) {
-            DiscardPlotData(state, reflectionCount);
+        if (ReadStatus status =
+                ReadReflections(lines, declared, file.settings.intensityCutOff, out, report);
+            !status.IsOk()) {
             return status;
         }
-        if (state.reflections.TotalCount() > 0) {
-            state.main.hasHkl = state.reflections.RefCode(1) != 0 ? 1 : 0;
-            state.main.hasIntensities = state.refIntensity.Raw(1) != 0.0F ? 1 : 0;
-            if (state.reflections.RefCode(1) == 0) {
-                PairKAlphaLines(state);
+        ReflectionList& list = out.reflections;
+        if (list.TotalCount() > 0) {
+            out.hasHkl = list.RefCode(1) != 0 ? 1 : 0;
+            out.hasIntensities = out.refIntensity.Raw(1) != 0.0F ? 1 : 0;
+            if (list.RefCode(1) == 0) {
+                PairKAlphaLines(list, file.settings.wavelength[1], file.settings.wavelength[2]);
             }
         }
-        SortReflections(state, reflectionCount);
-        NormalizeIntensities(state);
+        SortReflections(list, out.refIntensity, out.reflectionCount);
+        NormalizeIntensities(list, out.refIntensity);
     }
-    ReadStatus status = ReadData(lines, dataFileName, companionExists, state, report);
-    if (!status.IsOk()) {
-        DiscardPlotData(state, reflectionCount);
-    }
-    return status;
+    return ReadData(lines, file.name, file.companionExists, out, report);
 }
 
 }  // namespace viewer

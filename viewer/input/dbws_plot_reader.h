@@ -11,7 +11,8 @@
 
 namespace viewer {
 
-struct ViewerState;
+struct InputFile;
+struct PlotData;
 
 // True when line 2 of the file image carries one of the two DBWS key words.
 bool RecogniseDbwsPlotFile(std::string_view image);
@@ -21,20 +22,16 @@ bool RecogniseDbwsPlotFile(std::string_view image);
 // a directory part of `dataFileName` is kept.
 std::string DbwsCompanionName(std::string_view dataFileName);
 
-// Reads a DBWS plot file image into `state` and appends its report lines to `report`.
-// `companionExists` tells whether DbwsCompanionName(dataFileName) exists.
+// Reads a DBWS plot file (file.image; file.companionExists tells whether
+// DbwsCompanionName(file.name) exists) into `out` and appends its report lines to `report`.
+// Reflections below file.settings.intensityCutOff are dropped; a list without line codes is
+// paired with file.settings' K-alpha wavelengths.
 //
 // - Ok: pattern, reflections (sorted, codes with phase numbers, intensities 0..999), FullRange,
-//   plotCount = 0 and the data flags are set; `reflectionCount` is the number of reflections.
-// - NotRecognised: line 2 holds neither key word, or cannot be read; `state` is unchanged.
+//   the title and the data flags of a refinement plot.
+// - NotRecognised: line 2 holds neither key word, or cannot be read.
 // - TooShort / BadField (file ends early, or a title, count, start, step or data line cannot
-//   be read; `line` names it): the data read so far are discarded, plotCount = -1, no
-//   reflections and no data flags; the caller reports " File reading error: ".
-fixedio::ReadStatus ReadDbwsPlotFile(std::string_view image,
-                                     std::string_view dataFileName,
-                                     bool companionExists,
-                                     ViewerState& state,
-                                     std::int16_t& reflectionCount,
-                                     ReportLines& report);
+//   be read; `line` names it): the caller reports " File reading error: ".
+fixedio::ReadStatus ReadDbwsPlotFile(const InputFile& file, PlotData& out, ReportLines& report);
 
 }  // namespace viewer

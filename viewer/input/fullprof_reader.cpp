@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "fixedio/fixedio.h"
-#include "viewer/core/state.h"
+#include "viewer/input/plot_data.h"
 
 namespace viewer {
 
@@ -65,35 +65,44 @@ int FindColumnHeader(std::string_view image, std::vector<std::string_view>& item
     return 0;
 }
 
-void SetWavelengths(ViewerState& state, float lambda1, float lambda2) {
-    state.scan.Wavelength(2) = lambda1;
-    state.scan.Wavelength(3) = lambda2;
-    state.scan.Wavelength(1) = lambda1 * 2.0F / 3.0F + lambda2 / 3.0F;
-    state.scan.Wavelength(4) = lambda1;
-    state.input.anodeSymbol.Assign("  ");
+void SetWavelengths(PlotData& out, float lambda1, float lambda2) {
+    out.scan.Wavelength(2) = lambda1;
+    out.scan.Wavelength(3) = lambda2;
+    out.scan.Wavelength(1) = lambda1 * 2.0F / 3.0F + lambda2 / 3.0F;
+    out.scan.Wavelength(4) = lambda1;
+    out.hasWavelengths = true;
 }
 
 // Excluded regions set the difference to 0 between their limits (held to the data).
-void ClearExcluded(ViewerState& state, double low, double high) {
-    const double start = state.scan.twoThetaMin;
-    const double step = state.scan.stepWidth;
+void ClearExcluded(PlotData& out, double low, double high) {
+    const double start = out.scan.twoThetaMin;
+    const double step = out.scan.stepWidth;
     const int i1 = GridIndex(std::max(0.0, (low - start) / step));
-    const int i2 = GridIndex(std::min<double>(state.scan.lastPoint, (high - start) / step));
+    const int i2 = GridIndex(std::min<double>(out.scan.lastPoint, (high - start) / step));
     for (int i = std::max(i1, 0); i <= i2; ++i) {
-        state.pattern.yDiff[static_cast<std::size_t>(i)] = 0.0F;
+        out.pattern.yDiff[static_cast<std::size_t>(i)] = 0.0F;
     }
 }
 
-void ReportPhases(const ViewerState& state, ReportLines& report) {
-    for (int p = 1; p <= state.reflections.phaseCount; ++p) {
-        report.push_back(PhaseReportLine(p, state.reflections.PhaseRefCount(p)));
+// The reflections of each phase as the file declares them, kept or not.
+void ReportPhases(const std::vector<long>& declared, ReportLines& report) {
+    for (std::size_t p = 0; p < declared.size() && p < static_cast<std::size_t>(kMaxPhases); ++p) {
+        report.push_back(PhaseReportLine(static_cast<int>(p) + 1, static_cast<int>(declared[p])));
+    }
+}
+
+void SetDifference(PlotData& out) {
+    PatternArrays& pattern = out.pattern;
+    for (int i = 0; i <= out.scan.lastPoint; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        pattern.yDiff[index] = pattern.yObs[index] - pattern.yCalc[index];
     }
 }
 
 // Keeps the reflections 1..count whose phase lies in 1..9, in order, and counts them per phase.
-int KeepListedPhases(ViewerState& state, int count) {
-    ReflectionList& list = state.reflections;
-    RefIntensities& intensities = state.refIntensity;
+int KeepListedPhases(PlotData& out, int count) {
+    ReflectionList& list = out.reflections;
+    RefIntensities& intensities = out.refIntensity;
     list.phaseRefCount.fill(0);
     int kept = 0;
     for (int r = 1; r <= count; ++r) {
@@ -115,108 +124,75 @@ int KeepListedPhases(ViewerState& state, int count) {
     return kept;
 }
 
-void SetFlags(ViewerState& state, int refinedBackground) {
-    state.main.hasPhaseCurves = 0;
-    state.main.hasRefinedBackground = static_cast<std::int16_t>(refinedBackground);
-    state.main.hasHkl = 1;
-    state.main.hasIntensities = 0;
-    state.main.plotCount = 0;
+void SetFlags(PlotData& out, RefinedBackground refinedBackground) {
+    out.hasPhaseCurves = 0;
+    out.hasRefinedBackground = refinedBackground;
+    out.hasHkl = 1;
+    out.hasIntensities = 0;
+    out.kind = DataKind::RefinementPlot;
 }
 
 // ---------------------------------------------------------------------------
 // The fixed layout
 
-ReadStatus ReadFixed(std::string_view image,
-                     ViewerState& state,
-                     std::int16_t& reflectionCount,
-                     ReportLines& report) {
-    LineCursor lines(image);
-    std::string_view line;
-    if (!lines.Next(line)) {
-        return ReadFailure(ReadCode::TooShort, 1, "the file is empty");
-    }
-    fixedio::FixedText<70> title;
-    {
-        FieldCursor in(line, 1);
-        in.Read(A(70), title);
-    }
+// Lines 1-4: title, range and step, counts, wavelengths and zero shift.
+struct FixedHead {
     float fullEnd = 0.0F;
     float fullStart = 0.0F;
     float step = 0.0F;
-    if (!lines.Next(line) || !lines.Next(line)) {
-        return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1, "the file ends in its header");
-    }
-    {
-        FieldCursor in(line, 3);
-        in.Read(F(8, 0), fullEnd);
-        in.Read(F(8, 0), fullStart);
-        in.Read(F(8, 0), step);
-        if (!in.IsOk()) {
-            return in.Status();
-        }
-    }
     std::int32_t phases = 0;
     std::int32_t points = 0;
     float lambda1 = 0.0F;
     float lambda2 = 0.0F;
     float zero = 0.0F;
+};
+
+ReadStatus ReadFixedHead(LineCursor& lines, PlotData& out, FixedHead& head) {
+    std::string_view line;
     if (!lines.Next(line)) {
-        return ReadFailure(ReadCode::TooShort, 4, "the file ends in its header");
+        return ReadFailure(ReadCode::TooShort, 1, "the file is empty");
     }
     {
-        FieldCursor in(line, 4);
-        in.Read(I(3), phases);
-        in.Read(I(7), points);
-        in.Read(F(10, 0), lambda1);
-        in.Read(F(10, 0), lambda2);
-        in.Read(F(10, 0), zero);
+        FieldCursor in(line, 1);
+        in.Read(A(70), out.scan.plotTitle);
+        out.hasTitle = true;
+    }
+    if (!lines.Next(line) || !lines.Next(line)) {
+        return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1, "the file ends in its header");
+    }
+    {
+        FieldCursor in(line, 3);
+        in.Read(F(8, 0), head.fullEnd);
+        in.Read(F(8, 0), head.fullStart);
+        in.Read(F(8, 0), head.step);
         if (!in.IsOk()) {
             return in.Status();
         }
     }
-    if (phases < 0 || points < 2 ||
-        !GridIsUsable(fullStart, step, std::min(points - 1, kMaxPatternPoints - 1)) ||
-        !std::isfinite(zero)) {
+    if (!lines.Next(line)) {
+        return ReadFailure(ReadCode::TooShort, 4, "the file ends in its header");
+    }
+    FieldCursor in(line, 4);
+    in.Read(I(3), head.phases);
+    in.Read(I(7), head.points);
+    in.Read(F(10, 0), head.lambda1);
+    in.Read(F(10, 0), head.lambda2);
+    in.Read(F(10, 0), head.zero);
+    if (!in.IsOk()) {
+        return in.Status();
+    }
+    if (head.phases < 0 || head.points < 2 ||
+        !GridIsUsable(head.fullStart, head.step,
+                      std::min(head.points - 1, kMaxPatternPoints - 1)) ||
+        !std::isfinite(head.zero)) {
         return ReadFailure(ReadCode::BadField, 4, "the grid or the counts cannot be used");
     }
-    state.scan.plotTitle = title;
-    ReflectionList& list = state.reflections;
-    list.phaseRefCount.fill(0);
-    std::vector<std::int32_t> declared(static_cast<std::size_t>(phases), 0);
-    {
-        ListReader in(lines, fixedio::Format{}.Repeat(8, {I(5)}));
-        for (std::int32_t& count : declared) {
-            in.Read(count);
-        }
-        if (ReadStatus status = in.Finish(); !status.IsOk()) {
-            return status;
-        }
-    }
-    long total = 0;
-    list.phaseCount = static_cast<std::int16_t>(std::min(phases, kMaxPhases));
-    for (std::size_t p = 0; p < declared.size(); ++p) {
-        declared[p] = std::max(declared[p], 0);
-        total += declared[p];
-        if (p < static_cast<std::size_t>(kMaxPhases)) {
-            list.PhaseRefCount(static_cast<int>(p) + 1) =
-                static_cast<std::int16_t>(std::min(declared[p], kMaxReflections));
-        }
-    }
-    SetWavelengths(state, lambda1, lambda2);
-    report.push_back(PointsReportLine(points));
-    ReportPhases(state, report);
-    int lastPoint = points - 1;
-    if (lastPoint > kMaxPatternPoints - 1) {
-        report.push_back(PointLimitReportLine());
-        lastPoint = kMaxPatternPoints - 1;
-    }
-    state.scan.twoThetaMin = fullStart;
-    state.scan.stepWidth = step;
-    state.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
-    state.full.fullStart = fullStart;
-    state.full.fullEnd = fullEnd;
+    return {};
+}
 
-    PatternArrays& pattern = state.pattern;
+// The observed, then the calculated intensities, eight to a line; points past the capacity are
+// read and dropped.
+ReadStatus ReadIntensityBlocks(LineCursor& lines, std::int32_t points, PatternArrays& pattern) {
     const fixedio::Format intensities = fixedio::Format{}.Repeat(8, {F(7, 0), X(1)});
     for (auto* target : {&pattern.yObs, &pattern.yCalc}) {
         ListReader in(lines, intensities);
@@ -231,50 +207,47 @@ ReadStatus ReadFixed(std::string_view image,
             return status;
         }
     }
+    return {};
+}
 
-    const int kept = static_cast<int>(std::min<long>(total, kMaxReflections));
-    if (total > kMaxReflections) {
-        report.push_back(ReflectionLimitReportLine());
+// The `total` coded reflections, eight to a line; the first `kept` go into the list.
+ReadStatus ReadCodedReflections(LineCursor& lines, long total, int kept, ReflectionList& list) {
+    ListReader in(lines, fixedio::Format{}.Repeat(8, {I(10)}));
+    for (long n = 1; n <= total && in.IsOk(); ++n) {
+        std::int32_t c = 0;
+        in.Read(c);
+        if (!in.IsOk() || n > kept) {
+            continue;
+        }
+        const int refNo = static_cast<int>(n);
+        const std::uint32_t u = static_cast<std::uint32_t>(c);
+        list.RefL(refNo) = static_cast<std::int16_t>(static_cast<int>(u % 256) - 128);
+        list.RefK(refNo) = static_cast<std::int16_t>(static_cast<int>((u / 256) % 256) - 128);
+        list.RefH(refNo) = static_cast<std::int16_t>(static_cast<int>((u / 65536) % 256) - 128);
+        const int t = static_cast<int>((u / 16777216) % 256);
+        list.RefCode(refNo) = static_cast<std::int16_t>(16 * (t / 8) + t % 8);
     }
-    {
-        ListReader in(lines, fixedio::Format{}.Repeat(8, {I(10)}));
-        for (long n = 1; n <= total && in.IsOk(); ++n) {
-            std::int32_t c = 0;
-            in.Read(c);
-            if (!in.IsOk() || n > kept) {
-                continue;
-            }
-            const int refNo = static_cast<int>(n);
-            const std::uint32_t u = static_cast<std::uint32_t>(c);
-            list.RefL(refNo) = static_cast<std::int16_t>(static_cast<int>(u % 256) - 128);
-            list.RefK(refNo) = static_cast<std::int16_t>(static_cast<int>((u / 256) % 256) - 128);
-            list.RefH(refNo) = static_cast<std::int16_t>(static_cast<int>((u / 65536) % 256) - 128);
-            const int t = static_cast<int>((u / 16777216) % 256);
-            list.RefCode(refNo) = static_cast<std::int16_t>(16 * (t / 8) + t % 8);
-        }
-        if (ReadStatus status = in.Finish(); !status.IsOk()) {
-            return status;
-        }
-    }
-    {
-        // Positions beyond the list are passed over so that the excluded regions follow.
-        ListReader in(lines, fixedio::Format{}.Repeat(10, {F(8, 0)}));
-        for (long n = 1; n <= total && in.IsOk(); ++n) {
-            float position = 0.0F;
-            in.Read(position);
-            if (in.IsOk() && n <= kept) {
-                list.RefPos(static_cast<int>(n)) = position + zero;
-            }
-        }
-        if (ReadStatus status = in.Finish(); !status.IsOk()) {
-            return status;
+    return in.Finish();
+}
+
+// The positions of the `total` reflections, ten to a line, shifted by the zero; positions
+// beyond the list are passed over so that the excluded regions follow.
+ReadStatus ReadPositions(
+    LineCursor& lines, long total, int kept, float zero, ReflectionList& list) {
+    ListReader in(lines, fixedio::Format{}.Repeat(10, {F(8, 0)}));
+    for (long n = 1; n <= total && in.IsOk(); ++n) {
+        float position = 0.0F;
+        in.Read(position);
+        if (in.IsOk() && n <= kept) {
+            list.RefPos(static_cast<int>(n)) = position + zero;
         }
     }
-    reflectionCount = static_cast<std::int16_t>(KeepListedPhases(state, kept));
-    for (int i = 0; i <= lastPoint; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        pattern.yDiff[index] = pattern.yObs[index] - pattern.yCalc[index];
-    }
+    return in.Finish();
+}
+
+// The count of excluded regions, then one line of limits each.
+ReadStatus ReadExcludedRegions(LineCursor& lines, PlotData& out, ReportLines& report) {
+    std::string_view line;
     if (!lines.Next(line)) {
         return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
                            "the file ends before the excluded regions");
@@ -302,9 +275,66 @@ ReadStatus ReadFixed(std::string_view image,
         if (!in.IsOk()) {
             return in.Status();
         }
-        ClearExcluded(state, low, high);
+        ClearExcluded(out, low, high);
     }
-    SetFlags(state, 0);
+    return {};
+}
+
+ReadStatus ReadFixed(std::string_view image, PlotData& out, ReportLines& report) {
+    LineCursor lines(image);
+    FixedHead head;
+    if (ReadStatus status = ReadFixedHead(lines, out, head); !status.IsOk()) {
+        return status;
+    }
+    ReflectionList& list = out.reflections;
+    std::vector<long> declared(static_cast<std::size_t>(head.phases), 0);
+    {
+        ListReader in(lines, fixedio::Format{}.Repeat(8, {I(5)}));
+        for (long& count : declared) {
+            std::int32_t value = 0;
+            in.Read(value);
+            count = std::max(value, 0);
+        }
+        if (ReadStatus status = in.Finish(); !status.IsOk()) {
+            return status;
+        }
+    }
+    long total = 0;
+    for (const long count : declared) {
+        total += count;
+    }
+    list.phaseCount = static_cast<std::int16_t>(std::min(head.phases, kMaxPhases));
+    SetWavelengths(out, head.lambda1, head.lambda2);
+    report.push_back(PointsReportLine(head.points));
+    ReportPhases(declared, report);
+    int lastPoint = head.points - 1;
+    if (lastPoint > kMaxPatternPoints - 1) {
+        report.push_back(PointLimitReportLine());
+        lastPoint = kMaxPatternPoints - 1;
+    }
+    out.scan.twoThetaMin = head.fullStart;
+    out.scan.stepWidth = head.step;
+    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.full.fullStart = head.fullStart;
+    out.full.fullEnd = head.fullEnd;
+    if (ReadStatus status = ReadIntensityBlocks(lines, head.points, out.pattern); !status.IsOk()) {
+        return status;
+    }
+    // The list keeps the first 4096 reflections, without a word: the phase lines above say how
+    // many the file holds.
+    const int kept = static_cast<int>(std::min<long>(total, kMaxReflections));
+    if (ReadStatus status = ReadCodedReflections(lines, total, kept, list); !status.IsOk()) {
+        return status;
+    }
+    if (ReadStatus status = ReadPositions(lines, total, kept, head.zero, list); !status.IsOk()) {
+        return status;
+    }
+    out.reflectionCount = static_cast<std::int16_t>(KeepListedPhases(out, kept));
+    SetDifference(out);
+    if (ReadStatus status = ReadExcludedRegions(lines, out, report); !status.IsOk()) {
+        return status;
+    }
+    SetFlags(out, RefinedBackground::None);
     return {};
 }
 
@@ -345,24 +375,27 @@ bool ReadHkl(const std::vector<std::string_view>& items, std::size_t& pos, int (
     return true;
 }
 
-ReadStatus ReadColumns(std::string_view image,
-                       int headerLine,
-                       const std::vector<std::string_view>& header,
-                       ViewerState& state,
-                       std::int16_t& reflectionCount,
-                       ReportLines& report) {
-    LineCursor lines(image);
+// The lines above the column header: title; phases, points, lambda1, lambda2 and more (free);
+// the reflections of each phase; then one excluded region a line.
+struct ColumnHead {
+    int points = 0;
+    double lambda1 = 0.0;
+    double lambda2 = 0.0;
+    std::vector<long> declared;
+    std::vector<std::pair<double, double>> excluded;
+};
+
+ReadStatus ReadColumnHead(LineCursor& lines, int headerLine, PlotData& out, ColumnHead& head) {
     std::string_view line;
     std::vector<std::string_view> items;
     if (!lines.Next(line)) {
         return ReadFailure(ReadCode::TooShort, 1, "the file is empty");
     }
-    fixedio::FixedText<70> title;
     {
         FieldCursor in(line, 1);
-        in.Read(A(70), title);
+        in.Read(A(70), out.scan.plotTitle);
+        out.hasTitle = true;
     }
-    // Line 2: phases, points, lambda1, lambda2, and more that is not needed.
     double values[4] = {};
     if (!lines.Next(line)) {
         return ReadFailure(ReadCode::TooShort, 2, "the file ends in its header");
@@ -374,61 +407,83 @@ ReadStatus ReadColumns(std::string_view image,
         }
     }
     const int phases = ClampedTrunc(values[0]);
-    const int points = ClampedTrunc(values[1]);
-    if (phases < 0 || points < 2) {
+    head.points = ClampedTrunc(values[1]);
+    head.lambda1 = values[2];
+    head.lambda2 = values[3];
+    if (phases < 0 || head.points < 2) {
         return ReadFailure(ReadCode::BadField, 2, "the counts of line 2 cannot be used");
     }
-    // Line 3: reflections per phase; the lines after it up to the header are excluded regions.
     if (!lines.Next(line)) {
         return ReadFailure(ReadCode::TooShort, 3, "the file ends in its header");
     }
     SplitItems(line, items);
-    ReflectionList& list = state.reflections;
-    list.phaseRefCount.fill(0);
-    list.phaseCount = static_cast<std::int16_t>(std::min(phases, kMaxPhases));
-    long total = 0;
     for (int p = 1; p <= phases; ++p) {
         double count = 0.0;
         if (static_cast<std::size_t>(p) > items.size() ||
             !ItemValue(items[static_cast<std::size_t>(p - 1)], count) || count < 0.0) {
             return ReadFailure(ReadCode::BadField, 3, "line 3 needs a count for every phase");
         }
-        total += ClampedTrunc(count);
-        if (p <= kMaxPhases) {
-            list.PhaseRefCount(p) =
-                static_cast<std::int16_t>(std::min(ClampedTrunc(count), kMaxReflections));
-        }
+        head.declared.push_back(ClampedTrunc(count));
     }
-    std::vector<std::pair<double, double>> excluded;
     while (lines.Next(line) && lines.LineNo() < headerLine) {
         SplitItems(line, items);
         double low = 0.0;
         double high = 0.0;
         if (items.size() < 2 || !ItemValue(items[0], low) || !ItemValue(items[1], high)) {
             return ReadFailure(ReadCode::BadField, lines.LineNo(),
-                               "an excluded region needs two "
-                               "limits");
+                               "an excluded region needs two limits");
         }
-        excluded.emplace_back(low, high);
+        head.excluded.emplace_back(low, high);
     }
+    return {};
+}
+
+// The reflection that stands beside a point: position, "(h k l)", line code and phase.
+// Appended when its phase is one of the nine; false when it cannot be read.
+bool ReadSideReflection(const std::vector<std::string_view>& items,
+                        std::size_t posColumn,
+                        int& refNo,
+                        PlotData& out) {
+    double position = 0.0;
+    std::size_t pos = posColumn + 1;
+    int hkl[3] = {};
+    double lineCode = 0.0;
+    double phase = 0.0;
+    if (!ItemValue(items[posColumn], position) || !ReadHkl(items, pos, hkl) ||
+        pos + 1 >= items.size() || !ItemValue(items[pos], lineCode) ||
+        !ItemValue(items[pos + 1], phase)) {
+        return false;
+    }
+    const int p = ClampedTrunc(phase);
+    if (p >= 1 && p <= kMaxPhases) {
+        ++refNo;
+        ReflectionList& list = out.reflections;
+        list.RefPos(refNo) = static_cast<float>(position);
+        list.RefH(refNo) = static_cast<std::int16_t>(hkl[0]);
+        list.RefK(refNo) = static_cast<std::int16_t>(hkl[1]);
+        list.RefL(refNo) = static_cast<std::int16_t>(hkl[2]);
+        list.RefCode(refNo) = static_cast<std::int16_t>(16 * p + (ClampedTrunc(lineCode) & 15));
+        out.refIntensity.Raw(refNo) = 0.0F;
+    }
+    return true;
+}
+
+// The point lines under the header; the 2-theta of each kept point goes to `twoTheta`.
+ReadStatus ReadPointLines(LineCursor& lines,
+                          const std::vector<std::string_view>& header,
+                          int points,
+                          int kept,
+                          PlotData& out,
+                          std::vector<double>& twoTheta) {
     const auto column = [&header](std::string_view name) {
         const auto it = std::find(header.begin(), header.end(), name);
         return it == header.end() ? std::size_t{0} : static_cast<std::size_t>(it - header.begin());
     };
     const std::size_t backColumn = column("Backg");
     const std::size_t posColumn = column("Posr");
-
-    state.scan.plotTitle = title;
-    SetWavelengths(state, static_cast<float>(values[2]), static_cast<float>(values[3]));
-    report.push_back(PointsReportLine(points));
-    ReportPhases(state, report);
-    const int kept = static_cast<int>(std::min<long>(total, kMaxReflections));
-    if (total > kMaxReflections) {
-        report.push_back(ReflectionLimitReportLine());
-    }
-
-    PatternArrays& pattern = state.pattern;
-    std::vector<double> twoTheta;
+    PatternArrays& pattern = out.pattern;
+    std::string_view line;
+    std::vector<std::string_view> items;
     twoTheta.reserve(static_cast<std::size_t>(std::min(points, kMaxPatternPoints)));
     int refNo = 0;
     int read = 0;
@@ -455,40 +510,28 @@ ReadStatus ReadColumns(std::string_view image,
             twoTheta.push_back(x);
         }
         ++read;
-        // A reflection beside the point: position, "(h k l)", line code, phase.
-        if (posColumn != 0 && items.size() > posColumn + 1 && refNo < kept) {
-            double position = 0.0;
-            std::size_t pos = posColumn + 1;
-            int hkl[3] = {};
-            double lineCode = 0.0;
-            double phase = 0.0;
-            if (!ItemValue(items[posColumn], position) || !ReadHkl(items, pos, hkl) ||
-                pos + 1 >= items.size() || !ItemValue(items[pos], lineCode) ||
-                !ItemValue(items[pos + 1], phase)) {
-                return ReadFailure(ReadCode::BadField, lines.LineNo(),
-                                   "the reflection beside the point cannot be read");
-            }
-            const int p = ClampedTrunc(phase);
-            if (p >= 1 && p <= kMaxPhases) {
-                ++refNo;
-                list.RefPos(refNo) = static_cast<float>(position);
-                list.RefH(refNo) = static_cast<std::int16_t>(hkl[0]);
-                list.RefK(refNo) = static_cast<std::int16_t>(hkl[1]);
-                list.RefL(refNo) = static_cast<std::int16_t>(hkl[2]);
-                list.RefCode(refNo) =
-                    static_cast<std::int16_t>(16 * p + (ClampedTrunc(lineCode) & 15));
-                state.refIntensity.Raw(refNo) = 0.0F;
-            }
+        if (posColumn != 0 && items.size() > posColumn + 1 && refNo < kept &&
+            !ReadSideReflection(items, posColumn, refNo, out)) {
+            return ReadFailure(ReadCode::BadField, lines.LineNo(),
+                               "the reflection beside the point cannot be read");
         }
     }
     if (read < points) {
         return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
                            "the file ends before point " + std::to_string(read + 1));
     }
-    const int lastPoint = std::min(points, kMaxPatternPoints) - 1;
-    if (points > kMaxPatternPoints) {
-        report.push_back(PointLimitReportLine());
-    }
+    out.reflectionCount = static_cast<std::int16_t>(refNo);
+    out.hasRefinedBackground =
+        backColumn != 0 ? RefinedBackground::InPattern : RefinedBackground::None;
+    return {};
+}
+
+// The points must lie on one grid: the mean step from the first to the last.
+ReadStatus CheckEvenSteps(const std::vector<double>& twoTheta,
+                          int headerLine,
+                          PlotData& out,
+                          ReportLines& report) {
+    const int lastPoint = static_cast<int>(twoTheta.size()) - 1;
     const double start = twoTheta.front();
     const double step = (twoTheta.back() - start) / lastPoint;
     if (!GridIsUsable(start, step, lastPoint)) {
@@ -501,22 +544,53 @@ ReadStatus ReadColumns(std::string_view image,
             return ReadFailure(ReadCode::BadField, headerLine + 1 + i, "uneven 2-theta steps");
         }
     }
-    reflectionCount = static_cast<std::int16_t>(KeepListedPhases(state, refNo));
-    state.scan.twoThetaMin = static_cast<float>(start);
-    state.scan.stepWidth = static_cast<float>(step);
-    state.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
-    state.full.fullStart = state.scan.twoThetaMin;
-    state.full.fullEnd =
-        state.scan.twoThetaMin + static_cast<float>(lastPoint) * state.scan.stepWidth;
-    for (int i = 0; i <= lastPoint; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        pattern.yDiff[index] = pattern.yObs[index] - pattern.yCalc[index];
+    out.scan.twoThetaMin = static_cast<float>(start);
+    out.scan.stepWidth = static_cast<float>(step);
+    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.full.fullStart = out.scan.twoThetaMin;
+    out.full.fullEnd = out.scan.twoThetaMin + static_cast<float>(lastPoint) * out.scan.stepWidth;
+    return {};
+}
+
+ReadStatus ReadColumns(std::string_view image,
+                       int headerLine,
+                       const std::vector<std::string_view>& header,
+                       PlotData& out,
+                       ReportLines& report) {
+    LineCursor lines(image);
+    ColumnHead head;
+    if (ReadStatus status = ReadColumnHead(lines, headerLine, out, head); !status.IsOk()) {
+        return status;
     }
-    report.push_back(ExcludedReportLine(static_cast<int>(excluded.size())));
-    for (const auto& [low, high] : excluded) {
-        ClearExcluded(state, low, high);
+    ReflectionList& list = out.reflections;
+    list.phaseCount =
+        static_cast<std::int16_t>(std::min(static_cast<int>(head.declared.size()), kMaxPhases));
+    long total = 0;
+    for (const long count : head.declared) {
+        total += count;
     }
-    SetFlags(state, backColumn != 0 ? 2 : 0);
+    SetWavelengths(out, static_cast<float>(head.lambda1), static_cast<float>(head.lambda2));
+    report.push_back(PointsReportLine(head.points));
+    ReportPhases(head.declared, report);
+    const int kept = static_cast<int>(std::min<long>(total, kMaxReflections));
+    std::vector<double> twoTheta;
+    if (ReadStatus status = ReadPointLines(lines, header, head.points, kept, out, twoTheta);
+        !status.IsOk()) {
+        return status;
+    }
+    if (head.points > kMaxPatternPoints) {
+        report.push_back(PointLimitReportLine());
+    }
+    if (ReadStatus status = CheckEvenSteps(twoTheta, headerLine, out, report); !status.IsOk()) {
+        return status;
+    }
+    out.reflectionCount = static_cast<std::int16_t>(KeepListedPhases(out, out.reflectionCount));
+    SetDifference(out);
+    report.push_back(ExcludedReportLine(static_cast<int>(head.excluded.size())));
+    for (const auto& [low, high] : head.excluded) {
+        ClearExcluded(out, low, high);
+    }
+    SetFlags(out, out.hasRefinedBackground);
     return {};
 }
 
@@ -546,28 +620,21 @@ FullProfLayout RecogniseFullProfFile(std::string_view image) {
                                                                    : FullProfLayout::Unknown;
 }
 
-ReadStatus ReadFullProfFile(std::string_view image,
-                            ViewerState& state,
-                            std::int16_t& reflectionCount,
-                            ReportLines& report) {
+ReadStatus ReadFullProfFile(const InputFile& file, PlotData& out, ReportLines& report) {
     report.push_back(" FullProf file: ");
     std::vector<std::string_view> header;
-    const int headerLine = FindColumnHeader(image, header);
-    const FullProfLayout layout = RecogniseFullProfFile(image);
+    const int headerLine = FindColumnHeader(file.image, header);
+    const FullProfLayout layout = RecogniseFullProfFile(file.image);
     if (layout == FullProfLayout::TimeOfFlight) {
         report.push_back(" Time-of-flight data (T.O.F.) are not shown");
         return ReadFailure(ReadCode::NotRecognised, headerLine, "a time-of-flight file");
     }
-    if (layout == FullProfLayout::Unknown) {
-        return ReadFailure(ReadCode::NotRecognised, 4, "neither layout of a FullProf file");
+    if (layout == FullProfLayout::Columns) {
+        return ReadColumns(file.image, headerLine, header, out, report);
     }
-    ReadStatus status = layout == FullProfLayout::Columns
-                            ? ReadColumns(image, headerLine, header, state, reflectionCount, report)
-                            : ReadFixed(image, state, reflectionCount, report);
-    if (!status.IsOk()) {
-        DiscardPlotData(state, reflectionCount);
-    }
-    return status;
+    // Anything else is read as the fixed layout, so that a damaged header is reported as the
+    // line it is.
+    return ReadFixed(file.image, out, report);
 }
 
 }  // namespace viewer

@@ -3,7 +3,6 @@
 // positions in blocks) and in the column layout (one line per point under a "2Theta" header,
 // the reflections in columns beside the first points). The layout is told by the content.
 
-#include <cstdint>
 #include <string_view>
 
 #include "fixedio/types.h"
@@ -11,7 +10,8 @@
 
 namespace viewer {
 
-struct ViewerState;
+struct InputFile;
+struct PlotData;
 
 enum class FullProfLayout { Unknown, Fixed, Columns, TimeOfFlight };
 
@@ -20,21 +20,17 @@ enum class FullProfLayout { Unknown, Fixed, Columns, TimeOfFlight };
 // line 4 reads as I3, I7 with 0..99 phases and at least two points, else Unknown.
 FullProfLayout RecogniseFullProfFile(std::string_view image);
 
-// Reads a FullProf file image of either 2-theta layout.
+// Reads a FullProf file (file.image) of either 2-theta layout into `out`.
 //
-// - Ok: title, grid, yObs, yCalc, yDiff (0 in the excluded regions), FullRange, plotCount 0,
-//   the wavelengths of line 4 (anode symbol blank), the reflections in file order with hkl
-//   and codes 16 x phase + line code, all intensities 0, hasHkl 1. More than 9600 points or
-//   4096 reflections: the first ones, with the warning lines. The column layout also gives
-//   the refined background (yBack, hasRefinedBackground 2).
-// - NotRecognised: a time-of-flight file (with a report line saying it is not shown) or no
-//   layout of ours; the state is unchanged.
-// - TooShort / BadField (a line that cannot be read, fewer than two points, a step that is
-//   not positive, uneven steps in the column layout): the data read so far are discarded
-//   (plotCount -1, no reflections, no data flags).
-fixedio::ReadStatus ReadFullProfFile(std::string_view image,
-                                     ViewerState& state,
-                                     std::int16_t& reflectionCount,
-                                     ReportLines& report);
+// - Ok: title, grid, yObs, yCalc, yDiff (0 in the excluded regions), FullRange, the
+//   wavelengths of the file, the reflections in file order with hkl and codes 16 x phase +
+//   line code, all intensities 0, hasHkl 1. More than 9600 points: the first ones, with the
+//   warning line; more than 4096 reflections: the first ones, the phase lines giving the
+//   counts of the file. The column layout also gives the refined background (yBack).
+// - NotRecognised: a time-of-flight file, with a report line saying it is not shown.
+// - TooShort / BadField: any other file whose lines cannot be read as the fixed layout (an
+//   empty file, an unreadable header line), fewer than two points, a step that is not
+//   positive, uneven steps in the column layout.
+fixedio::ReadStatus ReadFullProfFile(const InputFile& file, PlotData& out, ReportLines& report);
 
 }  // namespace viewer

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "fixedio/byte_cursor.h"
-#include "viewer/core/state.h"
+#include "viewer/input/plot_data.h"
 
 namespace viewer {
 
@@ -43,9 +43,9 @@ bool ReadPoint(ByteCursor& in, PointRecord& out) {
            in.ReadF32(out.calc) && in.ReadF32(unused) && in.ReadF32(out.back) && in.Skip(12);
 }
 
-ReadStatus ReadPattern(std::string_view image, ViewerState& state, ReportLines& report) {
+ReadStatus ReadPattern(std::string_view image, PlotData& out, ReportLines& report) {
     ByteCursor in(image);
-    PatternArrays& pattern = state.pattern;
+    PatternArrays& pattern = out.pattern;
     long count = 0;
     float first = 0.0F;
     float second = 0.0F;
@@ -89,21 +89,18 @@ ReadStatus ReadPattern(std::string_view image, ViewerState& state, ReportLines& 
     if (count > kMaxPatternPoints) {
         report.push_back(PointLimitReportLine());
     }
-    state.scan.twoThetaMin = first;
-    state.scan.stepWidth = step;
-    state.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
-    state.full.fullStart = first;
-    state.full.fullEnd = first + static_cast<float>(lastPoint) * step;
-    state.main.plotCount = 0;
+    out.scan.twoThetaMin = first;
+    out.scan.stepWidth = step;
+    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.full.fullStart = first;
+    out.full.fullEnd = first + static_cast<float>(lastPoint) * step;
+    out.kind = DataKind::RefinementPlot;
     return {};
 }
 
-ReadStatus ReadReflections(std::string_view image,
-                           ViewerState& state,
-                           std::int16_t& reflectionCount,
-                           ReportLines& report) {
+ReadStatus ReadReflections(std::string_view image, PlotData& out, ReportLines& report) {
     ByteCursor in(image);
-    ReflectionList& list = state.reflections;
+    ReflectionList& list = out.reflections;
     list.phaseRefCount.fill(0);
     list.phaseCount = 0;
     int kept = 0;
@@ -128,8 +125,8 @@ ReadStatus ReadReflections(std::string_view image,
         }
         const float twoTheta = twoTheta100 / 100.0F;
         const int phase = code / 1000;
-        if (kept >= kMaxReflections || !(twoTheta >= state.full.fullStart) ||
-            !(twoTheta <= state.full.fullEnd) || phase < 1 || phase > kMaxPhases) {
+        if (kept >= kMaxReflections || !(twoTheta >= out.full.fullStart) ||
+            !(twoTheta <= out.full.fullEnd) || phase < 1 || phase > kMaxPhases) {
             continue;
         }
         const double angle = static_cast<double>(twoTheta) * kDegreesToRadians;
@@ -142,7 +139,7 @@ ReadStatus ReadReflections(std::string_view image,
         }
         ++kept;
         list.RefPos(kept) = twoTheta;
-        state.refIntensity.Raw(kept) = static_cast<float>(std::clamp(corrected, -3.0e38, 3.0e38));
+        out.refIntensity.Raw(kept) = static_cast<float>(std::clamp(corrected, -3.0e38, 3.0e38));
         list.RefH(kept) = static_cast<std::int16_t>(static_cast<std::uint16_t>(h & 0xFFFF));
         list.RefK(kept) = static_cast<std::int16_t>(static_cast<std::uint16_t>(k & 0xFFFF));
         list.RefL(kept) = static_cast<std::int16_t>(static_cast<std::uint16_t>(l & 0xFFFF));
@@ -150,13 +147,13 @@ ReadStatus ReadReflections(std::string_view image,
         ++list.PhaseRefCount(phase);
         list.phaseCount = static_cast<std::int16_t>(std::max<int>(list.phaseCount, phase));
     }
-    reflectionCount = static_cast<std::int16_t>(kept);
+    out.reflectionCount = static_cast<std::int16_t>(kept);
     for (int p = 1; p <= list.phaseCount; ++p) {
         report.push_back(PhaseReportLine(p, list.PhaseRefCount(p)));
     }
-    NormalizeRefIntensities(state.refIntensity, kept);
-    state.main.hasHkl = 1;
-    state.main.hasIntensities = 1;
+    NormalizeRefIntensities(out.refIntensity, kept);
+    out.hasHkl = 1;
+    out.hasIntensities = 1;
     return {};
 }
 
@@ -170,28 +167,14 @@ bool RecogniseGsasPlotFile(std::string_view image) {
            std::isfinite(b.twoTheta100) && b.twoTheta100 > a.twoTheta100;
 }
 
-ReadStatus ReadGsasFiles(std::string_view plotImage,
-                         std::optional<std::string_view> reflectionImage,
-                         ViewerState& state,
-                         std::int16_t& reflectionCount,
-                         ReportLines& report) {
+ReadStatus ReadGsasFiles(const InputFile& file, PlotData& out, ReportLines& report) {
     report.push_back(" GSAS Files: ");
-    state.main.hasPhaseCurves = 0;
-    state.main.hasRefinedBackground = 0;
-    state.main.hasHkl = 0;
-    state.main.hasIntensities = 0;
-    state.reflections.phaseCount = 0;
-    state.reflections.phaseRefCount.fill(0);
-    reflectionCount = 0;
-    ReadStatus status = ReadPattern(plotImage, state, report);
-    if (status.IsOk() && reflectionImage.has_value()) {
-        status = ReadReflections(*reflectionImage, state, reflectionCount, report);
+    ReadStatus status = ReadPattern(file.image, out, report);
+    if (status.IsOk() && file.companion.has_value()) {
+        status = ReadReflections(*file.companion, out, report);
         if (!status.IsOk()) {
             status.detail = "reflection file: " + status.detail;
         }
-    }
-    if (!status.IsOk()) {
-        DiscardPlotData(state, reflectionCount);
     }
     return status;
 }

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "fixedio/files.h"
 #include "fixedio/reading.h"
@@ -20,37 +22,14 @@
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
 #include "viewer/input/dbws_plot_reader.h"
+#include "viewer/input/file_formats.h"
 #include "viewer/input/file_picker.h"
-#include "viewer/input/fullprof_reader.h"
-#include "viewer/input/gsas_reader.h"
-#include "viewer/input/raw_data_reader.h"
-#include "viewer/input/riet7_plot_reader.h"
-#include "viewer/input/sr4_reader.h"
-#include "viewer/input/xy_reader.h"
+#include "viewer/input/plot_data.h"
+#include "viewer/input/reader_support.h"
 
 namespace viewer {
 
 namespace {
-
-// clang-format off
-constexpr std::array<std::string_view, 15> kUsage = {
-    "",
-    "Usage: torvik [plotinfo]",
-    "       torvik [switch] plotdata",
-    "       torvik [switch] rawdata [[switch] rawdata] ... ",
-    "",
-    "File format depends on user-defined file extension or on following switches:",
-    "                -x - X-ray raw data file DBWS",
-    "                -n - neutron raw data file DBWS",
-    "                -r - plot file RIET7/LHPM",
-    "                -v - variable count time (plot&data) SR4",
-    "                -f - fixed count time (plot&data) SR4 ",
-    "                -s - neutron data (plot&data) SR4 ",
-    "                -g - GSAS files: *.p?? & *.r?? ",
-    "                -p - FullProf file: *.prf",
-    "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye",
-};
-// clang-format on
 
 // "-x" is a switch; so is "/x" as on DOS, but only as two characters, since a longer name
 // starting with "/" is an absolute path on this host.
@@ -91,6 +70,13 @@ std::string ExistingFile(const platform::Pc& pc, const std::string& name) {
     return {};
 }
 
+// A name as standard error gives it: whole, from the root.
+std::string FullPath(const std::string& name) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(name, error);
+    return error ? name : path.lexically_normal().string();
+}
+
 // After a report of a failure: the user reads it and presses a key. Unattended, the failure is
 // only remembered.
 void WaitForKey(platform::Pc& pc, ViewerState& state) {
@@ -101,56 +87,27 @@ void WaitForKey(platform::Pc& pc, ViewerState& state) {
     (void)ReadKeyOrButton(pc, state.devices, true);
 }
 
-[[noreturn]] void PrintUsageAndEnd(platform::Pc& pc) {
-    for (const std::string_view line : kUsage) {
+[[noreturn]] void PrintUsageAndEnd(platform::Pc& pc, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
         TextLine(pc, line);
     }
     pc.EchoTextScreen();
     pc.Exit(0);
 }
 
-}  // namespace
-
-char FormatOfExtension(const ViewerState& state, std::string_view fileName, char current) {
-    const std::string_view name = LastComponent(fileName);
-    const std::size_t dot = name.find('.', 1);
-    if (dot == std::string_view::npos) {
-        return current;
+// A line on the text screen that standard error also gets (without its leading blanks).
+void SayLine(platform::Pc& pc, ReadingState& reading, const std::string& line) {
+    TextLine(pc, line);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos) {
+        reading.messages.push_back(line.substr(first));
     }
-    std::array<char, 3> ext{' ', ' ', ' '};
-    for (std::size_t i = 0; i < 3 && dot + 1 + i < name.size(); ++i) {
-        char c = name[dot + 1 + i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        ext[i] = c;
-    }
-    const std::string_view e(ext.data(), ext.size());
-    char code = current;
-    constexpr std::array<char, 6> kTableCodes = {'x', 'n', 'r', 'f', 'v', 's'};
-    for (int entry = 2; entry <= 7; ++entry) {
-        if (state.extensions.Entry(entry).View() == e) {
-            code = kTableCodes[static_cast<std::size_t>(entry - 2)];
-        }
-    }
-    if ((e > "p00" && e <= "p99") || (e > "r00" && e <= "r99")) {
-        code = 'g';
-    }
-    if (e == "prf") {
-        code = 'p';
-    }
-    if (e == "xy " || e == "xye") {
-        code = 'c';
-    }
-    return code;
 }
 
-namespace {
-
-std::string NameCut(std::string_view name, std::size_t width) {
-    std::string out(name.substr(0, width));
-    out.resize(width, ' ');
-    return out;
+void PrintReport(platform::Pc& pc, ReadingState& reading, const ReportLines& report) {
+    for (const std::string& line : report) {
+        SayLine(pc, reading, line);
+    }
 }
 
 void ReportFailure(platform::Pc& pc,
@@ -158,133 +115,138 @@ void ReportFailure(platform::Pc& pc,
                    const std::string& name,
                    const fixedio::ReadStatus& status) {
     TextLine(pc, " File reading error: " + name);
+    std::string reason = FullPath(name) + ": file reading error";
     if (status.line > 0) {
         TextLine(pc, " line " + std::to_string(status.line) + ": " + status.detail);
+        reason += ", line " + std::to_string(status.line);
     } else if (!status.detail.empty()) {
         TextLine(pc, " " + status.detail);
     }
+    if (!status.detail.empty()) {
+        reason += ": " + status.detail;
+    }
+    state.reading.messages.push_back(reason);
     WaitForKey(pc, state);
 }
 
-void ReportUnknown(platform::Pc& pc, ViewerState& state) {
+void ReportUnknown(platform::Pc& pc,
+                   ViewerState& state,
+                   const std::string& name,
+                   std::string_view why) {
     TextLine(pc, " Unknown file format");
+    state.reading.messages.push_back(FullPath(name) + ": unknown file format" +
+                                     (why.empty() ? "" : "; " + std::string(why)));
     WaitForKey(pc, state);
 }
 
-void PrintReport(platform::Pc& pc, const ReportLines& report) {
-    for (const std::string& line : report) {
-        TextLine(pc, line);
+// The files of one read, found on disk from the name given.
+struct FoundFiles {
+    std::string name;  // the main file as read
+    std::string bytes;
+    std::optional<std::string> companion;
+    bool companionExists = false;
+    bool isReadable = false;
+    // GSAS: "reRead" reads the same pair again from the reflection file's name.
+    std::string rereadName;
+};
+
+FoundFiles FindFiles(const platform::Pc& pc,
+                     const FileFormat& format,
+                     const std::string& name) {
+    FoundFiles found;
+    found.name = name;
+    switch (format.files) {
+        case FileSet::Single:
+        case FileSet::CurveFile:
+            break;
+        case FileSet::Sr4Pair: {
+            const std::string base = BaseName(name);
+            found.name = ExistingFile(pc, base + ".dat");
+            // halvoren's variable-count-time files keep names of their own (".VCT").
+            if (found.name.empty() && format.code == 'v') {
+                found.name = ExistingFile(pc, name);
+            }
+            const std::string plotName = ExistingFile(pc, base + ".plt");
+            std::string plotBytes;
+            if (!plotName.empty() && LoadFile(plotName, plotBytes)) {
+                found.companion = std::move(plotBytes);
+            }
+            break;
+        }
+        case FileSet::GsasPair: {
+            found.name = ExistingFile(pc, WithExtensionLetter(name, 'p'));
+            found.rereadName = WithExtensionLetter(name, 'r');
+            const std::string reflectionName = ExistingFile(pc, found.rereadName);
+            std::string reflectionBytes;
+            if (!reflectionName.empty() && reflectionName != found.name &&
+                LoadFile(reflectionName, reflectionBytes)) {
+                found.companion = std::move(reflectionBytes);
+            }
+            break;
+        }
     }
+    if (format.files == FileSet::CurveFile) {
+        found.companionExists = pc.dos.FileExists(DbwsCompanionName(name));
+    }
+    found.isReadable = !found.name.empty() && LoadFile(found.name, found.bytes);
+    return found;
 }
 
-// Ends a plot-file read: Ok, or the report the status asks for.
-void Conclude(platform::Pc& pc,
-              ViewerState& state,
-              const std::string& name,
-              const fixedio::ReadStatus& status) {
-    if (status.code == fixedio::ReadCode::NotRecognised) {
-        ReportUnknown(pc, state);
-    } else if (!status.IsOk()) {
-        ReportFailure(pc, state, name, status);
+InputFile InputOf(const FoundFiles& found, const FileFormat& format, const ViewerState& state) {
+    InputFile file;
+    file.name = found.name;
+    file.image = found.bytes;
+    if (found.companion.has_value()) {
+        file.companion = *found.companion;
     }
+    file.companionExists = found.companionExists;
+    file.code = format.code;
+    file.settings = SettingsOf(state);
+    return file;
 }
 
-void ReadPlotFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
+// Reads a refinement-plot format (or a data set read alone) and puts it in place. Returns
+// false when the reader did not recognise the file, which the caller reports or recognises;
+// every other failure is reported here.
+bool ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& format) {
     ReadingState& reading = state.reading;
     const std::string name = reading.dataFileName;
-    std::string bytes;
-    ReportLines report;
-    switch (formatSwitch) {
-        case ' ': {
-            if (!LoadFile(name, bytes)) {
-                ReportFailure(pc, state, name, {});
-                return;
-            }
-            const std::string companion = DbwsCompanionName(name);
-            const fixedio::ReadStatus status = ReadDbwsPlotFile(
-                bytes, name, pc.dos.FileExists(companion), state, reading.reflectionCount, report);
-            PrintReport(pc, report);
-            Conclude(pc, state, name, status);
-            return;
+    const FoundFiles found = FindFiles(pc, format, name);
+    if (!found.isReadable) {
+        if (format.files == FileSet::Sr4Pair || format.files == FileSet::GsasPair) {
+            // A pair without its data file is given up without a report.
+            reading.readFailed = true;
+        } else {
+            fixedio::ReadStatus status;
+            status.detail = "the file cannot be read";
+            ReportFailure(pc, state, name, status);
         }
-        case 'r': {
-            if (!LoadFile(name, bytes)) {
-                ReportFailure(pc, state, name, {});
-                return;
-            }
-            const fixedio::ReadStatus status =
-                ReadRiet7PlotFile(bytes, state, reading.reflectionCount, report);
-            PrintReport(pc, report);
-            Conclude(pc, state, name, status);
-            return;
-        }
-        case 'f':
-        case 'v':
-        case 's': {
-            const std::string base = BaseName(name);
-            std::string dataName = ExistingFile(pc, base + ".dat");
-            // halvoren's variable-count-time files keep names of their own (".VCT").
-            if (dataName.empty() && formatSwitch == 'v') {
-                dataName = ExistingFile(pc, name);
-            }
-            if (dataName.empty() || !LoadFile(dataName, bytes)) {
-                reading.readFailed = true;
-                return;
-            }
-            std::string plotBytes;
-            const std::string plotName = ExistingFile(pc, base + ".plt");
-            const bool hasPlot = !plotName.empty() && LoadFile(plotName, plotBytes);
-            const fixedio::ReadStatus status = ReadSr4Files(
-                bytes, hasPlot ? std::optional<std::string_view>(plotBytes) : std::nullopt,
-                formatSwitch, state, reading.reflectionCount, report);
-            PrintReport(pc, report);
-            if (status.IsOk() && state.main.plotCount == 1) {
-                state.plots.PlotFileName(1).Assign(LastComponent(dataName));
-                reading.currentPlot = 1;
-            }
-            Conclude(pc, state, name, status);
-            return;
-        }
-        case 'g': {
-            const std::string plotName = ExistingFile(pc, WithExtensionLetter(name, 'p'));
-            const std::string typedReflectionName = WithExtensionLetter(name, 'r');
-            const std::string reflectionName = ExistingFile(pc, typedReflectionName);
-            if (plotName.empty() || !LoadFile(plotName, bytes)) {
-                reading.readFailed = true;
-                return;
-            }
-            std::string reflectionBytes;
-            const bool hasReflections = !reflectionName.empty() && reflectionName != plotName &&
-                                        LoadFile(reflectionName, reflectionBytes);
-            // "reRead" reads the same pair again from the reflection file's name.
-            reading.dataFileName = typedReflectionName;
-            const fixedio::ReadStatus status = ReadGsasFiles(
-                bytes,
-                hasReflections ? std::optional<std::string_view>(reflectionBytes) : std::nullopt,
-                state, reading.reflectionCount, report);
-            PrintReport(pc, report);
-            Conclude(pc, state, name, status);
-            return;
-        }
-        case 'p': {
-            if (!LoadFile(name, bytes)) {
-                ReportFailure(pc, state, name, {});
-                return;
-            }
-            const fixedio::ReadStatus status =
-                ReadFullProfFile(bytes, state, reading.reflectionCount, report);
-            PrintReport(pc, report);
-            Conclude(pc, state, name, status);
-            return;
-        }
-        default:
-            ReportUnknown(pc, state);
-            return;
+        return true;
     }
+    const auto data = std::make_unique<PlotData>();
+    ReportLines report;
+    const fixedio::ReadStatus status = format.read(InputOf(found, format, state), *data, report);
+    PrintReport(pc, reading, report);
+    if (status.code == fixedio::ReadCode::NotRecognised) {
+        return false;
+    }
+    if (!status.IsOk()) {
+        ReportFailure(pc, state, name, status);
+        return true;
+    }
+    ApplyPlotData(*data, 1, state);
+    if (data->kind == DataKind::MeasuredSet) {
+        state.plots.PlotFileName(1).Assign(LastComponent(found.name));
+        reading.currentPlot = 1;
+    }
+    if (!found.rereadName.empty()) {
+        reading.dataFileName = found.rereadName;
+    }
+    return true;
 }
 
 // Reads the raw-data file reading.dataFileName into its slot; false when the call ends here.
-bool ReadRawFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
+bool ReadRawFile(platform::Pc& pc, ViewerState& state, const FileFormat& format) {
     ReadingState& reading = state.reading;
     MainState& main = state.main;
     const std::int16_t previousCount = main.plotCount;
@@ -301,18 +263,17 @@ bool ReadRawFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
     }
     reading.currentPlot = std::clamp(reading.currentPlot, 1, kMaxRawPlots);
     const std::string name = reading.dataFileName;
-    std::string bytes;
+    const FoundFiles found = FindFiles(pc, format, name);
+    const auto data = std::make_unique<PlotData>();
     ReportLines report;
     fixedio::ReadStatus status;
-    if (!LoadFile(name, bytes)) {
+    if (!found.isReadable) {
         status.code = fixedio::ReadCode::TooShort;
         status.detail = "the file cannot be read";
-    } else if (formatSwitch == 'c') {
-        status = ReadXyPattern(bytes, reading.currentPlot, state, report);
     } else {
-        status = ReadRawPattern(bytes, formatSwitch, reading.currentPlot, state, report);
+        status = format.read(InputOf(found, format, state), *data, report);
     }
-    PrintReport(pc, report);
+    PrintReport(pc, reading, report);
     if (!status.IsOk()) {
         // The slot keeps what it showed: the count and the slot go back as they were.
         main.plotCount = previousCount;
@@ -320,19 +281,43 @@ bool ReadRawFile(platform::Pc& pc, ViewerState& state, char formatSwitch) {
         ReportFailure(pc, state, name, status);
         return false;
     }
+    ApplyPlotData(*data, reading.currentPlot, state);
     state.plots.PlotFileName(reading.currentPlot).Assign(LastComponent(name));
     return true;
 }
 
-bool IsRawFormat(char formatSwitch) {
-    return formatSwitch == 'x' || formatSwitch == 'n' || formatSwitch == 'c';
+// The one format whose recogniser claims a file that its name and the switches left
+// unrecognised, other than the one that refused it; nullptr (with the reason) otherwise.
+const FileFormat* RecogniseFile(const std::string& name,
+                                const FileFormat* refused,
+                                std::string& why) {
+    std::string bytes;
+    if (!LoadFile(name, bytes)) {
+        return nullptr;
+    }
+    std::vector<const FileFormat*> claimed = RecogniseFormats(bytes);
+    std::erase(claimed, refused);
+    if (claimed.size() == 1) {
+        return claimed.front();
+    }
+    if (claimed.size() > 1) {
+        why = "it could be read as";
+        for (std::size_t i = 0; i < claimed.size(); ++i) {
+            why += (i == 0 ? " " : i + 1 == claimed.size() ? " or " : ", ");
+            why += claimed[i]->name;
+        }
+        why += " (give its switch)";
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 void ReadDataFile(platform::Pc& pc, ViewerState& state) {
     ReadingState& reading = state.reading;
+    reading.messages.clear();
     char formatSwitch = ' ';
+    bool switchGiven = false;
     for (;;) {
         bool testExtension = true;
         bool fromCommandLine = false;
@@ -350,13 +335,14 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
             }
         }
         if (testExtension && reading.dataFileName == "--help") {
-            PrintUsageAndEnd(pc);
+            PrintUsageAndEnd(pc, LongHelpLines());
         }
         if (testExtension && IsSwitch(reading.dataFileName)) {
             formatSwitch = reading.dataFileName.size() > 1 ? reading.dataFileName[1] : ' ';
             if (formatSwitch == 'h' || formatSwitch == '?') {
-                PrintUsageAndEnd(pc);
+                PrintUsageAndEnd(pc, UsageLines());
             }
+            switchGiven = true;
             ++reading.argIndex;
             if (reading.argIndex <= static_cast<int>(reading.args.size())) {
                 reading.dataFileName = reading.args[static_cast<std::size_t>(reading.argIndex - 1)];
@@ -365,7 +351,8 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
             testExtension = false;
         }
         if (testExtension) {
-            formatSwitch = FormatOfExtension(state, reading.dataFileName, formatSwitch);
+            formatSwitch =
+                FormatOfExtension(state.extensions, reading.dataFileName, formatSwitch, switchGiven);
         }
         // Names are case-blind: a name typed in another case than the file's on disk finds it;
         // two files that differ from it only in case are named and neither is read.
@@ -391,18 +378,44 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
             !(formatSwitch == 'g' && !ExistingFile(pc, WithExtensionLetter(name, 'p')).empty())) {
             if (fromCommandLine) {
                 // The File menu opens without a plot; at a terminal this line says why.
-                platform::Pc::FatalMessage("torvik: " + name + ": no such file");
+                platform::Pc::FatalMessage("torvik: " + FullPath(name) + ": no such file");
             }
             reading.readFailed = true;
             reading.nameMissing = true;
             return;
         }
-        TextLine(pc, "Reading...  " + NameCut(name, std::max<std::size_t>(name.size(), 32)));
-        if (!IsRawFormat(formatSwitch)) {
-            ReadPlotFile(pc, state, formatSwitch);
+        std::string progress = "Reading...  " + name;
+        if (name.size() < 32) {
+            progress.append(32 - name.size(), ' ');
+        }
+        TextLine(pc, progress);
+        const FileFormat* format = FormatOfCode(formatSwitch);
+        if (format == nullptr) {
+            ReportUnknown(pc, state, name, "no format has the switch -" + std::string(1, formatSwitch));
             return;
         }
-        if (!ReadRawFile(pc, state, formatSwitch)) {
+        if (!format->isRawData) {
+            if (ReadPlotFile(pc, state, *format)) {
+                return;
+            }
+            // Not this format. Unless a switch chose it, the file's content may tell.
+            std::string why;
+            const FileFormat* recognised = switchGiven ? nullptr : RecogniseFile(name, format, why);
+            if (recognised == nullptr) {
+                ReportUnknown(pc, state, name, why);
+                return;
+            }
+            SayLine(pc, reading, " Read as " + std::string(recognised->name) + ", as its content shows");
+            if (!recognised->isRawData) {
+                if (!ReadPlotFile(pc, state, *recognised)) {
+                    ReportUnknown(pc, state, name, "");
+                }
+                return;
+            }
+            format = recognised;
+            formatSwitch = recognised->code;
+        }
+        if (!ReadRawFile(pc, state, *format)) {
             return;
         }
         // The next argument follows; with none left the name stays, so that "reRead" reads
@@ -440,19 +453,6 @@ Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state, std::int16_t remembe
 
 namespace {
 
-// clang-format off
-constexpr std::array<std::string_view, 9> kConfigLabels = {
-    "1. DBWS plot file (PLOTINFO):",
-    "2. DBWS raw data file:",
-    "3. Multi-counter raw data file:",
-    "4. RIET7/LHPM plot file:",
-    "5. RIET7/SR4 fixed counting time:",
-    "6. RIET7/SR4 variable counting time:",
-    "7. RIET7/SR4 neutron data:",
-    "8. GSAS files:",
-    "9. FullProf file:",
-};
-// clang-format on
 constexpr std::uint8_t kAttrGreen = 10;
 constexpr std::uint8_t kAttrCyan = 11;
 constexpr std::uint8_t kAttrRed = 12;
@@ -475,15 +475,23 @@ std::string CutOffText(float cutOff) {
     return fixedio::FormatInt(fixedio::I(8), static_cast<long long>(truncated));
 }
 
+constexpr int kFirstConfigRow = 3;  // the row above line 1 of the formats
+
 void DrawConfigurationValues(platform::Pc& pc, const ExtensionTable& table) {
-    for (int entry = 1; entry <= 7; ++entry) {
+    for (const FileFormat& format : FileFormats()) {
+        if (format.configLine == 0) {
+            continue;
+        }
+        const int row = kFirstConfigRow + format.configLine;
+        if (format.extensionEntry == 0) {
+            WriteCells(pc, 60, row, format.configExtension, kAttrRed);
+            continue;
+        }
         // Built piece by piece: "." + a string trips a false -Wrestrict of GCC 12 at -O3.
         std::string text(".");
-        text.append(table.Entry(entry).View());
-        WriteCells(pc, 60, entry + 3, text, kAttrRed);
+        text.append(table.Entry(format.extensionEntry).View());
+        WriteCells(pc, 60, row, text, kAttrRed);
     }
-    WriteCells(pc, 60, 11, ".p?? & .r??", kAttrRed);
-    WriteCells(pc, 60, 12, ".prf", kAttrRed);
     WriteCells(pc, 16, 13, "Select file format (2-7): ", kAttrGreen);
     WriteCells(pc, 16, 18, "0. Cut-off for peak intensity: ", kAttrGreen);
     WriteCells(pc, 61, 18, CutOffText(table.intensityCutOff), kAttrRed);
@@ -495,8 +503,10 @@ void DrawExtensionConfiguration(platform::Pc& pc, const ExtensionTable& table) {
     ClearTextScreen(pc);
     HideTextCursor(pc);
     WriteCells(pc, 24, 2, "Filename extension configuration", kAttrGreen);
-    for (std::size_t k = 0; k < kConfigLabels.size(); ++k) {
-        WriteCells(pc, 16, 4 + static_cast<int>(k), kConfigLabels[k], kAttrCyan);
+    for (const FileFormat& format : FileFormats()) {
+        if (format.configLine != 0) {
+            WriteCells(pc, 16, kFirstConfigRow + format.configLine, format.configLabel, kAttrCyan);
+        }
     }
     DrawConfigurationValues(pc, table);
 }

@@ -16,18 +16,15 @@ namespace viewer {
 struct ViewerState;
 struct ExtensionTable;
 
-// Format code of a file name's extension after the tests of the extension table ("x", "n",
-// "r", "f", "v", "s", "g", "p", and "c" for "xy" and "xye"), or `current` when no test matches. The
-// extension is the three characters after the first "." of the name's last path component, in lower
-// case.
-char FormatOfExtension(const ViewerState& state, std::string_view fileName, char current);
-
 // Reads the next data file: the command line from state.reading.argIndex on (no arguments:
-// "plotinfo"), or state.reading.dataFileName when it is set. Prints "Reading...  " and the
-// readers' reports on the text screen; an unknown format or a damaged file is reported and
-// waits for a key. "-h", "/?" or "--help" prints the usage text and ends the program. Raw-data
-// files (switches "x", "n", "c") fill the raw-plot slots one after the other; a name from the
-// command line that is not a file is also said on standard error.
+// "plotinfo"), or state.reading.dataFileName when it is set, with the format its switch or
+// extension chooses from the table of formats; a file they leave unrecognised is read by the
+// one format whose recogniser claims it. Prints "Reading...  " and the readers' reports on the
+// text screen; an unknown format or a damaged file is reported and waits for a key, and
+// changes nothing of what was loaded. state.reading.messages gets the reports and failures as
+// whole lines for standard error. "-h" or "/?" prints the usage text, "--help" the usage text
+// with every format, and ends the program. Raw-data files fill the raw-plot slots one after the
+// other; a name from the command line that is not a file is also said on standard error.
 void ReadDataFile(platform::Pc& pc, ViewerState& state);
 
 // File menu "reaD", after the caller chose the raw-plot slot: the file picker on the text

@@ -14,7 +14,7 @@
 
 #include "fixedio/fixedio.h"
 #include "fixedio/rounding.h"
-#include "viewer/core/state.h"
+#include "viewer/input/plot_data.h"
 
 namespace viewer {
 
@@ -54,19 +54,6 @@ ReadStatus ReadHeader(LineCursor& lines, Header& out) {
     return {};
 }
 
-std::array<float, kMaxPatternPoints>& SlotArray(PatternArrays& pattern, int plotNo) {
-    switch (plotNo) {
-        case 1:
-            return pattern.yObs;
-        case 2:
-            return pattern.yCalc;
-        case 3:
-            return pattern.yDiff;
-        default:
-            return pattern.yBack;
-    }
-}
-
 }  // namespace
 
 std::string RawTruncationReportLine() {
@@ -80,35 +67,58 @@ bool RecogniseRawDataFile(std::string_view image) {
     return ReadHeader(lines, header).IsOk();
 }
 
-void StoreRawPlot(ViewerState& state,
-                  int plotNo,
-                  float start,
-                  float step,
-                  float end,
-                  std::span<const float> values) {
-    PlotSettings& plots = state.plots;
-    const std::size_t count = std::min<std::size_t>(values.size(), kMaxPatternPoints);
-    plots.PlotStart(plotNo) = start;
-    plots.PlotStep(plotNo) = step;
-    plots.PlotEnd(plotNo) = end;
-    plots.PlotLastPoint(plotNo) = static_cast<std::int16_t>(count == 0 ? 0 : count - 1);
-    plots.PlotScale(plotNo) = 1.0F;
-    std::copy_n(values.begin(), count, SlotArray(state.pattern, plotNo).begin());
-    if (plotNo == 1) {
-        state.scan.lastPoint = plots.PlotLastPoint(1);
-        state.scan.twoThetaMin = start;
-        state.scan.stepWidth = step;
-        state.full.fullStart = start;
-        state.full.fullEnd = end;
-    } else {
-        state.full.fullEnd = std::max(state.full.fullEnd, end);
-        state.full.fullStart = std::min(state.full.fullStart, start);
-    }
+namespace {
+
+// The first count line of a raw data file whose header reads, or false.
+bool FirstCountLine(std::string_view image, std::string_view& line) {
+    LineCursor lines(image);
+    Header header;
+    return ReadHeader(lines, header).IsOk() && lines.Next(line);
 }
 
-ReadStatus ReadRawPattern(
-    std::string_view image, char formatCode, int plotNo, ViewerState& state, ReportLines& report) {
-    LineCursor lines(image);
+// The multi-counter layout puts a counter number before every count: columns 1-2 of a count
+// line hold a digit, where the X-ray layout's right-aligned counts leave blanks.
+bool HasCounterNumber(std::string_view line) {
+    const std::string_view head = line.substr(0, std::min<std::size_t>(line.size(), 2));
+    return head.find_first_of("0123456789") != std::string_view::npos;
+}
+
+bool CountLineReads(std::string_view line, bool isXray) {
+    FieldCursor in(line, 2, isXray ? fixedio::Blanks::AsZero : fixedio::Blanks::Ignore);
+    const int values = isXray ? 8 : 10;
+    for (int n = 0; n < values && in.IsOk(); ++n) {
+        float value = 0.0F;
+        if (!isXray) {
+            in.Skip(X(2));
+        }
+        in.Read(F(isXray ? 7 : 6, 0), value);
+        if (isXray) {
+            in.Skip(X(1));
+        }
+    }
+    return in.IsOk();
+}
+
+}  // namespace
+
+bool RecogniseXrayRawFile(std::string_view image) {
+    std::string_view line;
+    return FirstCountLine(image, line) && !HasCounterNumber(line) && CountLineReads(line, true);
+}
+
+bool RecogniseNeutronRawFile(std::string_view image) {
+    std::string_view line;
+    return FirstCountLine(image, line) && HasCounterNumber(line) && CountLineReads(line, false);
+}
+
+// Keeps a measured pattern of `count` values from out.pattern.yObs as a raw pattern.
+void SetRawPattern(float start, float step, float end, std::size_t count, PlotData& out) {
+    out.kind = DataKind::RawPattern;
+    out.raw = {start, step, end, static_cast<std::int16_t>(count == 0 ? 0 : count - 1)};
+}
+
+ReadStatus ReadRawPattern(const InputFile& file, PlotData& out, ReportLines& report) {
+    LineCursor lines(file.image);
     Header header;
     if (ReadStatus status = ReadHeader(lines, header); !status.IsOk()) {
         return status;
@@ -122,35 +132,34 @@ ReadStatus ReadRawPattern(
         // The plot ends at its last kept point, so that the full range holds only drawn data.
         end = header.start + static_cast<float>(lastPoint) * header.step;
     }
-    const bool isXray = formatCode == 'x';
+    const bool isXray = file.code == 'x';
     const fixedio::Format format = isXray ? fixedio::Format{}.Repeat(8, {F(7, 0), X(1)})
                                           : fixedio::Format{}.Repeat(10, {X(2), F(6, 0)});
     fixedio::ListReader in(lines, format,
                            isXray ? fixedio::Blanks::AsZero : fixedio::Blanks::Ignore);
-    std::vector<float> values;
-    values.reserve(static_cast<std::size_t>(lastPoint) + 1);
+    std::size_t count = 0;
     for (int i = 0; i <= lastPoint; ++i) {
         float value = 0.0F;
         in.Read(value);
         if (!in.IsOk()) {
             break;
         }
-        values.push_back(value);
+        out.pattern.yObs[count++] = value;
     }
     const ReadStatus status = in.Status();
     if (!status.IsOk() && status.code != ReadCode::TooShort) {
         return status;
     }
-    if (values.empty()) {
+    if (count == 0) {
         return ReadFailure(ReadCode::TooShort, 2, "the file holds no counts");
     }
-    if (static_cast<int>(values.size()) <= lastPoint) {
+    if (static_cast<int>(count) <= lastPoint) {
         // A pattern cut short is shown as far as it goes rather than padded with old counts.
-        report.push_back(" Warning: the file ends after " + std::to_string(values.size()) + " of " +
+        report.push_back(" Warning: the file ends after " + std::to_string(count) + " of " +
                          std::to_string(lastPoint + 1) + " points");
-        end = header.start + static_cast<float>(values.size() - 1) * header.step;
+        end = header.start + static_cast<float>(count - 1) * header.step;
     }
-    StoreRawPlot(state, plotNo, header.start, header.step, end, values);
+    SetRawPattern(header.start, header.step, end, count, out);
     return {};
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "fixedio/fixedio.h"
-#include "viewer/core/state.h"
+#include "viewer/input/plot_data.h"
 
 namespace viewer {
 
@@ -11,7 +11,7 @@ using fixedio::I;
 
 fixedio::ReadStatus ReadTitleLine(fixedio::LineCursor& lines,
                                   std::string_view what,
-                                  ViewerState& state,
+                                  PlotData& out,
                                   std::string_view& line) {
     if (!lines.Next(line)) {
         return ReadFailure(fixedio::ReadCode::TooShort, 1,
@@ -19,7 +19,8 @@ fixedio::ReadStatus ReadTitleLine(fixedio::LineCursor& lines,
     }
     {
         fixedio::FieldCursor in(line, 1);
-        in.Read(fixedio::A(70), state.scan.plotTitle);
+        in.Read(fixedio::A(70), out.scan.plotTitle);
+        out.hasTitle = true;
     }
     if (!lines.Next(line)) {
         return ReadFailure(fixedio::ReadCode::TooShort, 2,
@@ -51,18 +52,6 @@ std::string TotalReportLine(int count) {
     return "    Total : " + fixedio::FormatInt(I(4), count) + " reflections";
 }
 
-void DiscardPlotData(ViewerState& state, std::int16_t& reflectionCount) {
-    state.main.plotCount = kNothingLoaded;
-    state.main.hasHkl = 0;
-    state.main.hasIntensities = 0;
-    state.main.hasRefinedBackground = 0;
-    state.main.hasPhaseCurves = 0;
-    state.reflections.phaseCount = 0;
-    state.reflections.phaseRefCount.fill(0);
-    state.scan.lastPoint = 0;
-    reflectionCount = 0;
-}
-
 namespace {
 
 std::size_t NameStart(std::string_view fileName) {
@@ -70,16 +59,22 @@ std::size_t NameStart(std::string_view fileName) {
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
+// The "." before the extension: the last one of the last path component, npos when none.
+std::size_t ExtensionDot(std::string_view fileName) {
+    const std::size_t start = NameStart(fileName);
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string_view::npos || dot < start ? std::string_view::npos : dot;
+}
+
 }  // namespace
 
 std::string BaseName(std::string_view fileName) {
-    const std::size_t dot = fileName.find('.', NameStart(fileName));
-    return std::string(fileName.substr(0, dot));
+    return std::string(fileName.substr(0, ExtensionDot(fileName)));
 }
 
 std::string WithExtensionLetter(std::string_view fileName, char c) {
     std::string out(fileName);
-    const std::size_t dot = out.find('.', NameStart(fileName));
+    const std::size_t dot = ExtensionDot(fileName);
     if (dot != std::string::npos && dot + 1 < out.size()) {
         out[dot + 1] = c;
     }

@@ -1,7 +1,6 @@
 #pragma once
 // What the plot-file and raw-data readers share: their report lines, the status of a failed
-// read, discarding a half-read data set, base names of file pairs and splitting free-format
-// text lines.
+// read, base names of file pairs and splitting free-format text lines.
 
 #include <cstdint>
 #include <string>
@@ -13,18 +12,18 @@
 
 namespace viewer {
 
-struct ViewerState;
+struct PlotData;
 
 // Lines the readers write on the text screen, in order.
 using ReportLines = std::vector<std::string>;
 
 using fixedio::ReadFailure;
 
-// The title (A70, line 1) into state.scan.plotTitle, then line 2 into `line`: TooShort when the
+// The title (A70, line 1) into out.scan.plotTitle, then line 2 into `line`: TooShort when the
 // file (named `what` in the detail, e.g. "plot file") ends before either.
 fixedio::ReadStatus ReadTitleLine(fixedio::LineCursor& lines,
                                   std::string_view what,
-                                  ViewerState& state,
+                                  PlotData& out,
                                   std::string_view& line);
 
 // "  2910 data points"
@@ -38,15 +37,11 @@ std::string PhaseReportLine(int phaseNo, int count);
 // "    Total :  420 reflections"
 std::string TotalReportLine(int count);
 
-// After a refinement-plot reader failed part-way: nothing is loaded (plotCount -1), no
-// reflections, no data flags, one point; the rest of the records are not looked at again.
-void DiscardPlotData(ViewerState& state, std::int16_t& reflectionCount);
-
-// A file name's part before the first "." of its last path component (the whole name when
-// that component has no "."); a directory part is kept.
+// A file name's part before the last "." of its last path component, the one before its
+// extension (the whole name when that component has no "."); a directory part is kept.
 std::string BaseName(std::string_view fileName);
-// The name with the first character after the first "." of its last path component replaced
-// by `c`; unchanged when that component has no "." or nothing follows it.
+// The name with the first character of its extension (after the last "." of its last path
+// component) replaced by `c`; unchanged when that component has no "." or nothing follows it.
 std::string WithExtensionLetter(std::string_view fileName, char c);
 
 // The items of a free-format line: runs of characters between blanks, tabs and commas.

@@ -21,11 +21,8 @@ int ClampedPhaseCount(const ReflectionList& list) {
 
 }  // namespace
 
-void PairKAlphaLines(ViewerState& state) {
-    ReflectionList& list = state.reflections;
+void PairKAlphaLines(ReflectionList& list, double lambda1, double lambda2) {
     list.refCode.fill(0);
-    const double lambda1 = state.scan.Wavelength(2);
-    const double lambda2 = state.scan.Wavelength(3);
     if (!(lambda1 > 0.0) || !(lambda2 > 0.0)) {
         return;
     }
@@ -66,8 +63,9 @@ void PairKAlphaLines(ViewerState& state) {
     }
 }
 
-void SortReflections(ViewerState& state, std::int16_t& reflectionCount) {
-    ReflectionList& list = state.reflections;
+void SortReflections(ReflectionList& list,
+                     RefIntensities& intensities,
+                     std::int16_t& reflectionCount) {
     int count = 0;
     for (int p = 1; p <= ClampedPhaseCount(list); ++p) {
         const int blockEnd = std::min(count + list.PhaseRefCount(p), kMaxReflections);
@@ -94,8 +92,8 @@ void SortReflections(ViewerState& state, std::int16_t& reflectionCount) {
                       list.refH[i],
                       list.refK[i],
                       list.refL[i],
-                      state.refIntensity.raw[i],
-                      state.refIntensity.normalized[i]};
+                      intensities.raw[i],
+                      intensities.normalized[i]};
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.pos < b.pos; });
@@ -106,13 +104,13 @@ void SortReflections(ViewerState& state, std::int16_t& reflectionCount) {
         list.refH[i] = e.h;
         list.refK[i] = e.k;
         list.refL[i] = e.l;
-        state.refIntensity.raw[i] = e.raw;
-        state.refIntensity.normalized[i] = e.normalized;
+        intensities.raw[i] = e.raw;
+        intensities.normalized[i] = e.normalized;
     }
 }
 
-void NormalizeIntensities(ViewerState& state) {
-    NormalizeRefIntensities(state.refIntensity, state.reflections.TotalCount());
+void NormalizeIntensities(const ReflectionList& list, RefIntensities& intensities) {
+    NormalizeRefIntensities(intensities, list.TotalCount());
 }
 
 }  // namespace viewer

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "fixedio/fixedio.h"
-#include "viewer/core/state.h"
+#include "viewer/input/plot_data.h"
 #include "viewer/input/reader_support.h"
 
 namespace viewer {
@@ -59,13 +59,10 @@ ReadStatus ReadHead(std::string_view line, Head& out) {
     return {};
 }
 
-ReadStatus Read(std::string_view image,
-                ViewerState& state,
-                std::int16_t& reflectionCount,
-                ReportLines& report) {
+ReadStatus Read(std::string_view image, PlotData& out, ReportLines& report) {
     LineCursor lines(image);
     std::string_view line;
-    if (ReadStatus status = ReadTitleLine(lines, "file", state, line); !status.IsOk()) {
+    if (ReadStatus status = ReadTitleLine(lines, "file", out, line); !status.IsOk()) {
         return status;
     }
     Head head;
@@ -75,7 +72,7 @@ ReadStatus Read(std::string_view image,
 
     // Reflection lines: eight (phase, 2-theta) pairs each. Lines past the capacity are still
     // passed over so that the data lines are read from the right place.
-    ReflectionList& list = state.reflections;
+    ReflectionList& list = out.reflections;
     list.phaseRefCount.fill(0);
     int kept = 0;
     int highestPhase = 0;
@@ -108,7 +105,7 @@ ReadStatus Read(std::string_view image,
     }
     list.phaseCount =
         static_cast<std::int16_t>(std::clamp(std::max(head.phases, highestPhase), 0, kMaxPhases));
-    reflectionCount = static_cast<std::int16_t>(kept);
+    out.reflectionCount = static_cast<std::int16_t>(kept);
     if (head.reflections > kMaxReflections) {
         report.push_back(ReflectionLimitReportLine());
     }
@@ -125,12 +122,8 @@ ReadStatus Read(std::string_view image,
         report.push_back(PointLimitReportLine());
         lastPoint = kMaxPatternPoints - 1;
     }
-    state.main.hasPhaseCurves = 0;
-    state.main.hasRefinedBackground = 0;
-    state.main.hasHkl = 0;
-    state.main.hasIntensities = 0;
 
-    PatternArrays& pattern = state.pattern;
+    PatternArrays& pattern = out.pattern;
     const int dataLines = lastPoint / 3 + 1;
     for (int n = 0; n < dataLines; ++n) {
         if (!lines.Next(line)) {
@@ -158,12 +151,12 @@ ReadStatus Read(std::string_view image,
         const auto index = static_cast<std::size_t>(i);
         pattern.yDiff[index] = pattern.yObs[index] - pattern.yCalc[index];
     }
-    state.scan.twoThetaMin = head.start;
-    state.scan.stepWidth = head.step;
-    state.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
-    state.full.fullStart = head.start;
-    state.full.fullEnd = head.start + static_cast<float>(lastPoint) * head.step;
-    state.main.plotCount = 0;
+    out.scan.twoThetaMin = head.start;
+    out.scan.stepWidth = head.step;
+    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.full.fullStart = head.start;
+    out.full.fullEnd = head.start + static_cast<float>(lastPoint) * head.step;
+    out.kind = DataKind::RefinementPlot;
     return {};
 }
 
@@ -179,16 +172,9 @@ bool RecogniseRiet7PlotFile(std::string_view image) {
     return ReadHead(line, head).IsOk() && head.phases <= 99;
 }
 
-ReadStatus ReadRiet7PlotFile(std::string_view image,
-                             ViewerState& state,
-                             std::int16_t& reflectionCount,
-                             ReportLines& report) {
+ReadStatus ReadRiet7PlotFile(const InputFile& file, PlotData& out, ReportLines& report) {
     report.push_back(" Plot File (RIET7/LHPM)");
-    ReadStatus status = Read(image, state, reflectionCount, report);
-    if (!status.IsOk()) {
-        DiscardPlotData(state, reflectionCount);
-    }
-    return status;
+    return Read(file.image, out, report);
 }
 
 }  // namespace viewer

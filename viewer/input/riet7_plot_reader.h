@@ -10,23 +10,20 @@
 
 namespace viewer {
 
-struct ViewerState;
+struct InputFile;
+struct PlotData;
 
 // True when line 2 reads with the layout of the file (three F8.3, F10.3, I4, I6, I8) and
 // gives a positive step, 0..99 phases and at least one point.
 bool RecogniseRiet7PlotFile(std::string_view image);
 
-// Reads a RIET7/LHPM plot file image.
+// Reads a RIET7/LHPM plot file (file.image) into `out`.
 //
-// - Ok: title, grid, yObs, yCalc, yDiff, FullRange, plotCount 0; the reflections in file order
-//   with codes 16 x phase (no line code); `reflectionCount` = min(R, 4096). Reflections with a
+// - Ok: title, grid, yObs, yCalc, yDiff, FullRange of a refinement plot; the reflections in file order
+//   with codes 16 x phase (no line code); out.reflectionCount = min(R, 4096). Reflections with a
 //   phase number outside 1..9 are passed over. No hkl, intensities or extra curves.
 // - TooShort / BadField (a header, reflection or data line that cannot be read, fewer than two
-//   points, a step that is not positive): the data read so far are discarded (plotCount -1,
-//   no reflections, no data flags).
-fixedio::ReadStatus ReadRiet7PlotFile(std::string_view image,
-                                      ViewerState& state,
-                                      std::int16_t& reflectionCount,
-                                      ReportLines& report);
+//   points, a step that is not positive).
+fixedio::ReadStatus ReadRiet7PlotFile(const InputFile& file, PlotData& out, ReportLines& report);
 
 }  // namespace viewer

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "fixedio/fixedio.h"
-#include "viewer/core/state.h"
+#include "viewer/input/plot_data.h"
 #include "viewer/input/reader_support.h"
 #include "viewer/input/reflection_processing.h"
 
@@ -87,7 +87,7 @@ void ReadInto(ListReader& in, int first, int count, Target&& store) {
 }
 
 ReadStatus ReadData(
-    std::string_view image, char code, ViewerState& state, float& tMax, ReportLines& report) {
+    std::string_view image, char code, PlotData& out, float& tMax, ReportLines& report) {
     LineCursor lines(image);
     Grid grid;
     if (ReadStatus status = ReadGrid(lines, grid); !status.IsOk()) {
@@ -100,7 +100,7 @@ ReadStatus ReadData(
         report.push_back(PointLimitReportLine());
         lastPoint = kMaxPatternPoints - 1;
     }
-    PatternArrays& pattern = state.pattern;
+    PatternArrays& pattern = out.pattern;
     fixedio::Format format;
     int perLine = 10;
     switch (code) {
@@ -148,77 +148,69 @@ ReadStatus ReadData(
             tMax = std::max(tMax, pattern.yDiff[static_cast<std::size_t>(i)]);
         }
     }
-    state.scan.twoThetaMin = grid.start;
-    state.scan.stepWidth = grid.step;
-    state.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
-    state.full.fullStart = grid.start;
-    state.full.fullEnd = grid.end;
-    state.main.plotCount = 1;
-    PlotSettings& plots = state.plots;
-    plots.PlotLastPoint(1) = static_cast<std::int16_t>(lastPoint);
-    plots.PlotStart(1) = grid.start;
-    plots.PlotStep(1) = grid.step;
-    plots.PlotEnd(1) = grid.end;
-    plots.PlotScale(1) = 1.0F;
+    out.scan.twoThetaMin = grid.start;
+    out.scan.stepWidth = grid.step;
+    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.full.fullStart = grid.start;
+    out.full.fullEnd = grid.end;
+    out.kind = DataKind::MeasuredSet;
+    out.raw = {grid.start, grid.step, grid.end, static_cast<std::int16_t>(lastPoint)};
     return {};
 }
 
-ReadStatus ReadPlot(std::string_view image,
-                    char code,
-                    float tMax,
-                    ViewerState& state,
-                    std::int16_t& reflectionCount,
-                    ReportLines& report) {
-    LineCursor lines(image);
-    std::string_view line;
-    if (ReadStatus status = ReadTitleLine(lines, "plot file", state, line); !status.IsOk()) {
-        return status;
-    }
+// Line 2 of the plot file: the calculated range, the step that replaces the data file's, and
+// the number of phases.
+struct PlotHead {
     float calcStart = 0.0F;
     float step = 0.0F;
     float calcEnd = 0.0F;
     std::int32_t phases = 0;
-    {
-        fixedio::FreeReader in(line, 2);
-        std::int32_t unusedInt = 0;
-        float unusedReal = 0.0F;
-        in.Read(calcStart);
-        in.Read(step);
-        in.Read(calcEnd);
-        in.Read(unusedInt);
-        in.Read(unusedReal);
-        in.Read(phases);
-        in.Read(unusedInt);
-        if (ReadStatus status = in.Finish(); !status.IsOk()) {
-            return status;
-        }
+};
+
+ReadStatus ReadPlotHead(std::string_view line, const PlotData& out, PlotHead& head) {
+    fixedio::FreeReader in(line, 2);
+    std::int32_t unusedInt = 0;
+    float unusedReal = 0.0F;
+    in.Read(head.calcStart);
+    in.Read(head.step);
+    in.Read(head.calcEnd);
+    in.Read(unusedInt);
+    in.Read(unusedReal);
+    in.Read(head.phases);
+    in.Read(unusedInt);
+    if (ReadStatus status = in.Finish(); !status.IsOk()) {
+        return status;
     }
-    if (!GridIsUsable(state.full.fullStart, step, state.scan.lastPoint) ||
-        !std::isfinite(calcStart) || !std::isfinite(calcEnd) || phases < 0) {
+    if (!GridIsUsable(out.full.fullStart, head.step, out.scan.lastPoint) ||
+        !std::isfinite(head.calcStart) || !std::isfinite(head.calcEnd) || head.phases < 0) {
         return ReadFailure(ReadCode::BadField, 2, "the calculated range cannot be used");
     }
-    state.scan.stepWidth = step;
-    if (phases > kMaxPhases) {
-        report.push_back(" Warning: only " + fixedio::FormatInt(I(5), kMaxPhases) +
-                         " phases can be read in");
-    }
+    return {};
+}
 
-    ReflectionList& list = state.reflections;
-    list.phaseRefCount.fill(0);
-    const float cutOff = state.extensions.intensityCutOff;
+ReadStatus EndsInPhase(const LineCursor& lines, std::string_view where, int phaseNo) {
+    return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
+                       "the plot file ends in the " + std::string(where) + " of phase " +
+                           std::to_string(phaseNo));
+}
+
+// The reflections of every phase: three header lines (name, a skipped line, the count), then
+// one line per reflection. Reflections below the cut-off, of phases past the ninth and past the
+// capacity are read and dropped.
+ReadStatus ReadPhaseReflections(LineCursor& lines,
+                                int phases,
+                                float cutOff,
+                                PlotData& out,
+                                ReportLines& report) {
+    std::string_view line;
+    ReflectionList& list = out.reflections;
     int kept = 0;
     long declaredTotal = 0;
     for (int p = 1; p <= phases; ++p) {
-        for (int n = 0; n < 2; ++n) {
+        for (int n = 0; n < 3; ++n) {
             if (!lines.Next(line)) {
-                return ReadFailure(
-                    ReadCode::TooShort, lines.LineNo() + 1,
-                    "the plot file ends in the header of phase " + std::to_string(p));
+                return EndsInPhase(lines, "header", p);
             }
-        }
-        if (!lines.Next(line)) {
-            return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
-                               "the plot file ends in the header of phase " + std::to_string(p));
         }
         std::int32_t declared = 0;
         {
@@ -229,17 +221,15 @@ ReadStatus ReadPlot(std::string_view image,
             }
         }
         declared = std::max(declared, 0);
-        const long before = declaredTotal;
         declaredTotal += declared;
-        if (declaredTotal > kMaxReflections && before <= kMaxReflections && p <= kMaxPhases) {
+        // Said for every phase that reaches past the list, not only for the first.
+        if (declaredTotal > kMaxReflections && p <= kMaxPhases) {
             report.push_back(ReflectionLimitReportLine());
         }
         int appended = 0;
         for (std::int32_t n = 0; n < declared; ++n) {
             if (!lines.Next(line)) {
-                return ReadFailure(
-                    ReadCode::TooShort, lines.LineNo() + 1,
-                    "the plot file ends in the reflections of phase " + std::to_string(p));
+                return EndsInPhase(lines, "reflections", p);
             }
             FieldCursor in(line, lines.LineNo());
             float twoTheta = 0.0F;
@@ -276,39 +266,26 @@ ReadStatus ReadPlot(std::string_view image,
         }
     }
     list.phaseCount = static_cast<std::int16_t>(std::min(phases, kMaxPhases));
-    state.main.hasHkl = 1;
-    state.main.hasIntensities = 0;
-    state.refIntensity.raw.fill(1.0F);
-    SortReflections(state, reflectionCount);
-    NormalizeIntensities(state);
-    if (list.phaseCount > 1) {
-        report.push_back(TotalReportLine(reflectionCount));
-    }
+    return {};
+}
 
-    const double fullStart = state.full.fullStart;
-    const int i1 = GridIndex((static_cast<double>(calcStart) - fullStart) / step);
-    const int i2 = GridIndex((static_cast<double>(calcEnd) - fullStart) / step);
-    state.main.hasPhaseCurves = 0;
-    state.main.hasRefinedBackground = 2;
-    PatternArrays& pattern = state.pattern;
-    // Each curve is read in whole lines of eight, like the writer wrote them.
+// The calculated curve, then the background, over points i1..i2 of the data grid; both are
+// read in whole lines of eight, as they were written. With code 'v' both are scaled by each
+// point's counting time (kept in yDiff) over the longest; outside the range the curves and the
+// difference are 0.
+ReadStatus ReadCalculatedCurves(
+    LineCursor& lines, int i1, int i2, char code, float tMax, PlotData& out) {
+    PatternArrays& pattern = out.pattern;
     const int count = i2 >= i1 ? ((i2 - i1) / 8 + 1) * 8 : 0;
     const fixedio::Format curve = fixedio::Format{}.Repeat(8, {F(9, 0), X(1)});
-    {
+    for (auto* target : {&pattern.yCalc, &pattern.yBack}) {
         ListReader in(lines, curve);
-        ReadInto(in, i1, count, [&](std::size_t i, float v) { pattern.yCalc[i] = v; });
+        ReadInto(in, i1, count, [target](std::size_t i, float v) { (*target)[i] = v; });
         if (ReadStatus status = in.Finish(); !status.IsOk()) {
             return status;
         }
     }
-    {
-        ListReader in(lines, curve);
-        ReadInto(in, i1, count, [&](std::size_t i, float v) { pattern.yBack[i] = v; });
-        if (ReadStatus status = in.Finish(); !status.IsOk()) {
-            return status;
-        }
-    }
-    const int lastPoint = state.scan.lastPoint;
+    const int lastPoint = out.scan.lastPoint;
     const int first = std::max(i1, 0);
     const int last = std::min(i2, lastPoint);
     if (code == 'v') {
@@ -329,7 +306,47 @@ ReadStatus ReadPlot(std::string_view image,
             pattern.yDiff[index] = pattern.yObs[index] - pattern.yCalc[index];
         }
     }
-    state.main.plotCount = 0;
+    return {};
+}
+
+ReadStatus ReadPlot(
+    std::string_view image, char code, float tMax, float cutOff, PlotData& out, ReportLines& report) {
+    LineCursor lines(image);
+    std::string_view line;
+    if (ReadStatus status = ReadTitleLine(lines, "plot file", out, line); !status.IsOk()) {
+        return status;
+    }
+    PlotHead head;
+    if (ReadStatus status = ReadPlotHead(line, out, head); !status.IsOk()) {
+        return status;
+    }
+    out.scan.stepWidth = head.step;
+    if (head.phases > kMaxPhases) {
+        report.push_back(" Warning: only " + fixedio::FormatInt(I(5), kMaxPhases) +
+                         " phases can be read in");
+    }
+    if (ReadStatus status = ReadPhaseReflections(lines, head.phases, cutOff, out, report);
+        !status.IsOk()) {
+        return status;
+    }
+    out.hasHkl = 1;
+    out.hasIntensities = 0;
+    out.refIntensity.raw.fill(1.0F);
+    SortReflections(out.reflections, out.refIntensity, out.reflectionCount);
+    NormalizeIntensities(out.reflections, out.refIntensity);
+    if (out.reflections.phaseCount > 1) {
+        report.push_back(TotalReportLine(out.reflectionCount));
+    }
+    const double fullStart = out.full.fullStart;
+    const int i1 = GridIndex((static_cast<double>(head.calcStart) - fullStart) / head.step);
+    const int i2 = GridIndex((static_cast<double>(head.calcEnd) - fullStart) / head.step);
+    out.hasPhaseCurves = 0;
+    out.hasRefinedBackground = RefinedBackground::InPattern;
+    if (ReadStatus status = ReadCalculatedCurves(lines, i1, i2, code, tMax, out);
+        !status.IsOk()) {
+        return status;
+    }
+    out.kind = DataKind::RefinementPlot;
     return {};
 }
 
@@ -341,29 +358,15 @@ bool RecogniseSr4DataFile(std::string_view image) {
     return ReadGrid(lines, grid).IsOk();
 }
 
-ReadStatus ReadSr4Files(std::string_view dataImage,
-                        std::optional<std::string_view> plotImage,
-                        char formatCode,
-                        ViewerState& state,
-                        std::int16_t& reflectionCount,
-                        ReportLines& report) {
+ReadStatus ReadSr4Files(const InputFile& file, PlotData& out, ReportLines& report) {
     float tMax = 1.0F;
-    state.main.hasHkl = 0;
-    state.main.hasIntensities = 0;
-    state.main.hasRefinedBackground = 0;
-    state.main.hasPhaseCurves = 0;
-    state.reflections.phaseCount = 0;
-    state.reflections.phaseRefCount.fill(0);
-    reflectionCount = 0;
-    ReadStatus status = ReadData(dataImage, formatCode, state, tMax, report);
-    if (status.IsOk() && plotImage.has_value()) {
-        status = ReadPlot(*plotImage, formatCode, tMax, state, reflectionCount, report);
+    ReadStatus status = ReadData(file.image, file.code, out, tMax, report);
+    if (status.IsOk() && file.companion.has_value()) {
+        status =
+            ReadPlot(*file.companion, file.code, tMax, file.settings.intensityCutOff, out, report);
         if (!status.IsOk()) {
             status.detail = "plot file: " + status.detail;
         }
-    }
-    if (!status.IsOk()) {
-        DiscardPlotData(state, reflectionCount);
     }
     return status;
 }

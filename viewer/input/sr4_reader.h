@@ -4,7 +4,6 @@
 // pattern, the background and the reflections of each phase.
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "fixedio/types.h"
@@ -12,30 +11,26 @@
 
 namespace viewer {
 
-struct ViewerState;
+struct InputFile;
+struct PlotData;
 
 // True when line 5 of a data file starts with three numbers: start, a positive step and an end
 // not below the start.
 bool RecogniseSr4DataFile(std::string_view image);
 
-// Reads an SR4 data file image and, when given, its plot file image. `formatCode` chooses the
-// count layout: 'f' ten F8.0 counts per line, 'v' five (F6.2 time, F10.0 counts) pairs per
-// line (the variable-count-time data file), 's' ten (I2, F6.0) pairs per line.
+// Reads an SR4 data file (file.image) and, when given, its plot file (file.companion) into
+// `out`. file.code chooses the count layout: 'f' ten F8.0 counts per line, 'v' five (F6.2 time,
+// F10.0 counts) pairs per line (the variable-count-time data file), 's' ten (I2, F6.0) pairs per
+// line. Reflections below file.settings.intensityCutOff are dropped.
 //
-// - Ok without a plot file: the pattern as raw plot 1 (plotCount 1, plotStart/Step/End/
-//   LastPoint of plot 1, the grid of the data set); with code 'v' yDiff holds the times.
-// - Ok with a plot file: a refinement plot (plotCount 0) with title, yCalc and yBack over the
-//   calculated range (0 outside it), yDiff, reflections with hkl sorted by 2-theta, all of
-//   intensity 999, hasRefinedBackground 2. With code 'v' the calculated and background curves
-//   are scaled by each point's time over the longest time (at least 1 s).
+// - Ok without a plot file: a measured data set shown as raw plot 1 (out.raw holds its grid);
+//   with code 'v' yDiff holds the times.
+// - Ok with a plot file: a refinement plot with title, yCalc and yBack over the calculated
+//   range (0 outside it), yDiff, reflections with hkl sorted by 2-theta, all of intensity 999,
+//   the refined background in yBack. With code 'v' the calculated and background curves are
+//   scaled by each point's time over the longest time (at least 1 s).
 // - TooShort / BadField (an unreadable grid, count, header, reflection or curve line, a step
-//   that is not positive, an end below the start): the data read so far are discarded
-//   (plotCount -1, no reflections, no data flags).
-fixedio::ReadStatus ReadSr4Files(std::string_view dataImage,
-                                 std::optional<std::string_view> plotImage,
-                                 char formatCode,
-                                 ViewerState& state,
-                                 std::int16_t& reflectionCount,
-                                 ReportLines& report);
+//   that is not positive, an end below the start).
+fixedio::ReadStatus ReadSr4Files(const InputFile& file, PlotData& out, ReportLines& report);
 
 }  // namespace viewer

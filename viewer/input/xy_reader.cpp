@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fixedio/fixedio.h"
-#include "viewer/core/state.h"
+#include "viewer/input/plot_data.h"
 #include "viewer/input/raw_data_reader.h"
 
 namespace viewer {
@@ -67,11 +67,8 @@ bool RecogniseXyFile(std::string_view image) {
     return false;
 }
 
-ReadStatus ReadXyPattern(std::string_view image,
-                         int plotNo,
-                         ViewerState& state,
-                         ReportLines& report) {
-    LineCursor lines(image);
+ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& report) {
+    LineCursor lines(file.image);
     std::string_view line;
     std::vector<std::string_view> items;
     std::vector<Point> points;
@@ -125,14 +122,12 @@ ReadStatus ReadXyPattern(std::string_view image,
         count = kMaxPatternPoints;
         report.push_back(RawTruncationReportLine());
     }
-    std::vector<float> values(count);
     for (std::size_t i = 0; i < count; ++i) {
-        values[i] = points[i].intensity;
+        out.pattern.yObs[i] = points[i].intensity;
     }
     const float start = static_cast<float>(first);
     const float fstep = static_cast<float>(step);
-    StoreRawPlot(state, plotNo, start, fstep, start + static_cast<float>(count - 1) * fstep,
-                 values);
+    SetRawPattern(start, fstep, start + static_cast<float>(count - 1) * fstep, count, out);
     return {};
 }
 

@@ -9,25 +9,22 @@
 
 namespace viewer {
 
-struct ViewerState;
+struct InputFile;
+struct PlotData;
 
 // True when the first line that is neither blank nor a "#" comment holds two or three numbers.
 bool RecogniseXyFile(std::string_view image);
 
-// Reads an xy/xye pattern into raw plot `plotNo` (1..4). Items are separated by blanks, tabs
+// Reads an xy/xye pattern (file.image) as a raw pattern into `out`. Items are separated by blanks, tabs
 // or commas; "#" starts a comment line; text lines before the first number line (column
 // titles) are passed over. The plot gets a grid from the first angle and the mean step, so the
 // angles must rise in even steps: each may lie off that grid by 0.1 % of a step plus half a
 // unit of its last written decimal.
 //
-// - Ok: the raw plot (see StoreRawPlot); more than 9600 points: the first 9600 and the warning.
+// - Ok: the raw pattern (see SetRawPattern); more than 9600 points: the first 9600 and the warning.
 // - BadField: a data line with fewer than two numbers or a third item that is no number, angles
 //   that do not rise, or an uneven step (a report line names the first uneven point).
 // - TooShort: fewer than two points.
-// After a failure nothing of the state has changed.
-fixedio::ReadStatus ReadXyPattern(std::string_view image,
-                                  int plotNo,
-                                  ViewerState& state,
-                                  ReportLines& report);
+fixedio::ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& report);
 
 }  // namespace viewer

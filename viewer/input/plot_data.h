@@ -1,0 +1,89 @@
+#pragma once
+// What a reader hands back: the data set it read from one file (and its companions), kept
+// apart from the viewer's state until the read has succeeded, and the one step that then puts
+// it in place. A read that fails is dropped whole, so the plot on screen and the preferences
+// stay as they were.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "fixedio/types.h"
+#include "viewer/core/state.h"
+
+namespace viewer {
+
+// What a reader may consult of the preferences; it changes none of them.
+struct ReaderSettings {
+    float intensityCutOff = 0.0F;
+    // The wavelengths in use (ScanInfo order), to pair the K-alpha lines of a reflection list
+    // that has no line codes.
+    std::array<float, kWavelengthCount> wavelength{};
+};
+
+ReaderSettings SettingsOf(const ViewerState& state);
+
+// One input file as the caller loaded it.
+struct InputFile {
+    std::string_view name;   // the whole host name it was opened by
+    std::string_view image;  // its bytes
+    // The file read with it (the SR4 plot file, the GSAS reflection file), when there is one.
+    std::optional<std::string_view> companion;
+    // The DBWS curve companion is read when the plot is drawn; the reader only notes whether
+    // it is there.
+    bool companionExists = false;
+    char code = ' ';  // the format code it is read with: 'x' or 'n', 'f', 'v' or 's'
+    ReaderSettings settings;
+};
+
+enum class DataKind {
+    RefinementPlot,  // observed, calculated and difference curves with reflections
+    MeasuredSet,     // a data file read alone: the whole data set as raw plot 1
+    RawPattern,      // one measured pattern for the raw-plot slot the caller chooses
+};
+
+// The grid of a measured pattern as raw plot settings hold it.
+struct RawGrid {
+    float start = 0.0F;
+    float step = 0.0F;
+    float end = 0.0F;
+    std::int16_t lastPoint = 0;
+};
+
+// Everything a reader read. Records are those of the viewer state, filled from empty; the
+// flags say which of the fields a file may lack it did carry.
+struct PlotData {
+    DataKind kind = DataKind::RefinementPlot;
+    // The curves of a refinement plot; a measured pattern's counts in yObs (and, for a
+    // variable-count-time data set, its counting times in yDiff).
+    PatternArrays pattern;
+    // Grid and lastPoint always; the title when hasTitle, the wavelengths when hasWavelengths.
+    ScanInfo scan;
+    ReflectionList reflections;
+    RefIntensities refIntensity;
+    std::int16_t reflectionCount = 0;
+    FullRange full;
+    RawGrid raw;  // MeasuredSet and RawPattern
+    std::int16_t hasHkl = 0;
+    std::int16_t hasIntensities = 0;
+    RefinedBackground hasRefinedBackground = RefinedBackground::None;
+    std::int16_t hasPhaseCurves = 0;
+    bool hasTitle = false;
+    // The file gives its own wavelengths instead of an anode: the anode symbol becomes blank.
+    bool hasWavelengths = false;
+};
+
+// Puts a successful read in place: a refinement plot or a measured data set replaces the data
+// set shown; a raw pattern becomes raw plot `plotNo` (1..4) and widens the full range, the
+// other plots staying as they are. Plot counts and names are the caller's.
+void ApplyPlotData(const PlotData& data, int plotNo, ViewerState& state);
+
+// Stores a measured pattern as raw plot `plotNo`: grid, scale 1, values 0..lastPoint, and the
+// grid of the data set (plot 1) or the widened full range (plots 2-4).
+void StoreRawPlot(const RawGrid& grid,
+                  const std::array<float, kMaxPatternPoints>& values,
+                  int plotNo,
+                  ViewerState& state);
+
+}  // namespace viewer
