@@ -37,47 +37,47 @@ std::vector<Reader> Readers() {
     return {
         {"raw x", "   10.00    0.02   10.40\n      1       2       3\n    4 5\n",
          [](std::string_view image, Reading& r) {
-             return ReadRawPattern(image, 'x', 2, *r.state, r.report);
+             return r.Run(ReadRawPattern, testing::Image(image, 'x'), 2);
          }},
         {"raw n", Fixture("real/PBSO4_CWN_noBANK_DBWS_neutron.dat").substr(0, 2000),
          [](std::string_view image, Reading& r) {
-             return ReadRawPattern(image, 'n', 1, *r.state, r.report);
+             return r.Run(ReadRawPattern, testing::Image(image, 'n'), 1);
          }},
         {"xy", "# t\n10 1 1\n10.5 2 1\n11 3 1\n",
          [](std::string_view image, Reading& r) {
-             return ReadXyPattern(image, 3, *r.state, r.report);
+             return r.Run(ReadXyPattern, testing::Image(image), 3);
          }},
         {"riet7", Fixture("generated/riet7.plt"),
          [](std::string_view image, Reading& r) {
-             return ReadRiet7PlotFile(image, *r.state, r.reflectionCount, r.report);
+             return r.Run(ReadRiet7PlotFile, testing::Image(image));
          }},
         {"sr4 data", Fixture("generated/sr4v.dat"),
          [](std::string_view image, Reading& r) {
-             return ReadSr4Files(image, std::nullopt, 'v', *r.state, r.reflectionCount, r.report);
+             return r.Run(ReadSr4Files, testing::Image(image, 'v', std::nullopt));
          }},
         {"sr4 plot", sr4Plot,
          [](std::string_view image, Reading& r) {
              static const std::string data = Fixture("generated/sr4f.dat");
-             return ReadSr4Files(data, image, 'f', *r.state, r.reflectionCount, r.report);
+             return r.Run(ReadSr4Files, testing::Image(data, 'f', image));
          }},
         {"gsas plot", Fixture("generated/x.p01"),
          [gsasRefl](std::string_view image, Reading& r) {
-             return ReadGsasFiles(image, gsasRefl, *r.state, r.reflectionCount, r.report);
+             return r.Run(ReadGsasFiles, testing::Image(image, 'g', gsasRefl));
          },
          true},
         {"gsas reflections", gsasRefl,
          [](std::string_view image, Reading& r) {
              static const std::string plot = Fixture("generated/x.p01");
-             return ReadGsasFiles(plot, image, *r.state, r.reflectionCount, r.report);
+             return r.Run(ReadGsasFiles, testing::Image(plot, 'g', image));
          },
          true},
         {"fullprof fixed", Fixture("real/FullProf620_pbso4_D1A_2019-10-22.prf"),
          [](std::string_view image, Reading& r) {
-             return ReadFullProfFile(image, *r.state, r.reflectionCount, r.report);
+             return r.Run(ReadFullProfFile, testing::Image(image));
          }},
         {"fullprof columns", Fixture("generated/columns.prf"),
          [](std::string_view image, Reading& r) {
-             return ReadFullProfFile(image, *r.state, r.reflectionCount, r.report);
+             return r.Run(ReadFullProfFile, testing::Image(image));
          }},
     };
 }

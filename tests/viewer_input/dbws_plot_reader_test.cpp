@@ -8,6 +8,7 @@
 
 #include "tests/support/golden.h"
 #include "tests/viewer_input/cu_state.h"
+#include "tests/viewer_input/reader_test_support.h"
 #include "tools/plotfile/plotfile_gen.h"
 #include "viewer/core/state.h"
 
@@ -16,18 +17,12 @@ namespace {
 
 using testing::CuState;
 
-struct Loaded {
-    std::unique_ptr<ViewerState> state = CuState();
-    std::int16_t reflectionCount = -7;
-    ReportLines report;
-    fixedio::ReadStatus status;
-};
+using Loaded = testing::Reading;
 
 Loaded Load(std::string_view image, bool companion = true, float cutOff = 0.0F) {
     Loaded out;
     out.state->extensions.intensityCutOff = cutOff;
-    out.status =
-        ReadDbwsPlotFile(image, "plotinfo", companion, *out.state, out.reflectionCount, out.report);
+    out.status = out.Run(ReadDbwsPlotFile, testing::Image(image, ' ', std::nullopt, "plotinfo", companion));
     return out;
 }
 
@@ -89,7 +84,7 @@ TEST(DbwsPlotReader, ReadsReflectionsAndDataOfASmallFile) {
     EXPECT_EQ(s.pattern.yDiff[1], -10.0F);
     EXPECT_EQ(s.pattern.yObs[3], 40.0F);
     EXPECT_EQ(s.main.hasPhaseCurves, 1);
-    EXPECT_EQ(s.main.hasRefinedBackground, 1);
+    EXPECT_EQ(s.main.hasRefinedBackground, RefinedBackground::InCompanionFile);
     const ReportLines want = {" Phase #1 :    3 reflections", " Phase #2 :    2 reflections",
                               "     5 data points", "."};
     EXPECT_EQ(r.report, want);
@@ -219,15 +214,14 @@ TEST(DbwsPlotReader, ForeignFileChangesNothing) {
          {std::string_view("title\n NO. OF PHASES    3\n"), std::string_view(""),
           std::string_view("only a title"), std::string_view("t\n NO. OF PHASESZ   x\n")}) {
         SCOPED_TRACE(image);
-        std::int16_t count = 5;
-        ReportLines report;
-        const auto status = ReadDbwsPlotFile(image, "x", false, *r.state, count, report);
+        r.report.clear();
+        const auto status = r.Run(ReadDbwsPlotFile, testing::Image(image, ' ', std::nullopt, "x"));
         EXPECT_EQ(status.code, fixedio::ReadCode::NotRecognised);
         EXPECT_EQ(r.state->reflections.phaseCount, before.reflections.phaseCount);
         EXPECT_EQ(r.state->scan.plotTitle, before.scan.plotTitle);
         EXPECT_EQ(r.state->main.plotCount, 0);
-        EXPECT_EQ(count, 5);
-        EXPECT_TRUE(report.empty());
+        EXPECT_EQ(r.state->reading.reflectionCount, before.reading.reflectionCount);
+        EXPECT_TRUE(r.report.empty());
     }
     EXPECT_TRUE(RecogniseDbwsPlotFile(kSmall));
     EXPECT_FALSE(RecogniseDbwsPlotFile("a\nb\n"));
@@ -261,15 +255,18 @@ TEST(DbwsPlotReader, DamagedFilesAreReportedAndDiscardTheData) {
         Loaded r = Load(kSmall);
         ASSERT_TRUE(r.status.IsOk());
         r.report.clear();
-        r.status =
-            ReadDbwsPlotFile(c.image, "plotinfo", true, *r.state, r.reflectionCount, r.report);
+        const ViewerState before = *r.state;
+        r.status = r.Run(ReadDbwsPlotFile, testing::Image(c.image, ' ', std::nullopt, "plotinfo", true));
         EXPECT_EQ(r.status.code, c.code) << r.status.detail;
         EXPECT_GT(r.status.line, 0);
         EXPECT_FALSE(r.status.detail.empty());
-        EXPECT_EQ(r.state->main.plotCount, -1);
-        EXPECT_EQ(r.state->reflections.phaseCount, 0);
-        EXPECT_EQ(r.reflectionCount, 0);
-        EXPECT_EQ(r.state->main.hasHkl, 0);
+        // The plot that was shown stays, whole.
+        EXPECT_EQ(r.state->main.plotCount, 0);
+        EXPECT_EQ(r.state->reflections.phaseCount, before.reflections.phaseCount);
+        EXPECT_EQ(r.state->reading.reflectionCount, before.reading.reflectionCount);
+        EXPECT_EQ(r.state->main.hasHkl, before.main.hasHkl);
+        EXPECT_EQ(r.state->scan.plotTitle, before.scan.plotTitle);
+        EXPECT_TRUE(r.state->pattern.yObs == before.pattern.yObs);
     }
 }
 

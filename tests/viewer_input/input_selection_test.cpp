@@ -16,6 +16,7 @@
 #include "tools/readerfiles/reader_files_gen.h"
 #include "viewer/core/state.h"
 #include "viewer/input/config_file.h"
+#include "viewer/input/file_formats.h"
 
 namespace viewer {
 namespace {
@@ -38,24 +39,31 @@ TEST(FormatOfExtension, TestsInOrderLaterMatchesWin) {
     state.extensions.Entry(2).Assign("dat");
     state.extensions.Entry(4).Assign("r50");
     // clang-format off
-    const struct { const char* name; char current; char expected; } kCases[] = {
-        {"x.p01", ' ', 'g'},
-        {"x.p00", ' ', ' '},       // not a GSAS extension
-        {"X.PRF", ' ', 'p'},       // lower-cased first
-        {"a.r50", ' ', 'g'},       // RIET7 by the table, then GSAS by the range
-        {"a.dat", ' ', 'x'},
-        {"a.DAT", 'n', 'x'},
-        {"b.neu", 'x', 'n'},
-        {"b.txt", 'n', 'n'},       // no match keeps the previous file's code
-        {"noext", 'x', 'x'},
-        {"p.xy", ' ', 'c'},
-        {"p.xye", ' ', 'c'},
-        {"/some.dir/p.prf", ' ', 'p'},  // the extension of the name, not of a folder
+    const struct { const char* name; char current; bool switchGiven; char expected; } kCases[] = {
+        {"x.p01", ' ', false, 'g'},
+        {"x.p00", ' ', false, ' '},       // not a GSAS extension
+        {"X.PRF", ' ', false, 'p'},       // lower-cased first
+        {"a.r50", ' ', false, 'g'},       // RIET7 by the table, then GSAS by the range
+        {"a.dat", ' ', false, 'x'},
+        {"a.DAT", 'n', true, 'x'},        // a classic extension overrides a switch in force
+        {"b.neu", 'x', true, 'n'},
+        {"b.txt", 'n', false, 'n'},       // no match keeps the previous file's code
+        {"noext", 'x', false, 'x'},
+        {".prf", ' ', false, ' '},        // a name that starts with its only "." has none
+        {"p.xy", ' ', false, 'c'},
+        {"p.xye", ' ', false, 'c'},
+        {"p.xy", 'x', true, 'x'},         // but not the columns extension
+        {"p.xy", 'x', false, 'c'},
+        {"/some.dir/p.prf", ' ', false, 'p'},  // the extension of the name, not of a folder
+        {"pbso4.run2.prf", ' ', false, 'p'},   // what follows the last "."
+        {"PBSO4.CWN.p05", ' ', false, 'g'},
+        {"data.prf.txt", ' ', false, ' '},
     };
     // clang-format on
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FormatOfExtension(state, c.name, c.current), c.expected);
+        EXPECT_EQ(FormatOfExtension(state.extensions, c.name, c.current, c.switchGiven),
+                  c.expected);
     }
 }
 

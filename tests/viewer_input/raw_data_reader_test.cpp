@@ -42,7 +42,7 @@ TEST(RawDataReader, ReadsHeaderWithAndWithoutDecimalPoints) {
         SCOPED_TRACE(c.header);
         Reading r;
         const std::string image = c.header + XrayCounts(501);
-        r.status = ReadRawPattern(image, 'x', 1, *r.state, r.report);
+        r.status = r.Run(ReadRawPattern, testing::Image(image, 'x'), 1);
         ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
         EXPECT_FLOAT_EQ(r.state->plots.PlotStart(1), c.start);
         EXPECT_FLOAT_EQ(r.state->plots.PlotStep(1), c.step);
@@ -57,13 +57,13 @@ TEST(RawDataReader, ReadsHeaderWithAndWithoutDecimalPoints) {
 TEST(RawDataReader, XrayFieldsReadBlanksAsZerosMultiCounterIgnoresThem) {
     Reading r;
     const std::string head = Header("   10.00", "    1.00", "   11.00");
-    ASSERT_TRUE(ReadRawPattern(head + "    123     456 \n", 'x', 1, *r.state, r.report).IsOk());
+    ASSERT_TRUE(r.Run(ReadRawPattern, testing::Image(head + "    123     456 \n", 'x'), 1).IsOk());
     EXPECT_EQ(r.state->pattern.yObs[0], 123.0F);
     EXPECT_EQ(r.state->pattern.yObs[1], 456.0F);
-    ASSERT_TRUE(ReadRawPattern(head + "123     456     \n", 'x', 2, *r.state, r.report).IsOk());
+    ASSERT_TRUE(r.Run(ReadRawPattern, testing::Image(head + "123     456     \n", 'x'), 2).IsOk());
     EXPECT_EQ(r.state->pattern.yCalc[0], 1230000.0F);
     EXPECT_EQ(r.state->pattern.yCalc[1], 4560000.0F);
-    ASSERT_TRUE(ReadRawPattern(head + " 1123    1  456  \n", 'n', 3, *r.state, r.report).IsOk());
+    ASSERT_TRUE(r.Run(ReadRawPattern, testing::Image(head + " 1123    1  456  \n", 'n'), 3).IsOk());
     EXPECT_EQ(r.state->pattern.yDiff[0], 123.0F);
     EXPECT_EQ(r.state->pattern.yDiff[1], 456.0F);
 }
@@ -71,7 +71,7 @@ TEST(RawDataReader, XrayFieldsReadBlanksAsZerosMultiCounterIgnoresThem) {
 TEST(RawDataReader, KeepsFirst9600PointsAndSaysSo) {
     Reading r;
     const std::string image = Header("    0.00", "    0.01", "  120.00") + XrayCounts(12001);
-    r.status = ReadRawPattern(image, 'x', 1, *r.state, r.report);
+    r.status = r.Run(ReadRawPattern, testing::Image(image, 'x'), 1);
     ASSERT_TRUE(r.status.IsOk());
     EXPECT_EQ(r.state->plots.PlotLastPoint(1), 9599);
     EXPECT_EQ(r.state->pattern.yObs[9599], 9600.0F);
@@ -80,11 +80,13 @@ TEST(RawDataReader, KeepsFirst9600PointsAndSaysSo) {
 
 TEST(RawDataReader, LaterPlotsWidenTheFullRangeAndKeepTheGrid) {
     Reading r;
-    ASSERT_TRUE(ReadRawPattern(Header("   10.00", "    1.00", "   20.00") + XrayCounts(11), 'x', 1,
-                               *r.state, r.report)
+    ASSERT_TRUE(r.Run(ReadRawPattern,
+                      testing::Image(Header("   10.00", "    1.00", "   20.00") + XrayCounts(11), 'x'),
+                      1)
                     .IsOk());
-    ASSERT_TRUE(ReadRawPattern(Header("    5.00", "    2.00", "   15.00") + XrayCounts(6), 'x', 2,
-                               *r.state, r.report)
+    ASSERT_TRUE(r.Run(ReadRawPattern,
+                      testing::Image(Header("    5.00", "    2.00", "   15.00") + XrayCounts(6), 'x'),
+                      2)
                     .IsOk());
     EXPECT_EQ(r.state->full.fullStart, 5.0F);
     EXPECT_EQ(r.state->full.fullEnd, 20.0F);
@@ -95,7 +97,7 @@ TEST(RawDataReader, LaterPlotsWidenTheFullRangeAndKeepTheGrid) {
 TEST(RawDataReader, FileCutInsideTheCountsGivesAShorterPlot) {
     Reading r;
     const std::string image = Header("   10.00", "    1.00", "   30.00") + XrayCounts(8);
-    r.status = ReadRawPattern(image, 'x', 1, *r.state, r.report);
+    r.status = r.Run(ReadRawPattern, testing::Image(image, 'x'), 1);
     ASSERT_TRUE(r.status.IsOk());
     EXPECT_EQ(r.state->plots.PlotLastPoint(1), 7);
     EXPECT_EQ(r.state->plots.PlotEnd(1), 17.0F);
@@ -106,7 +108,7 @@ TEST(RawDataReader, RealMultiCounterNeutronFile) {
     Reading r;
     const std::string image = Fixture("real/PBSO4_CWN_noBANK_DBWS_neutron.dat");
     ASSERT_TRUE(RecogniseRawDataFile(image));
-    r.status = ReadRawPattern(image, 'n', 1, *r.state, r.report);
+    r.status = r.Run(ReadRawPattern, testing::Image(image, 'n'), 1);
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
     EXPECT_EQ(r.state->plots.PlotLastPoint(1) + 1, 2919);
     EXPECT_FLOAT_EQ(r.state->plots.PlotStart(1), 10.0F);
@@ -131,7 +133,7 @@ TEST(RawDataReader, RefusesWhatCannotBeDrawnAndLeavesTheSlot) {
         Reading r;
         r.state->plots.PlotStart(2) = 3.0F;
         r.state->pattern.yCalc[0] = 42.0F;
-        EXPECT_FALSE(ReadRawPattern(image, 'x', 2, *r.state, r.report).IsOk());
+        EXPECT_FALSE(r.Run(ReadRawPattern, testing::Image(image, 'x'), 2).IsOk());
         EXPECT_EQ(r.state->plots.PlotStart(2), 3.0F);
         EXPECT_EQ(r.state->pattern.yCalc[0], 42.0F);
     }
@@ -143,7 +145,7 @@ TEST(XyReader, ReadsCommentsTitlesAndAnySeparator) {
         "# exported pattern\n2theta counts esd\n10.00 100 10\n10.02,110,10.5\n10.04\t120\t11\n\n"
         "10.06 130 11.4\n";
     ASSERT_TRUE(RecogniseXyFile("# c\n10 1 2\n"));
-    r.status = ReadXyPattern(image, 1, *r.state, r.report);
+    r.status = r.Run(ReadXyPattern, testing::Image(image), 1);
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
     EXPECT_EQ(r.state->plots.PlotLastPoint(1), 3);
     EXPECT_FLOAT_EQ(r.state->plots.PlotStart(1), 10.0F);
@@ -153,14 +155,14 @@ TEST(XyReader, ReadsCommentsTitlesAndAnySeparator) {
 
 TEST(XyReader, RefusesUnevenStepsNamingTheFirstUnevenPoint) {
     Reading r;
-    r.status = ReadXyPattern("10.00 1\n10.02 1\n10.05 1\n10.06 1\n", 1, *r.state, r.report);
+    r.status = r.Run(ReadXyPattern, testing::Image("10.00 1\n10.02 1\n10.05 1\n10.06 1\n"), 1);
     EXPECT_EQ(r.status.code, fixedio::ReadCode::BadField);
     EXPECT_EQ(r.status.line, 3);
     EXPECT_TRUE(r.Reports(" Uneven 2-theta steps: point 3 (line 3) lies off the mean step"));
     // A step written to fewer decimals than it has is even.
     Reading even;
     EXPECT_TRUE(
-        ReadXyPattern("10.0000 1\n10.0167 1\n10.0333 1\n10.0500 1\n", 1, *even.state, even.report)
+        even.Run(ReadXyPattern, testing::Image("10.0000 1\n10.0167 1\n10.0333 1\n10.0500 1\n"), 1)
             .IsOk());
 }
 

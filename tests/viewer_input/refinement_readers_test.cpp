@@ -26,7 +26,7 @@ TEST(Riet7PlotReader, ReadsTwoPhasesInFileOrder) {
     Reading r;
     const std::string image = Fixture("generated/riet7.plt");
     ASSERT_TRUE(RecogniseRiet7PlotFile(image));
-    r.status = ReadRiet7PlotFile(image, *r.state, r.reflectionCount, r.report);
+    r.status = r.Run(ReadRiet7PlotFile, testing::Image(image));
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
     const ViewerState& s = *r.state;
     EXPECT_EQ(s.scan.plotTitle.Trimmed(), "Generated two-phase pattern");
@@ -52,9 +52,7 @@ TEST(Riet7PlotReader, OnePhaseHasNoTotalLine) {
     readerfiles::Pattern p;
     p.phases = 1;
     Reading r;
-    ASSERT_TRUE(
-        ReadRiet7PlotFile(readerfiles::Riet7PlotFile(p), *r.state, r.reflectionCount, r.report)
-            .IsOk());
+    ASSERT_TRUE(r.Run(ReadRiet7PlotFile, testing::Image(readerfiles::Riet7PlotFile(p))).IsOk());
     EXPECT_FALSE(r.Reports("    Total :   10 reflections"));
     EXPECT_TRUE(r.Reports(" Phase #1 :   10 reflections"));
 }
@@ -65,8 +63,8 @@ TEST(Riet7PlotReader, OnePhaseHasNoTotalLine) {
 TEST(Sr4Reader, GridLineGivesTheLastPointByTruncation) {
     Reading r;
     const std::string data = "h1\nh2\nh3\nh4\n 10.0, 0.25, 11.0 rest\n 1 2 3 4 5\n";
-    r.status = ReadSr4Files("h1\nh2\nh3\nh4\n10.0 0.25 11.0\n" + std::string(40, ' ') + "\n",
-                            std::nullopt, 'f', *r.state, r.reflectionCount, r.report);
+    r.status = r.Run(ReadSr4Files,
+          testing::Image("h1\nh2\nh3\nh4\n10.0 0.25 11.0\n" + std::string(40, ' ') + "\n", 'f'));
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
     EXPECT_EQ(r.state->scan.lastPoint, 4);
     EXPECT_TRUE(r.Reports("     5 data points"));
@@ -82,12 +80,12 @@ TEST(Sr4Reader, CalculatedRangeInsideTheDataAndReflectionsWithCutOff) {
     r.state->extensions.intensityCutOff = 150.0F;
     const std::string data = Fixture("generated/sr4f.dat");
     ASSERT_TRUE(RecogniseSr4DataFile(data));
-    r.status = ReadSr4Files(data, Fixture("generated/sr4f.plt"), 'f', *r.state, r.reflectionCount,
-                            r.report);
+    const std::string plot = Fixture("generated/sr4f.plt");
+    r.status = r.Run(ReadSr4Files, testing::Image(data, 'f', plot));
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
     const ViewerState& s = *r.state;
     EXPECT_EQ(s.main.plotCount, 0);
-    EXPECT_EQ(s.main.hasRefinedBackground, 2);
+    EXPECT_EQ(s.main.hasRefinedBackground, RefinedBackground::InPattern);
     EXPECT_EQ(s.main.hasHkl, 1);
     EXPECT_EQ(s.scan.lastPoint, 120);
     // Calculated points 20..100 only.
@@ -126,7 +124,7 @@ TEST(Sr4Reader, VariableTimesScaleTheCalculatedCurvesByTheLongestTime) {
         const std::string data = std::string("1\n2\n3\n4\n10 1 11\n") + c.times + "\n";
         const std::string plot =
             "title\n10 1 11 0 0 0 0\n      80.       40.\n      10.       10.\n";
-        r.status = ReadSr4Files(data, plot, 'v', *r.state, r.reflectionCount, r.report);
+        r.status = r.Run(ReadSr4Files, testing::Image(data, 'v', plot));
         ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
         EXPECT_FLOAT_EQ(r.state->pattern.yCalc[0], 80.0F * c.tMaxShare0);
         EXPECT_FLOAT_EQ(r.state->pattern.yBack[0], 10.0F * c.tMaxShare0);
@@ -142,7 +140,7 @@ TEST(GsasReader, ReadsThePairWithExcludedPointAndCorrectedIntensities) {
     const std::string plot = Fixture("generated/x.p01");
     ASSERT_TRUE(RecogniseGsasPlotFile(plot));
     r.status =
-        ReadGsasFiles(plot, Fixture("generated/x.r01"), *r.state, r.reflectionCount, r.report);
+        r.status = r.Run(ReadGsasFiles, testing::Image(plot, 'g', Fixture("generated/x.r01")));
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
     const ViewerState& s = *r.state;
     EXPECT_EQ(s.scan.lastPoint, 120);
@@ -178,8 +176,8 @@ TEST(GsasReader, ReflectionCodesAndRange) {
     list[2].twoTheta = 10.5F;
     list[2].h = -3;
     Reading r;
-    r.status = ReadGsasFiles(readerfiles::GsasPlotFile(p), readerfiles::GsasReflectionFile(list),
-                             *r.state, r.reflectionCount, r.report);
+    const std::string reflections = readerfiles::GsasReflectionFile(list);
+    r.status = r.Run(ReadGsasFiles, testing::Image(readerfiles::GsasPlotFile(p), 'g', reflections));
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
     EXPECT_EQ(r.reflectionCount, 2);
     EXPECT_EQ(r.state->reflections.RefCode(1), 34);
@@ -190,8 +188,7 @@ TEST(GsasReader, ReflectionCodesAndRange) {
 TEST(GsasReader, WithoutReflectionFileShowsThePatternAlone) {
     Reading r;
     r.state->reflections.phaseCount = 3;
-    r.status = ReadGsasFiles(Fixture("generated/x.p01"), std::nullopt, *r.state, r.reflectionCount,
-                             r.report);
+    r.status = r.Run(ReadGsasFiles, testing::Image(Fixture("generated/x.p01"), 'g', std::nullopt));
     ASSERT_TRUE(r.status.IsOk());
     EXPECT_EQ(r.reflectionCount, 0);
     EXPECT_EQ(r.state->reflections.phaseCount, 0);
@@ -204,15 +201,14 @@ TEST(GsasReader, KeepsFirst9600PointsAndRefusesShortFiles) {
     p.step = 0.01;
     p.reflections = 0;
     Reading r;
-    ASSERT_TRUE(ReadGsasFiles(readerfiles::GsasPlotFile(p), std::nullopt, *r.state,
-                              r.reflectionCount, r.report)
+    ASSERT_TRUE(r.Run(ReadGsasFiles, testing::Image(readerfiles::GsasPlotFile(p), 'g', std::nullopt))
                     .IsOk());
     EXPECT_EQ(r.state->scan.lastPoint, 9599);
     EXPECT_TRUE(r.Reports(" Warning: only  9600 data points can be read in"));
 
     Reading three;
     three.status =
-        ReadGsasFiles("abc", std::nullopt, *three.state, three.reflectionCount, three.report);
+        three.Run(ReadGsasFiles, testing::Image("abc", 'g', std::nullopt));
     EXPECT_EQ(three.status.code, fixedio::ReadCode::Truncated);
     EXPECT_EQ(three.status.offset, 0);
     EXPECT_EQ(three.state->main.plotCount, -1);
@@ -233,7 +229,7 @@ TEST(FullProfReader, RealFilesOfTheFixedLayout) {
         Reading r;
         const std::string image = Fixture(c.file);
         ASSERT_EQ(RecogniseFullProfFile(image), FullProfLayout::Fixed);
-        r.status = ReadFullProfFile(image, *r.state, r.reflectionCount, r.report);
+        r.status = r.Run(ReadFullProfFile, testing::Image(image));
         ASSERT_TRUE(r.status.IsOk()) << r.status.detail << " line " << r.status.line;
         const ViewerState& s = *r.state;
         EXPECT_EQ(s.scan.lastPoint + 1, 2910);
@@ -277,7 +273,7 @@ std::string FixedLayout(int t, long code) {
 TEST(FullProfReader, DecodesReflectionsAndKeepsTheFirst4096) {
     const long code = 16L * 16777216 + 129L * 65536 + 127L * 256 + 130;
     Reading r;
-    r.status = ReadFullProfFile(FixedLayout(1, code), *r.state, r.reflectionCount, r.report);
+    r.status = r.Run(ReadFullProfFile, testing::Image(FixedLayout(1, code)));
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail << " line " << r.status.line;
     ReflectionList& list = r.state->reflections;
     EXPECT_EQ(list.RefCode(1), 32);  // phase 2, line code 0
@@ -291,7 +287,7 @@ TEST(FullProfReader, DecodesReflectionsAndKeepsTheFirst4096) {
     Reading many;
     const long phase1 = 8L * 16777216 + 129L * 65536 + 128L * 256 + 128;
     many.status =
-        ReadFullProfFile(FixedLayout(5000, phase1), *many.state, many.reflectionCount, many.report);
+        many.Run(ReadFullProfFile, testing::Image(FixedLayout(5000, phase1)));
     ASSERT_TRUE(many.status.IsOk()) << many.status.detail << " line " << many.status.line;
     EXPECT_EQ(many.reflectionCount, 4096);
     EXPECT_EQ(many.state->reflections.PhaseRefCount(1), 4096);
@@ -302,7 +298,7 @@ TEST(FullProfReader, ColumnLayoutWithBackgroundAndExcludedRegions) {
     Reading r;
     const std::string image = Fixture("generated/columns.prf");
     ASSERT_EQ(RecogniseFullProfFile(image), FullProfLayout::Columns);
-    r.status = ReadFullProfFile(image, *r.state, r.reflectionCount, r.report);
+    r.status = r.Run(ReadFullProfFile, testing::Image(image));
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail << " line " << r.status.line;
     const ViewerState& s = *r.state;
     EXPECT_EQ(s.scan.lastPoint, 120);
@@ -311,7 +307,7 @@ TEST(FullProfReader, ColumnLayoutWithBackgroundAndExcludedRegions) {
     EXPECT_EQ(r.reflectionCount, 10);
     EXPECT_EQ(s.reflections.RefCode(2), 33);
     EXPECT_EQ(r.state->reflections.RefL(2), -1);
-    EXPECT_EQ(s.main.hasRefinedBackground, 2);
+    EXPECT_EQ(s.main.hasRefinedBackground, RefinedBackground::InPattern);
     EXPECT_EQ(s.pattern.yBack[3], 50.0F);
     EXPECT_EQ(s.pattern.yDiff[25], 0.0F);  // 0-10.5
     EXPECT_NE(s.pattern.yDiff[26], 0.0F);
@@ -326,7 +322,7 @@ TEST(FullProfReader, RefusesTimeOfFlightClearlyAndKeepsTheState) {
     r.state->scan.lastPoint = 77;
     const std::string image = Fixture("real/FullProf620_cecual_POLARIS_TOF_head.prf");
     EXPECT_EQ(RecogniseFullProfFile(image), FullProfLayout::TimeOfFlight);
-    r.status = ReadFullProfFile(image, *r.state, r.reflectionCount, r.report);
+    r.status = r.Run(ReadFullProfFile, testing::Image(image));
     EXPECT_EQ(r.status.code, fixedio::ReadCode::NotRecognised);
     EXPECT_TRUE(r.Reports(" Time-of-flight data (T.O.F.) are not shown"));
     EXPECT_EQ(r.state->scan.lastPoint, 77);

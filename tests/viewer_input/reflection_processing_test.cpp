@@ -36,7 +36,7 @@ TEST(PairKAlphaLines, PartnerAtTheKAlpha2ShiftGetsCodeTwo) {
     auto state = CuState();
     const double shifted = KAlpha2Of(*state, 40.0);
     SetPhase(*state, {40.0, shifted, 60.0});
-    PairKAlphaLines(*state);
+    PairKAlphaLines(state->reflections, state->scan.Wavelength(2), state->scan.Wavelength(3));
     EXPECT_EQ(state->reflections.RefCode(1), 1);
     EXPECT_EQ(state->reflections.RefCode(2), 2);
     EXPECT_EQ(state->reflections.RefCode(3), 0);
@@ -47,13 +47,13 @@ TEST(PairKAlphaLines, NoPartnerAtTheToleranceOrBeyond) {
         SCOPED_TRACE(offset);
         auto state = CuState();
         SetPhase(*state, {40.0, KAlpha2Of(*state, 40.0) + offset});
-        PairKAlphaLines(*state);
+        PairKAlphaLines(state->reflections, state->scan.Wavelength(2), state->scan.Wavelength(3));
         EXPECT_EQ(state->reflections.RefCode(1), 0);
         EXPECT_EQ(state->reflections.RefCode(2), 0);
     }
     auto state = CuState();
     SetPhase(*state, {40.0, KAlpha2Of(*state, 40.0) + 0.0105});
-    PairKAlphaLines(*state);
+    PairKAlphaLines(state->reflections, state->scan.Wavelength(2), state->scan.Wavelength(3));
     EXPECT_EQ(state->reflections.RefCode(2), 2);
 }
 
@@ -70,7 +70,7 @@ TEST(PairKAlphaLines, TakesTheNearestCandidateAndStaysInsideItsPhase) {
     state->reflections.RefPos(3) = static_cast<float>(k2 + 0.002);
     state->reflections.RefPos(4) = 70.0F;
     state->reflections.RefPos(5) = static_cast<float>(KAlpha2Of(*state, 70.0));
-    PairKAlphaLines(*state);
+    PairKAlphaLines(state->reflections, state->scan.Wavelength(2), state->scan.Wavelength(3));
     EXPECT_EQ(state->reflections.RefCode(1), 1);
     EXPECT_EQ(state->reflections.RefCode(2), 0);
     EXPECT_EQ(state->reflections.RefCode(3), 2);
@@ -81,12 +81,12 @@ TEST(PairKAlphaLines, TakesTheNearestCandidateAndStaysInsideItsPhase) {
 TEST(PairKAlphaLines, NearOneEightyOrWithoutWavelengthsNothingIsPaired) {
     auto state = CuState();
     SetPhase(*state, {179.9, 179.95});
-    PairKAlphaLines(*state);
+    PairKAlphaLines(state->reflections, state->scan.Wavelength(2), state->scan.Wavelength(3));
     EXPECT_EQ(state->reflections.RefCode(1), 0);
     auto bare = std::make_unique<ViewerState>();
     SetPhase(*bare, {40.0, 40.1});
     bare->reflections.RefCode(1) = 5;
-    PairKAlphaLines(*bare);
+    PairKAlphaLines(bare->reflections, bare->scan.Wavelength(2), bare->scan.Wavelength(3));
     EXPECT_EQ(bare->reflections.RefCode(1), 0);
 }
 
@@ -105,7 +105,7 @@ TEST(SortReflections, AddsPhaseNumbersAndSortsEntriesTogether) {
         state->refIntensity.Raw(i) = static_cast<float>(10 * i);
     }
     std::int16_t count = 0;
-    SortReflections(*state, count);
+    SortReflections(state->reflections, state->refIntensity, count);
     EXPECT_EQ(count, 4);
     // Equal 2-theta: both kept.
     const float wantPos[] = {30.0F, 30.0F, 40.0F, 50.0F};
@@ -126,14 +126,14 @@ TEST(NormalizeIntensities, ScalesToNineNineNineAndLeavesAllZeroAlone) {
     state->refIntensity.Raw(1) = 200.0F;
     state->refIntensity.Raw(2) = 100.0F;
     state->refIntensity.Raw(3) = 0.1F;
-    NormalizeIntensities(*state);
+    NormalizeIntensities(state->reflections, state->refIntensity);
     EXPECT_EQ(state->refIntensity.Normalized(1), 999);
     EXPECT_EQ(state->refIntensity.Normalized(2), 500);  // 499.5 rounds away from zero
     EXPECT_EQ(state->refIntensity.Normalized(3), 0);
 
     auto zero = CuState();
     SetPhase(*zero, {10.0, 20.0});
-    NormalizeIntensities(*zero);
+    NormalizeIntensities(zero->reflections, zero->refIntensity);
     EXPECT_EQ(zero->refIntensity.Normalized(1), 0);
     EXPECT_EQ(zero->refIntensity.Normalized(2), 0);
 }
