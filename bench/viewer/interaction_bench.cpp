@@ -21,6 +21,7 @@
 #include "viewer/display/plot_drawing.h"
 #include "viewer/display/zoom.h"
 #include "viewer/input/dbws_plot_reader.h"
+#include "viewer/input/plot_data.h"
 
 namespace {
 
@@ -53,8 +54,10 @@ Loaded Load(benchmark::State& bench) {
     state.scan.Wavelength(2) = 1.54056F;
     state.scan.Wavelength(3) = 1.54439F;
     viewer::ReportLines report;
-    (void)viewer::ReadDbwsPlotFile(File().plot, "plotinfo", false, state,
-                                   state.reading.reflectionCount, report);
+    viewer::InputFile file;
+    file.name = "plotinfo";
+    file.image = File().plot;
+    (void)viewer::ReadIntoState(viewer::ReadDbwsPlotFile, file, state, report);
     if (state.reflections.TotalCount() != 4096 || state.reflections.phaseCount != 9 ||
         state.scan.lastPoint != 9599) {
         bench.SkipWithError("file not read whole");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "viewer/core/state.h"
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_reader.h"
+#include "viewer/input/plot_data.h"
 #include "viewer/input/riet7_plot_reader.h"
 #include "viewer/input/sr4_reader.h"
 
@@ -25,13 +27,21 @@ readerfiles::Pattern Big() {
     return p;
 }
 
-template <typename Read>
-void RunReader(benchmark::State& bench, Read read) {
+// Reads `image` (with `companion`) and puts it in place, as the viewer does.
+void RunReader(benchmark::State& bench,
+               viewer::ReadFunction read,
+               std::string_view image,
+               char code = ' ',
+               std::optional<std::string_view> companion = std::nullopt) {
     auto state = std::make_unique<viewer::ViewerState>();
+    viewer::InputFile file;
+    file.name = "bench";
+    file.image = image;
+    file.code = code;
+    file.companion = companion;
     for (auto _ : bench) {
         viewer::ReportLines report;
-        std::int16_t count = 0;
-        if (!read(*state, count, report).IsOk()) {
+        if (!viewer::ReadIntoState(read, file, *state, report).IsOk()) {
             bench.SkipWithError("the reader refused its file");
             return;
         }
@@ -41,18 +51,14 @@ void RunReader(benchmark::State& bench, Read read) {
 
 void Riet7(benchmark::State& bench) {
     const std::string image = readerfiles::Riet7PlotFile(Big());
-    RunReader(bench, [&](viewer::ViewerState& s, std::int16_t& c, viewer::ReportLines& r) {
-        return viewer::ReadRiet7PlotFile(image, s, c, r);
-    });
+    RunReader(bench, viewer::ReadRiet7PlotFile, image);
 }
 BENCHMARK(Riet7)->Unit(benchmark::kMillisecond);
 
 void Sr4Pair(benchmark::State& bench) {
     const std::string data = readerfiles::Sr4DataFile(Big(), 'f');
     const std::string plot = readerfiles::Sr4PlotFile(Big(), 0, 9599);
-    RunReader(bench, [&](viewer::ViewerState& s, std::int16_t& c, viewer::ReportLines& r) {
-        return viewer::ReadSr4Files(data, plot, 'f', s, c, r);
-    });
+    RunReader(bench, viewer::ReadSr4Files, data, 'f', plot);
 }
 BENCHMARK(Sr4Pair)->Unit(benchmark::kMillisecond);
 
@@ -60,17 +66,13 @@ void GsasPair(benchmark::State& bench) {
     const std::string plot = readerfiles::GsasPlotFile(Big());
     const std::string reflections =
         readerfiles::GsasReflectionFile(readerfiles::GsasReflections(Big()));
-    RunReader(bench, [&](viewer::ViewerState& s, std::int16_t& c, viewer::ReportLines& r) {
-        return viewer::ReadGsasFiles(plot, reflections, s, c, r);
-    });
+    RunReader(bench, viewer::ReadGsasFiles, plot, 'g', reflections);
 }
 BENCHMARK(GsasPair)->Unit(benchmark::kMillisecond);
 
 void FullProfColumns(benchmark::State& bench) {
     const std::string image = readerfiles::FullProfColumns(Big());
-    RunReader(bench, [&](viewer::ViewerState& s, std::int16_t& c, viewer::ReportLines& r) {
-        return viewer::ReadFullProfFile(image, s, c, r);
-    });
+    RunReader(bench, viewer::ReadFullProfFile, image);
 }
 BENCHMARK(FullProfColumns)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "viewer/display/layout.h"
 #include "viewer/display/plot_drawing.h"
 #include "viewer/input/dbws_plot_reader.h"
+#include "viewer/input/plot_data.h"
 
 namespace {
 
@@ -38,13 +40,19 @@ const plotfile::Generated& File() {
     return file;
 }
 
+viewer::InputFile DbwsFile(std::string_view image) {
+    viewer::InputFile file;
+    file.name = "plotinfo";
+    file.image = image;
+    return file;
+}
+
 std::unique_ptr<viewer::ViewerState> Loaded() {
     auto state = std::make_unique<viewer::ViewerState>();
     state->scan.Wavelength(2) = 1.54056F;
     state->scan.Wavelength(3) = 1.54439F;
     viewer::ReportLines report;
-    (void)viewer::ReadDbwsPlotFile(File().plot, "plotinfo", false, *state,
-                                   state->reading.reflectionCount, report);
+    (void)viewer::ReadIntoState(viewer::ReadDbwsPlotFile, DbwsFile(File().plot), *state, report);
     return state;
 }
 
@@ -72,11 +80,10 @@ void LoadDbws(benchmark::State& bench) {
     const std::string& image = File().plot;
     for (auto _ : bench) {
         viewer::ReportLines report;
-        std::int16_t count = 0;
         const auto result =
-            viewer::ReadDbwsPlotFile(image, "plotinfo", false, *state, count, report);
+            viewer::ReadIntoState(viewer::ReadDbwsPlotFile, DbwsFile(image), *state, report);
         benchmark::DoNotOptimize(result.code);
-        if (count != 4096 || state->scan.lastPoint != 9599) {
+        if (state->reading.reflectionCount != 4096 || state->scan.lastPoint != 9599) {
             bench.SkipWithError("file not read whole");
             break;
         }

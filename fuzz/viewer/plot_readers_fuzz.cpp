@@ -1,6 +1,8 @@
-// Any bytes as the file of one of the readers added beside the DBWS one; the first byte
-// chooses the reader, the rest is the image. Each must return a status and keep every count
-// within the capacities.
+// Any bytes as a file of one row of the table of formats (FUZZ_FORMAT_CODE, the character code
+// of its switch letter), and as a file
+// that every recogniser looks at. Each input starts from nothing kept between inputs, so a
+// finding reproduces from its one input. The reader must return a status and keep every count
+// within the capacities; a read it accepts must leave a drawable grid and apply cleanly.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,70 +12,73 @@
 #include <string_view>
 
 #include "viewer/core/state.h"
-#include "viewer/input/fullprof_reader.h"
-#include "viewer/input/gsas_reader.h"
-#include "viewer/input/raw_data_reader.h"
-#include "viewer/input/riet7_plot_reader.h"
-#include "viewer/input/sr4_reader.h"
-#include "viewer/input/xy_reader.h"
+#include "viewer/input/file_formats.h"
+#include "viewer/input/plot_data.h"
 
-#ifndef FUZZ_READER
-#error "FUZZ_READER names the reader: 0 raw, 1 xy, 2 riet7, 3 sr4, 4 gsas, 5 fullprof"
+#ifndef FUZZ_FORMAT_CODE
+#error "FUZZ_FORMAT_CODE names the row of the table of formats by its switch letter's code"
 #endif
 
+namespace {
+
+bool CountsAreSane(const viewer::PlotData& d) {
+    const viewer::ReflectionList& list = d.reflections;
+    return list.phaseCount >= 0 && list.phaseCount <= viewer::kMaxPhases &&
+           d.reflectionCount >= 0 && d.reflectionCount <= viewer::kMaxReflections &&
+           list.TotalCount() <= viewer::kMaxReflections && d.scan.lastPoint >= 0 &&
+           d.scan.lastPoint < viewer::kMaxPatternPoints && d.raw.lastPoint >= 0 &&
+           d.raw.lastPoint < viewer::kMaxPatternPoints;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static auto state = std::make_unique<viewer::ViewerState>();
-    const std::string_view image(reinterpret_cast<const char*>(data), size);
-    viewer::ReportLines report;
-    std::int16_t count = 0;
-    const int variant = size > 0 ? data[0] % 3 : 0;
-    fixedio::ReadStatus status;
-    switch (FUZZ_READER) {
-        case 0:
-            status = viewer::ReadRawPattern(image, variant == 0 ? 'x' : 'n', 1 + variant, *state,
-                                            report);
-            break;
-        case 1:
-            status = viewer::ReadXyPattern(image, 1, *state, report);
-            break;
-        case 2:
-            status = viewer::ReadRiet7PlotFile(image, *state, count, report);
-            break;
-        case 3: {
-            // The image holds the data file, then after a form feed the plot file.
-            const std::size_t split = image.find('\f');
-            const std::optional<std::string_view> plot =
-                split == std::string_view::npos ? std::nullopt
-                                                : std::optional(image.substr(split + 1));
-            status = viewer::ReadSr4Files(image.substr(0, split), plot,
-                                          "fvs"[static_cast<std::size_t>(variant)], *state, count,
-                                          report);
-            break;
-        }
-        case 4: {
-            const std::size_t split = size > 4 ? (data[0] * 36U) % size : size;
-            status = viewer::ReadGsasFiles(image.substr(0, split), image.substr(split), *state,
-                                           count, report);
-            break;
-        }
-        default:
-            status = viewer::ReadFullProfFile(image, *state, count, report);
-            break;
+    static const viewer::FileFormat* const row =
+        viewer::FormatOfCode(static_cast<char>(FUZZ_FORMAT_CODE));
+    if (row == nullptr) {
+        std::abort();  // the build names a row the table does not have
     }
-    const viewer::ViewerState& s = *state;
-    if (s.reflections.phaseCount < 0 || s.reflections.phaseCount > viewer::kMaxPhases ||
-        count < 0 || count > viewer::kMaxReflections || s.scan.lastPoint < 0 ||
-        s.scan.lastPoint >= viewer::kMaxPatternPoints || s.main.plotCount < -1 ||
-        s.main.plotCount > viewer::kMaxRawPlots ||
-        s.reflections.TotalCount() > viewer::kMaxReflections) {
+    const viewer::FileFormat& format = *row;
+    const std::string_view image(reinterpret_cast<const char*>(data), size);
+    (void)viewer::RecogniseFormats(image);
+
+    viewer::InputFile file;
+    file.name = "fuzz";
+    file.code = format.code;
+    file.image = image;
+    file.settings.wavelength = {1.54180F, 1.54056F, 1.54439F, 1.39222F};
+    file.companionExists = size > 0 && (data[0] & 1) != 0;
+    if (format.files == viewer::FileSet::Sr4Pair) {
+        // The data file, then after a form feed the plot file.
+        const std::size_t split = image.find('\f');
+        file.image = image.substr(0, split);
+        if (split != std::string_view::npos) {
+            file.companion = image.substr(split + 1);
+        }
+    } else if (format.files == viewer::FileSet::GsasPair) {
+        // Whole point records, then the reflection file.
+        const std::size_t split = size > 4 ? (data[0] * 36U) % size : size;
+        file.image = image.substr(0, split);
+        file.companion = image.substr(split);
+    }
+    const auto out = std::make_unique<viewer::PlotData>();
+    viewer::ReportLines report;
+    const fixedio::ReadStatus status = format.read(file, *out, report);
+    if (!CountsAreSane(*out)) {
         std::abort();
     }
-    for (int k = 1; k <= viewer::kMaxRawPlots; ++k) {
-        if (s.plots.PlotLastPoint(k) < 0 || s.plots.PlotLastPoint(k) >= viewer::kMaxPatternPoints) {
-            std::abort();
-        }
+    if (!status.IsOk()) {
+        return 0;
     }
-    if (status.IsOk() && s.main.plotCount == 0 && !(s.scan.stepWidth > 0.0F)) {
+    const bool isRaw = out->kind != viewer::DataKind::RefinementPlot;
+    if (!(isRaw ? out->raw.step > 0.0F : out->scan.stepWidth > 0.0F)) {
+        std::abort();
+    }
+    const auto state = std::make_unique<viewer::ViewerState>();
+    const int plotNo = size > 0 ? 1 + data[size - 1] % viewer::kMaxRawPlots : 1;
+    viewer::ApplyPlotData(*out, plotNo, *state);
+    if (state->reflections.TotalCount() > viewer::kMaxReflections ||
+        state->scan.lastPoint >= viewer::kMaxPatternPoints) {
         std::abort();
     }
     return 0;

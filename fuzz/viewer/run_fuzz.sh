@@ -1,15 +1,16 @@
 #!/bin/sh
 # Builds the viewer's fuzz targets with clang and runs one of them for SECONDS (default 60),
 # seeded with the bundled example and the reader fixtures.
-#   run_fuzz.sh [READER] [SECONDS]   READER: dbws_plot (default), raw_data, xy, riet7_plot, sr4,
-#                                    gsas, fullprof, background_points,
-#                                    label_file, configuration
+#   run_fuzz.sh [READER] [SECONDS]   READER: dbws_plot (default), raw_data, neutron_raw_data,
+#                                    riet7_plot, sr4_fixed, sr4_variable, sr4_neutron, gsas,
+#                                    fullprof, xy, background_points, label_file, configuration
 set -e
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 reader="${1:-dbws_plot}"
 seconds="${2:-60}"
 case "$reader" in
-    dbws_plot|raw_data|xy|riet7_plot|sr4|gsas|fullprof|background_points|label_file|configuration) ;;
+    dbws_plot|raw_data|neutron_raw_data|riet7_plot|sr4_fixed|sr4_variable|sr4_neutron|gsas|\
+    fullprof|xy|background_points|label_file|configuration) ;;
     *) echo "run_fuzz.sh: no reader \"$reader\"" >&2; exit 2 ;;
 esac
 target="${reader}_reader_fuzz"

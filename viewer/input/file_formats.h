@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "fixedio/types.h"
+#include "viewer/input/plot_data.h"
 #include "viewer/input/reader_support.h"
 
 namespace viewer {
 
 struct ExtensionTable;
-struct InputFile;
-struct PlotData;
 
 // How the files of a format are found from the name the user gave.
 enum class FileSet {
@@ -27,9 +26,6 @@ enum class FileSet {
 };
 
 using Recogniser = bool (*)(std::string_view image);
-using ReadFunction = fixedio::ReadStatus (*)(const InputFile& file,
-                                             PlotData& out,
-                                             ReportLines& report);
 // Whether a file's extension selects the format: `ext3` is the first three characters of the
 // extension in lower case, padded with blanks; `extension` the whole extension in lower case.
 using ExtensionTest = bool (*)(std::string_view ext3,

@@ -1,6 +1,7 @@
 #include "viewer/input/plot_data.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace viewer {
 
@@ -96,6 +97,20 @@ void ApplyPlotData(const PlotData& data, int plotNo, ViewerState& state) {
             StoreRawPlot(data.raw, data.pattern.yObs, plotNo, state);
             return;
     }
+}
+
+fixedio::ReadStatus ReadIntoState(ReadFunction read,
+                                  InputFile file,
+                                  ViewerState& state,
+                                  ReportLines& report,
+                                  int plotNo) {
+    file.settings = SettingsOf(state);
+    const auto data = std::make_unique<PlotData>();
+    const fixedio::ReadStatus status = read(file, *data, report);
+    if (status.IsOk()) {
+        ApplyPlotData(*data, plotNo, state);
+    }
+    return status;
 }
 
 }  // namespace viewer

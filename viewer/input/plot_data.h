@@ -11,6 +11,7 @@
 
 #include "fixedio/types.h"
 #include "viewer/core/state.h"
+#include "viewer/input/reader_support.h"
 
 namespace viewer {
 
@@ -74,10 +75,24 @@ struct PlotData {
     bool hasWavelengths = false;
 };
 
+// A reader: fills `out` from `file` and appends one report line per message; never prints and
+// touches nothing else.
+using ReadFunction = fixedio::ReadStatus (*)(const InputFile& file,
+                                             PlotData& out,
+                                             ReportLines& report);
+
 // Puts a successful read in place: a refinement plot or a measured data set replaces the data
 // set shown; a raw pattern becomes raw plot `plotNo` (1..4) and widens the full range, the
 // other plots staying as they are. Plot counts and names are the caller's.
 void ApplyPlotData(const PlotData& data, int plotNo, ViewerState& state);
+
+// Runs `read` on `file` with the preferences of `state` and puts what it read in place when it
+// succeeded (a raw pattern as raw plot `plotNo`); for callers that hold the bytes already.
+fixedio::ReadStatus ReadIntoState(ReadFunction read,
+                                  InputFile file,
+                                  ViewerState& state,
+                                  ReportLines& report,
+                                  int plotNo = 1);
 
 // Stores a measured pattern as raw plot `plotNo`: grid, scale 1, values 0..lastPoint, and the
 // grid of the data set (plot 1) or the widened full range (plots 2-4).
