@@ -167,7 +167,39 @@ cp "$work/batch/pbso4.prf" "$work/batch/sub/twin.prf"
 [ $? -eq 2 ] || fail "same output name twice: status not 2"
 grep -q 'would both be written' "$work/batch/err.txt" || fail "same output name: not said"
 
-# 8. No SDL library is mapped by an export, though a display is named.
+# 8. Names as users give them: the extension follows the last "."; a switch in force is not
+#    overridden by ".xy"; a file its name leaves unrecognised is read by its content, and that
+#    is said; a missing file is named whole, on one line, however long its path.
+mkdir "$work/names"
+cd "$work/names" || exit 1
+cp "$fixtures/real/FullProf620_pbso4_D1A_2019-10-22.prf" pbso4.run2.prf
+"$torvik" --export run2.png pbso4.run2.prf > out.txt 2> err.txt ||
+    fail "pbso4.run2.prf: status $?: $(cat err.txt)"
+printf '   10.00    1.00   20.00\n    100     200     300     400     500     600     700     800\n    900    1000    1100\n' > raw.dat
+cp raw.dat raw2.xy
+"$torvik" --export raw.png -x raw.dat raw2.xy > out.txt 2> err.txt ||
+    fail "-x raw.dat raw2.xy: status $?: $(cat err.txt)"
+cp "$fixtures/real/FullProf620_pbso4_D1A_2019-10-22.prf" renamed.dat
+"$torvik" --export renamed.png renamed.dat > out.txt 2> err.txt ||
+    fail "FullProf file named .dat: status $?: $(cat err.txt)"
+grep -q "^torvik: $work/names/renamed.dat: read as FullProf file" err.txt ||
+    fail "FullProf file named .dat: the recognition is not said: $(cat err.txt)"
+"$probe" same renamed.png run2.png > /dev/null || fail "renamed.dat: not the plot of the .prf"
+long="$work/names/a_folder_with_a_long_name_of_sixty_characters_for_the_path___"
+long="$long/and_another_one_of_sixty_characters_to_pass_the_eighty______"
+mkdir -p "$long"
+"$torvik" --export missing.png "$long/missing.prf" > out.txt 2> err.txt
+[ $? -eq 1 ] || fail "long missing path: status not 1"
+[ "$(wc -l < err.txt)" -eq 1 ] && grep -qx "torvik: $long/missing.prf: no such file" err.txt ||
+    fail "long missing path: not named whole on one line: $(cat err.txt)"
+printf 'a plot\n of nothing\n' > unknown.dat
+"$torvik" --export unknown.png unknown.dat > out.txt 2> err.txt
+[ $? -eq 1 ] || fail "unknown format: status not 1"
+grep -qx "torvik: $work/names/unknown.dat: unknown file format" err.txt ||
+    fail "unknown format: not said with the full path: $(cat err.txt)"
+cd "$work/ex" || exit 1
+
+# 9. No SDL library is mapped by an export, though a display is named.
 LD_DEBUG=libs "$torvik" --export libs.png plotinfo > /dev/null 2> libs.txt ||
     fail "export with LD_DEBUG: status $?"
 ! grep -q 'libSDL2' libs.txt || fail "the export loaded SDL"

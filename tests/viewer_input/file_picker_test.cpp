@@ -212,6 +212,8 @@ TEST_F(FilePickerTest, EscReturnsNothingAndTheTypedSlotTakesANewName) {
     Touch("a.dat");
     EXPECT_EQ(Pick("key Right\nkey Esc\n"), "");
     EXPECT_EQ(Pick("key End\ntype new_measurement_01.dat\nkey Enter\n"), "new_measurement_01.dat");
+    // Enter on the typed-name slot with nothing typed returns its blank name: a cancel.
+    EXPECT_EQ(Pick("key End\nkey Enter\n"), "");
     EXPECT_EQ(Pick("key Alt+s\nkey Right\nkey Enter\n"), "a.dat");
     EXPECT_EQ(sorted, 1);
     EXPECT_NE(screen.find("Change_Drive    UnSort     File_spec. "), std::string::npos);

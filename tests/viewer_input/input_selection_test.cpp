@@ -82,10 +82,14 @@ protected:
         return Write(name, "   10.00    1.00   12.00\n" + std::to_string(first) + "\n");
     }
     void Run(std::vector<std::string> args, const std::string& script = "") {
-        testsupport::HeadlessPc headless(script);
+        lastScreen = nullptr;
+        lastPc = std::make_unique<testsupport::HeadlessPc>(script);
         state->reading.args = std::move(args);
-        ReadDataFile(*headless.pc, *state);
+        ReadDataFile(*lastPc->pc, *state);
+        lastScreen = lastPc->pc.get();
     }
+    std::unique_ptr<testsupport::HeadlessPc> lastPc;
+    const platform::Pc* lastScreen = nullptr;
 };
 
 TEST_F(ReadDataFileTest, SwitchStaysInForceForLaterRawFiles) {
@@ -170,6 +174,91 @@ TEST_F(ReadDataFileTest, ExtensionsChooseGsasFullProfOrTheDbwsDefault) {
     Run({Write("X.PRF", bytes)});
     EXPECT_EQ(state->main.plotCount, 0);
     EXPECT_EQ(state->scan.lastPoint, 2909);
+}
+
+// A read that fails changes nothing: a FullProf file damaged on line 8 leaves the wavelengths
+// and the anode of the preferences as they were, so that the configuration file written at the
+// end is the one of a run that read nothing.
+TEST_F(ReadDataFileTest, FailedReadLeavesThePreferencesAsTheyWere) {
+    const std::string real =
+        testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) / "real" /
+                                   "FullProf620_pbso4_D1A_2019-10-22.prf");
+    std::string damaged = real;
+    std::size_t line8 = 0;
+    for (int n = 1; n < 8; ++n) {
+        line8 = damaged.find('\n', line8) + 1;
+    }
+    damaged[line8] = 'x';
+    const std::string untouched = ConfigurationText(ViewerState());
+    Run({Write("pbso4.prf", damaged)}, "key Enter\n");
+    EXPECT_EQ(state->main.plotCount, kNothingLoaded);
+    EXPECT_EQ(state->input.anodeSymbol.View(), "Cu");
+    EXPECT_EQ(ConfigurationText(*state), untouched);
+    const std::string screen = ScreenText(*lastScreen);
+    EXPECT_NE(screen.find(" File reading error: "), std::string::npos) << screen;
+
+    // And a plot on screen stays: the same file whole, then damaged.
+    Run({Write("whole.prf", real)});
+    ASSERT_EQ(state->main.plotCount, kRefinementPlot);
+    const ViewerState shown = *state;
+    state->reading.argIndex = 0;
+    state->reading.dataFileName.clear();
+    Run({Write("pbso4.prf", damaged)}, "key Enter\n");
+    EXPECT_EQ(state->main.plotCount, kRefinementPlot);
+    EXPECT_TRUE(state->pattern.yObs == shown.pattern.yObs);
+    EXPECT_EQ(state->scan.plotTitle, shown.scan.plotTitle);
+    EXPECT_EQ(state->reading.reflectionCount, shown.reading.reflectionCount);
+    EXPECT_EQ(ConfigurationText(*state), ConfigurationText(shown));
+}
+
+// Faults of the choice of reader, each a case: the file, the screen's report, what is loaded.
+TEST_F(ReadDataFileTest, ReportsAndChoicesOfTheTableOfFormats) {
+    const std::string real =
+        testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) / "real" /
+                                   "FullProf620_pbso4_D1A_2019-10-22.prf");
+    std::string badLine4 = real;
+    std::size_t line4 = 0;
+    for (int n = 1; n < 4; ++n) {
+        line4 = badLine4.find('\n', line4) + 1;
+    }
+    badLine4[line4 + 1] = 'x';
+    const std::string xray = "   10.00    1.00   12.00\n      7       8       9\n";
+    // clang-format off
+    const struct { const char* name; std::vector<std::string> args; const char* said;
+                   std::int16_t plotCount; } kCases[] = {
+        // A switch in force is not overridden by ".xy": both are X-ray raw data.
+        {"-x a.dat b.xy", {"-x", Write("a.dat", xray), Write("b.xy", xray)}, "", 2},
+        // Without a switch ".xy" reads as columns, which this file is not.
+        {"a.dat b.xy", {Write("c.xy", xray)}, " File reading error: ", kNothingLoaded},
+        // FullProf: an empty file or a bad line 4 is a damaged file, not an unknown format.
+        {"empty .prf", {Write("empty.prf", "")}, " File reading error: ", kNothingLoaded},
+        {"bad line 4", {Write("line4.prf", badLine4)}, " File reading error: ", kNothingLoaded},
+        // More than one "." in a name: the extension follows the last.
+        {"pbso4.run2.prf", {Write("pbso4.run2.prf", real)}, " FullProf file: ", kRefinementPlot},
+        // A name that selects nothing, of a content that one format claims.
+        {"renamed .dat", {Write("renamed.dat", real)}, " Read as FullProf file, as its content shows",
+         kRefinementPlot},
+        {"unknown", {Write("note.txt", "a note\nof nothing\n")}, " Unknown file format",
+         kNothingLoaded},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        state = std::make_unique<ViewerState>();
+        Run(c.args, "key Enter\n");
+        EXPECT_EQ(state->main.plotCount, c.plotCount);
+        const std::string screen = ScreenText(*lastScreen);
+        EXPECT_NE(screen.find(c.said), std::string::npos) << screen;
+        if (c.plotCount == kNothingLoaded) {
+            EXPECT_EQ(screen.find(" Unknown file format") == std::string::npos,
+                      std::string(c.said) != " Unknown file format")
+                << screen;
+        }
+    }
+    // The two X-ray files of the first case: plots 1 and 2 from their counts.
+    state = std::make_unique<ViewerState>();
+    Run({"-x", Write("a.dat", xray), Write("b.xy", xray)});
+    EXPECT_EQ(state->pattern.yCalc[2], 9.0F);
 }
 
 // "reRead" runs the load sequence with the name left from the last read: the last raw file of

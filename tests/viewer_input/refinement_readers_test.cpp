@@ -1,6 +1,7 @@
 // The readers of RIET7/LHPM, SR4, GSAS and FullProf files, on generated files in each layout
 // and on the real FullProf files.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,25 @@ TEST(Sr4Reader, GridLineGivesTheLastPointByTruncation) {
     EXPECT_EQ(r.state->plots.PlotLastPoint(1), 4);
     EXPECT_EQ(r.state->plots.PlotEnd(1), 11.0F);
     (void)data;
+}
+
+// The reflection-limit warning comes once for every phase whose reflections reach past the
+// list: phases of 3000 reflections each pass 4096 with the second and stay past it.
+TEST(Sr4Reader, ReflectionLimitIsSaidForEachPhaseBeyondIt) {
+    readerfiles::Pattern p;
+    p.points = 1000;
+    p.phases = 3;
+    p.reflections = 9000;
+    const std::string data = readerfiles::Sr4DataFile(p, 'f');
+    const std::string plot = readerfiles::Sr4PlotFile(p, 0, p.points - 1);
+    Reading r;
+    r.status = r.Run(ReadSr4Files, testing::Image(data, 'f', plot));
+    ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
+    const auto warnings = std::count(r.report.begin(), r.report.end(),
+                                     " Warning: only  4096 reflections can be read in");
+    EXPECT_EQ(warnings, 2);
+    EXPECT_EQ(r.reflectionCount, 4096);
+    EXPECT_TRUE(r.Reports(" Phase #3 : 3000 reflections"));
 }
 
 TEST(Sr4Reader, CalculatedRangeInsideTheDataAndReflectionsWithCutOff) {
@@ -292,6 +312,9 @@ TEST(FullProfReader, DecodesReflectionsAndKeepsTheFirst4096) {
     EXPECT_EQ(many.reflectionCount, 4096);
     EXPECT_EQ(many.state->reflections.PhaseRefCount(1), 4096);
     EXPECT_TRUE(many.Reports("     1 exluded regions"));  // read after all 5000 positions
+    // The list is cut without a warning; the phase line gives the count of the file.
+    EXPECT_FALSE(many.Reports(" Warning: only  4096 reflections can be read in"));
+    EXPECT_TRUE(many.Reports(" Phase #1 : 5000 reflections"));
 }
 
 TEST(FullProfReader, ColumnLayoutWithBackgroundAndExcludedRegions) {

@@ -489,11 +489,9 @@ bool Picker::ActOnCell(std::string& result) {
         Enter(list_.Name(index));
         return false;
     }
-    const std::string& name = list_.Name(index);
-    if (name.empty()) {
-        return false;  // the empty slot for a typed name
-    }
-    result = name;
+    // The slot for a typed name returns what it holds: a blank name, when nothing was typed,
+    // is a cancel.
+    result = list_.Name(index);
     return true;
 }
 

@@ -100,7 +100,7 @@ void SayLine(platform::Pc& pc, ReadingState& reading, const std::string& line) {
     TextLine(pc, line);
     const std::size_t first = line.find_first_not_of(' ');
     if (first != std::string::npos) {
-        reading.messages.push_back(line.substr(first));
+        reading.messages.push_back(line.substr(first, line.find_last_not_of(' ') + 1 - first));
     }
 }
 
@@ -214,8 +214,15 @@ bool ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& format
     const FoundFiles found = FindFiles(pc, format, name);
     if (!found.isReadable) {
         if (format.files == FileSet::Sr4Pair || format.files == FileSet::GsasPair) {
-            // A pair without its data file is given up without a report.
+            // A pair without its data file is given up without a report on the screen;
+            // standard error says which file was looked for.
             reading.readFailed = true;
+            const std::string wanted = format.files == FileSet::GsasPair
+                                           ? WithExtensionLetter(name, 'p')
+                                           : BaseName(name) + ".dat";
+            reading.messages.push_back(FullPath(name) + ": file reading error: " +
+                                       std::string(format.name) + " need " +
+                                       std::string(LastComponent(wanted)) + ", which is not there");
         } else {
             fixedio::ReadStatus status;
             status.detail = "the file cannot be read";
@@ -405,7 +412,11 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
                 ReportUnknown(pc, state, name, why);
                 return;
             }
-            SayLine(pc, reading, " Read as " + std::string(recognised->name) + ", as its content shows");
+            // Said on the screen and, since the screen is soon replaced by the plot, on
+            // standard error.
+            TextLine(pc, " Read as " + std::string(recognised->name) + ", as its content shows");
+            platform::Pc::FatalMessage("torvik: " + FullPath(name) + ": read as " +
+                                       std::string(recognised->name) + ", as its content shows");
             if (!recognised->isRawData) {
                 if (!ReadPlotFile(pc, state, *recognised)) {
                     ReportUnknown(pc, state, name, "");
