@@ -198,6 +198,7 @@ TEST_F(ReadDataFileTest, FailedReadLeavesThePreferencesAsTheyWere) {
     EXPECT_NE(screen.find(" File reading error: "), std::string::npos) << screen;
 
     // And a plot on screen stays: the same file whole, then damaged.
+    state = std::make_unique<ViewerState>();
     Run({Write("whole.prf", real)});
     ASSERT_EQ(state->main.plotCount, kRefinementPlot);
     const ViewerState shown = *state;
