@@ -11,6 +11,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/cp437.h"
+#include "platform/program_end.h"
 #include "platform/window_module.h"
 
 namespace platform {
@@ -175,7 +176,7 @@ std::unique_ptr<Pc> Pc::Start(const PcOptions& options) {
     std::unique_ptr<Pc> pc = Create(options, error, status);
     if (!pc) {
         FatalMessage(error);
-        std::exit(status);
+        throw ProgramEnd{status};
     }
     return pc;
 }
@@ -326,7 +327,7 @@ void Pc::FatalMessage(std::string_view message) {
 void Pc::Exit(int status) {
     backend_->Shutdown();
     std::fflush(nullptr);
-    std::exit(status);
+    throw ProgramEnd{status};
 }
 
 }  // namespace platform

@@ -9,6 +9,14 @@
 //     ...
 //     pc->EchoTextScreen();  // at the end: what the text screen shows goes to stdout
 //
+// Only main ends the process. Start on a failure, Exit, the end of a headless script and a
+// second close of the window throw ProgramEnd, which main catches around all of the above to
+// return its status:
+//
+//     } catch (const platform::ProgramEnd& end) {
+//         return end.status;
+//     }
+//
 // Environment: VPC_BACKEND=sdl|headless|terminal, VPC_VIDEO=vga|ega|herc|mda, VPC_SCALE,
 // VPC_SCRIPT and VPC_TIME (headless), VPC_LOG (beep log), VPC_MOUSE=0 (no mouse driver),
 // VPC_LPT1..VPC_LPT3, VPC_COM1, VPC_COM2 (see ports.h).
@@ -35,6 +43,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/ports.h"
+#include "platform/program_end.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
 #include "platform/video.h"
@@ -75,7 +84,8 @@ public:
     static std::unique_ptr<Pc> Create(const PcOptions& options,
                                       std::string& error,
                                       int& exitStatus);
-    // Create, or on failure write the message to stderr and end the process with its status.
+    // Create, or on failure write the message to stderr and end the run with its status (throws
+    // ProgramEnd).
     static std::unique_ptr<Pc> Start(const PcOptions& options);
 
     ~Pc();
@@ -98,7 +108,7 @@ public:
     // Blocks until some input (key, mouse button, movement or shift change) has arrived and been
     // delivered to the keyboard and mouse; presents the screen first. Headless: takes the
     // script's next input event (carrying out `wait`, `snap` and `text` on the way); when the
-    // script is exhausted the program ends with status 3.
+    // script is exhausted the run ends with status 3 (ProgramEnd).
     void WaitForInput();
     // Waits for input or until the BIOS tick count reaches `tick` (of today), whichever comes
     // first. Returns true when input arrived.
@@ -119,7 +129,8 @@ public:
     void EchoTextScreen();
     // Writes a fatal message to standard error (with a newline).
     static void FatalMessage(std::string_view message);
-    // Restores the host (backend shutdown) and ends the process with `status`.
+    // Restores the host (backend shutdown), flushes the output and ends the run with `status`:
+    // throws ProgramEnd up to main, which returns the status.
     [[noreturn]] void Exit(int status);
 
     // The beep log file (VPC_LOG), "" when not set.

@@ -56,7 +56,7 @@ void ShowFormNote(Crt& crt, std::string_view note) {
 
 }  // namespace
 
-void RunFormProgram(platform::Pc& pc) {
+int RunFormProgram(platform::Pc& pc) {
     Crt crt(pc);
     // Bright backgrounds instead of blinking.
     pc.text.SetBlink(false);
@@ -153,7 +153,7 @@ void RunFormProgram(platform::Pc& pc) {
             pc.Present();
             pc.EchoTextScreen();
             platform::Pc::FatalMessage("vctesd: " + message);
-            pc.Exit(1);
+            return 1;
         }
     }
     titleWindow.Release();
@@ -162,7 +162,7 @@ void RunFormProgram(platform::Pc& pc) {
     pc.EchoTextScreen();
     const std::string note = ConversionNotes(outcome);
     std::fwrite(note.data(), 1, note.size(), stdout);
-    pc.Exit(0);
+    return 0;
 }
 
 }  // namespace vctesd

@@ -8,7 +8,8 @@ class Pc;
 
 namespace vctesd {
 
-// The full-screen program. Ends the process.
-[[noreturn]] void RunFormProgram(platform::Pc& pc);
+// The full-screen program; returns the exit status (0, or 1 after a failed conversion). The end
+// of a headless script throws platform::ProgramEnd through it.
+int RunFormProgram(platform::Pc& pc);
 
 }  // namespace vctesd

@@ -2,10 +2,12 @@
 // or, for scripts, from the command line.
 
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/program_end.h"
 #include "vctesd/file_conversion.h"
 #include "vctesd/form_program.h"
 
@@ -18,6 +20,11 @@ int main(int argc, char** argv) {
     options.preferred = platform::DefaultBackend::Terminal;
     options.programPath = argv[0];
     options.title = "vctesd";
-    auto pc = platform::Pc::Start(options);
-    vctesd::RunFormProgram(*pc);
+    try {
+        // The machine is gone (the terminal restored) before the status is returned.
+        const std::unique_ptr<platform::Pc> pc = platform::Pc::Start(options);
+        return vctesd::RunFormProgram(*pc);
+    } catch (const platform::ProgramEnd& end) {
+        return end.status;
+    }
 }

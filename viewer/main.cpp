@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/program_end.h"
 #include "viewer/app/export.h"
 #include "viewer/app/main_loop.h"
 #include "viewer/core/state.h"
@@ -17,9 +18,7 @@ bool AsksForHelp(std::string_view arg) {
     return arg == "-h" || arg == "-?" || arg == "/h" || arg == "/?" || arg == "--help";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunTorvik(int argc, char** argv) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (viewer::AsksForExport(args)) {
         return viewer::RunExport(args, argc > 0 ? argv[0] : "");
@@ -38,5 +37,17 @@ int main(int argc, char** argv) {
     }
     const int status = viewer::RunViewer(*pc, *state);
     pc->EchoTextScreen();
-    pc->Exit(status);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The usage text, the end of a headless script and a second close of the window end the
+    // run from deep inside; the machine is shut down on the way out.
+    try {
+        return RunTorvik(argc, argv);
+    } catch (const platform::ProgramEnd& end) {
+        return end.status;
+    }
 }

@@ -16,6 +16,7 @@
 #include "platform/render.h"
 #include "tests/e2e_plot/snapshot_support.h"
 #include "tests/support/golden.h"
+#include "tests/support/run_configuration.h"
 
 namespace {
 
@@ -129,8 +130,9 @@ TEST(InputReports, UnknownAndDamagedFilesAreReportedAndWaitForAKey) {
         testsupport::WriteFileBytes(dir / "plotinfo", c.content);
         testsupport::WriteFileBytes(dir / "script",
                                     "text report.txt\nkey Space\nwait 60\nsnap menu.png\nkey e\n");
-        const std::string command = "cd '" + dir.string() +
-                                    "' && VPC_BACKEND=headless VPC_SCRIPT=script '" TORVIK_BIN
+        const std::string command = "cd '" + dir.string() + "' && TORVIK_CONFIG='" +
+                                    testsupport::RunConfigurationPath(dir.filename().string()) +
+                                    "' VPC_BACKEND=headless VPC_SCRIPT=script '" TORVIK_BIN
                                     "' >stdout.txt 2>stderr.txt";
         const int raw = std::system(command.c_str());
         EXPECT_EQ((raw >> 8) & 0xFF, 0) << testsupport::ReadFileBytes(dir / "stderr.txt");
@@ -166,8 +168,9 @@ TorvikRun RunTorvikOn(const std::string& name,
         testsupport::WriteFileBytes(run.dir / file, bytes);
     }
     testsupport::WriteFileBytes(run.dir / "script", script);
-    const std::string command = "cd '" + run.dir.string() +
-                                "' && VPC_BACKEND=headless VPC_SCRIPT=script "
+    const std::string command = "cd '" + run.dir.string() + "' && TORVIK_CONFIG='" +
+                                testsupport::RunConfigurationPath(name) +
+                                "' VPC_BACKEND=headless VPC_SCRIPT=script "
                                 "VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN "' " +
                                 args + " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());

@@ -10,6 +10,7 @@
 
 #include "platform/render.h"
 #include "tests/support/golden.h"
+#include "tests/support/run_configuration.h"
 
 namespace e2eplot {
 
@@ -38,11 +39,11 @@ inline TorvikRun RunTorvikOnExample(const std::string& name,
     TorvikRun run;
     run.dir = MakeExampleDir(name);
     testsupport::WriteFileBytes(run.dir / "script", script);
-    const std::string command = "cd '" + run.dir.string() +
-                                "' && VPC_BACKEND=headless VPC_VIDEO=" + video +
-                                " VPC_SCRIPT=script VPC_LOG=beeps.log "
-                                "VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN
-                                "' plotinfo >stdout.txt 2>stderr.txt";
+    const std::string command =
+        "cd '" + run.dir.string() + "' && TORVIK_CONFIG='" +
+        testsupport::RunConfigurationPath(name) + "' VPC_BACKEND=headless VPC_VIDEO=" + video +
+        " VPC_SCRIPT=script VPC_LOG=beeps.log "
+        "VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN "' plotinfo >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     run.status = raw >= 0 ? (raw >> 8) & 0xFF : -1;
     run.out = testsupport::ReadFileBytes(run.dir / "stdout.txt");

@@ -11,6 +11,9 @@ golden=$4
 fixtures=$5
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+# torvik keeps its preferences in a file of this test, never beside the program or in the
+# user's folder; the runs of the test share it, as one user's runs would.
+export TORVIK_CONFIG="$work/prefs/torvik.cfg"
 failures=0
 fail() {
     echo "FAIL: $*"

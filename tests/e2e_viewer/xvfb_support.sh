@@ -18,6 +18,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# torvik keeps its preferences in a file of this test, never beside the program or in the
+# user's folder; the runs of the test share it, as one user's runs would.
+export TORVIK_CONFIG="$work/prefs/torvik.cfg"
 
 # Xvfb picks a free display number itself and writes it to descriptor 3, so parallel tests
 # never race for one.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "platform/pc.h"
 #include "tests/platform/pc_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/headless_pc.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -17,6 +19,21 @@ namespace {
 using platform::BiosKey;
 using platform::Pc;
 using platformtest::MakePc;
+
+// How a run on the virtual PC ended, and what it wrote to standard error.
+struct RunEnd {
+    std::optional<int> status;  // nullopt: the run did not end
+    std::string err;
+};
+
+template <typename Body>
+RunEnd EndOf(Body&& body) {
+    ::testing::internal::CaptureStderr();
+    RunEnd end;
+    end.status = testsupport::EndStatusOf(std::forward<Body>(body));
+    end.err = ::testing::internal::GetCapturedStderr();
+    return end;
+}
 
 TEST(HeadlessScript, BadLineIsReportedWithItsNumberAndStatus2) {
     struct Case {
@@ -69,20 +86,26 @@ TEST(HeadlessScript, IsReadFromTheFileVpcScriptNames) {
     EXPECT_NE(error.find("cannot read the script"), std::string::npos);
 }
 
-TEST(HeadlessScriptDeathTest, BadScriptEndsBeforeTheProgramRuns) {
+TEST(HeadlessScript, BadScriptEndsBeforeTheProgramRuns) {
     platform::PcOptions options;
     options.backend = "headless";
     options.scriptText = "key a\nbogus\n";
-    EXPECT_EXIT(Pc::Start(options), ::testing::ExitedWithCode(2), "script line 2: unknown command");
+    const RunEnd end = EndOf([&] { (void)Pc::Start(options); });
+    EXPECT_EQ(end.status, 2);
+    EXPECT_EQ(end.err.rfind("script line 2: unknown command", 0), 0U) << end.err;
 }
 
-TEST(HeadlessScriptDeathTest, ScriptEndingWhileWaitingEndsWithStatus3) {
-    auto run = [] {
-        auto pc = MakePc("key a\n");
+// The run ends as a result that reaches the test, not as the end of the test program.
+TEST(HeadlessScript, ScriptEndingWhileWaitingEndsTheRunWithStatus3) {
+    auto pc = MakePc("key a\n");
+    platform::BiosKey first{};
+    const RunEnd end = EndOf([&] {
+        first = pc->keyboard.ReadKey();
         pc->keyboard.ReadKey();
-        pc->keyboard.ReadKey();
-    };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(3), "script ended while waiting for input");
+    });
+    EXPECT_EQ(first, (BiosKey{'a', 0x1E}));
+    EXPECT_EQ(end.status, 3);
+    EXPECT_EQ(end.err, "script ended while waiting for input\n");
 }
 
 TEST(Headless, BlockingReadCarriesOutWaitsAndSnapshotsOnTheWay) {
@@ -180,27 +203,31 @@ TEST(Headless, TypeSendsEveryCharacterOfTheRestOfTheLine) {
 
 namespace {
 
-TEST(PcStartDeathTest, WindowWithoutDisplayEndsWithAClearMessage) {
-    auto run = [] {
+TEST(PcStart, WindowWithoutADisplayOrOnAnUnreachableOneEndsWithAClearMessage) {
+    const struct {
+        const char* display;
+        const char* message;
+    } cases[] = {
+        {nullptr, "no display for the window"},
+        {":987", "cannot open a window on the display"},
+    };
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display != nullptr ? c.display : "unset");
+        if (c.display != nullptr) {
+            setenv("DISPLAY", c.display, 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+        platform::PcOptions options;
+        options.backend = "sdl";
+        const RunEnd end = EndOf([&] { (void)Pc::Start(options); });
         unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        platform::PcOptions options;
-        options.backend = "sdl";
-        Pc::Start(options);
-    };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "no display for the window");
-}
-
-TEST(PcStartDeathTest, WindowOnAnUnreachableDisplayEndsWithAClearMessage) {
-    auto run = [] {
-        setenv("DISPLAY", ":987", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        platform::PcOptions options;
-        options.backend = "sdl";
-        Pc::Start(options);
-    };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "cannot open a window on the display");
+        EXPECT_EQ(end.status, 1);
+        EXPECT_EQ(end.err.rfind(c.message, 0), 0U) << end.err;
+        EXPECT_EQ(end.err.find('\n'), end.err.size() - 1) << end.err;
+    }
 }
 
 TEST(PcStart, UnknownBackendOrVideoIsRefused) {
@@ -256,16 +283,20 @@ TEST(PcStart, FallbackToHeadlessNeedsAScriptUnlessTheRunReadsNoInput) {
     EXPECT_NE(Pc::Create(options, error, status), nullptr) << error;
 }
 
-TEST(HeadlessDeathTest, SnapshotThatCannotBeWrittenFailsTheRun) {
-    auto run = [] {
-        platform::PcOptions options;
-        options.backend = "headless";
-        options.scriptText = "snap /nonexistent-folder/x.png\nkey a\n";
-        auto pc = Pc::Start(options);
-        pc->WaitForInput();
-        std::exit(0);
-    };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(2), "script line 1");
+TEST(Headless, SnapshotThatCannotBeWrittenEndsTheRunWithStatus2) {
+    for (const char* command : {"snap", "text"}) {
+        SCOPED_TRACE(command);
+        auto pc = MakePc("key a\n" + std::string(command) + " /nonexistent-folder/x\nkey b\n");
+        int keys = 0;
+        const RunEnd end = EndOf([&] {
+            for (; keys < 2; ++keys) {
+                pc->keyboard.ReadKey();
+            }
+        });
+        EXPECT_EQ(keys, 1);  // the end comes where the snapshot is met, before `key b`
+        EXPECT_EQ(end.status, 2);
+        EXPECT_EQ(end.err.rfind("script line 2: ", 0), 0U) << end.err;
+    }
 }
 
 }  // namespace

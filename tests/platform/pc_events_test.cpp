@@ -1,6 +1,5 @@
 // How the Pc delivers backend events, with a backend of our own registered for the test.
 
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/pc.h"
+#include "tests/support/headless_pc.h"
 
 namespace {
 
@@ -70,15 +70,11 @@ TEST(PcEvents, ClosingTheWindowActsAsEsc) {
     EXPECT_EQ(pc->keyboard.ReadKey(), (platform::BiosKey{27, 1}));
 }
 
-TEST(PcEventsDeathTest, SecondCloseEndsTheProgramAtOnce) {
-    auto run = [] {
-        auto pc = MakeQueuePc();
-        Queue().push_back(Close());
-        Queue().push_back(Close());
-        pc->PollInput();
-        std::abort();  // not reached
-    };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+TEST(PcEvents, SecondCloseEndsTheRunAtOnce) {
+    auto pc = MakeQueuePc();
+    Queue().push_back(Close());
+    Queue().push_back(Close());
+    EXPECT_EQ(testsupport::EndStatusOf([&] { pc->PollInput(); }), 0);
 }
 
 TEST(PcEvents, ButtonsHeldAcrossEventsCountOncePerPress) {

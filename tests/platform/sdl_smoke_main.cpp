@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "platform/pc.h"
+#include "platform/program_end.h"
 
-int main(int, char** argv) {
+namespace {
+
+int RunSmoke(char** argv) {
     platform::PcOptions options;
     options.preferred = platform::DefaultBackend::Sdl;
     options.programPath = argv[0];
@@ -32,4 +35,14 @@ int main(int, char** argv) {
     pc->text.WriteCells(0, 0, "bye", 0x07);
     pc->EchoTextScreen();
     return 0;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    try {
+        return RunSmoke(argv);
+    } catch (const platform::ProgramEnd& end) {  // a second close of the window
+        return end.status;
+    }
 }

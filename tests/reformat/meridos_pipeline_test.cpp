@@ -121,9 +121,7 @@ TEST(MeridosPipeline, CommandFileOfDefaultAnswersGivesVctFileWithBlockStepTimes)
 
 TEST(MeridosPipeline, FreshCommandFileFromTheStrategyCalculator) {
     const std::filesystem::path meridos = MERIDOS_BINARY;
-    if (meridos.empty() || !std::filesystem::exists(meridos)) {
-        GTEST_SKIP() << "meridos is not built";
-    }
+    ASSERT_TRUE(std::filesystem::exists(meridos)) << meridos;
     TempDir dir;
     // Twelve default answers, "Y" for the command file, the default "Y" for the fixed-time part.
     const std::string command = "cd '" + dir.Path().string() +

@@ -6,13 +6,16 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
+#include "platform/program_end.h"
 #include "tests/support/golden.h"
 
 namespace testsupport {
@@ -39,8 +42,22 @@ inline std::unique_ptr<platform::Pc> MakeHeadlessPc(const std::string& script,
     return pc;
 }
 
+// Runs `body` (a program, or a part of one, on a Pc) and returns the status its run ended with
+// through platform::ProgramEnd (the end of the script, a usage text, ...); nullopt when `body`
+// came back without ending the run. Elsewhere an end the test did not expect fails the test.
+template <typename Body>
+std::optional<int> EndStatusOf(Body&& body) {
+    try {
+        std::forward<Body>(body)();
+    } catch (const platform::ProgramEnd& end) {
+        return end.status;
+    }
+    return std::nullopt;
+}
+
 // A headless PC with a beep log of its own. A script that runs out while the program waits
-// ends the test process with status 3, so every script must hold all the input its test reads.
+// ends the run with status 3 (ProgramEnd), so every script must hold all the input its test
+// reads, or the test expects that end with EndStatusOf.
 struct HeadlessPc {
     std::filesystem::path logPath;
     std::unique_ptr<platform::Pc> pc;

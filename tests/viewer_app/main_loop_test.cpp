@@ -1,6 +1,8 @@
 #include "viewer/app/main_loop.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -191,6 +193,22 @@ TEST(WaitForTitle, StaysFiftyTicksOrEndsAtOnceOnAKey) {
         EXPECT_EQ(ClockTicks(*h.pc) - state->main.startTicks, c.ticks);
         EXPECT_EQ(ReadKeyOrButton(*h.pc, state->devices, true), c.next);
     }
+}
+
+// A script that runs out in the middle of the viewer's run comes back to the test as the end of
+// the run with status 3, and that end is not a normal one: no preferences are saved.
+TEST(RunViewer, ScriptRunningOutEndsTheRunWithStatus3AndSavesNothing) {
+    const char* config = std::getenv("TORVIK_CONFIG");
+    ASSERT_NE(config, nullptr);
+    HeadlessPc h("wait 60\n");  // the title panel, then the File menu waits for a key
+    auto state = std::make_unique<ViewerState>();
+    state->reading.args = {"/nonexistent/plotinfo"};
+    ::testing::internal::CaptureStderr();
+    const auto status = testsupport::EndStatusOf([&] { (void)RunViewer(*h.pc, *state); });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 3);
+    EXPECT_NE(err.find("script ended while waiting for input\n"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(config)) << config;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/render.h"
 #include "tests/support/golden.h"
+#include "tests/support/run_configuration.h"
 #include "tests/viewer_hardcopy/interpreters.h"
 #include "tests/viewer_hardcopy/pcl_decoder.h"
 
@@ -29,7 +30,8 @@ fs::path RunTorvik(const std::string& name,
     fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo", dir / "plotinfo");
     fs::copy_file(fs::path(EXAMPLES_DIR) / "plotinfo.bin", dir / "plotinfo.bin");
     testsupport::WriteFileBytes(dir / "script", script);
-    const std::string command = "cd '" + dir.string() + "' && " + env +
+    const std::string command = "cd '" + dir.string() + "' && TORVIK_CONFIG='" +
+                                testsupport::RunConfigurationPath(name) + "' " + env +
                                 " VPC_BACKEND=headless VPC_SCRIPT=script VPC_LOG=beeps.log "
                                 "VPC_TIME=2024-01-01T12:00:00 '" TORVIK_BIN
                                 "' plotinfo >stdout.txt 2>stderr.txt";

@@ -1,6 +1,5 @@
 #include "viewer/input/input_selection.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -337,20 +336,19 @@ TEST_F(ReadDataFileTest, D1aFileWithNegativeStartAngleReadsAsSr4Data) {
     }
 }
 
-// The usage text ends the program without switching the screen to graphics: the child process
-// of the death test checks the mode as the program leaves.
+// The usage text ends the run with status 0 without switching the screen to graphics.
 TEST(ReadDataFileUsage, HelpSwitchesPrintTheUsageAndEndInTextMode) {
     for (const char* help : {"-h", "/?"}) {
         SCOPED_TRACE(help);
-        const auto run = [help] {
-            testsupport::HeadlessPc headless("");
-            auto state = std::make_unique<ViewerState>();
-            state->reading.args = {help, "ignored.dat"};
-            ReadDataFile(*headless.pc, *state);
-            std::exit(headless.pc->video.Mode() == platform::VideoMode::Text ? 9 : 8);
-        };
-        // Status 0 and the usage on standard output, from a screen still in text mode.
-        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+        testsupport::HeadlessPc headless("");
+        auto state = std::make_unique<ViewerState>();
+        state->reading.args = {help, "ignored.dat"};
+        ::testing::internal::CaptureStdout();
+        const auto status = testsupport::EndStatusOf([&] { ReadDataFile(*headless.pc, *state); });
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(headless.pc->video.Mode(), platform::VideoMode::Text);
+        EXPECT_NE(out.find("Usage: torvik [plotinfo]"), std::string::npos) << out;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/pc.h"
+#include "platform/program_end.h"
 #include "platform/render.h"
 
 namespace platform {
@@ -208,7 +208,7 @@ void HeadlessBackend::CarryOut(const ScriptCommand& c) {
             // A snapshot the script asked for and did not get fails the run.
             std::fprintf(stderr, "script line %d: %s\n", c.line, error.c_str());
             std::fflush(nullptr);
-            std::exit(kExitBadScript);
+            throw ProgramEnd{kExitBadScript};
         }
         return;
     }
@@ -226,7 +226,7 @@ void HeadlessBackend::CarryOut(const ScriptCommand& c) {
             std::remove(temp.c_str());
             std::fprintf(stderr, "script line %d: cannot write %s\n", c.line, c.path.c_str());
             std::fflush(nullptr);
-            std::exit(kExitBadScript);
+            throw ProgramEnd{kExitBadScript};
         }
     }
 }
