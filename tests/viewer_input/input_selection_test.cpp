@@ -66,6 +66,50 @@ TEST(FormatOfExtension, TestsInOrderLaterMatchesWin) {
     }
 }
 
+// Every recogniser of the table claims its own kind of file and no other: real and generated
+// files of each format, by content alone, are claimed by exactly the formats named here.
+TEST(RecogniseFormats, EachFileIsClaimedByItsOwnFormatOnly) {
+    const std::filesystem::path fixtures(READER_FIXTURES_DIR);
+    const std::string xray = "   10.00    1.00   12.00\n    100     200     300\n";
+    // clang-format off
+    const struct { std::string name; std::string image; std::string claimedBy; } kCases[] = {
+        {"DBWS plot file", testsupport::ReadFileBytes(std::filesystem::path(EXAMPLES_DIR) / "plotinfo"), " "},
+        {"X-ray raw data", xray, "x"},
+        {"neutron raw data", testsupport::ReadFileBytes(fixtures / "real" / "PBSO4_CWN_noBANK_DBWS_neutron.dat"), "n"},
+        {"RIET7 plot file", testsupport::ReadFileBytes(fixtures / "generated" / "riet7.plt"), "r"},
+        {"FullProf 2019", testsupport::ReadFileBytes(fixtures / "real" / "FullProf620_pbso4_D1A_2019-10-22.prf"), "p"},
+        {"FullProf 2020", testsupport::ReadFileBytes(fixtures / "real" / "FullProf620_pbso4_D1A_2020-01-09.prf"), "p"},
+        {"FullProf columns", testsupport::ReadFileBytes(fixtures / "generated" / "columns.prf"), "p"},
+        {"FullProf time of flight", testsupport::ReadFileBytes(fixtures / "real" / "FullProf620_cecual_POLARIS_TOF_head.prf"), ""},
+        {"text columns", "# 2theta counts\n10.00 5\n10.02 6\n10.04 7\n", "c"},
+        {"a note", "a note\nof nothing\n", ""},
+        {"nothing", "", ""},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.image.empty() && c.name != "nothing");
+        std::string claimed;
+        for (const FileFormat* format : RecogniseFormats(c.image)) {
+            claimed += format->code;
+        }
+        EXPECT_EQ(claimed, c.claimedBy);
+    }
+}
+
+// The usage text is the classic one; the long help adds each format that it does not list.
+TEST(UsageText, ClassicLinesThenTheAddedFormats) {
+    const std::vector<std::string> usage = UsageLines();
+    ASSERT_EQ(usage.size(), 14U);
+    EXPECT_EQ(usage[9], "                -v - variable count time (plot&data) SR4");
+    EXPECT_EQ(usage[10], "                -f - fixed count time (plot&data) SR4 ");
+    EXPECT_EQ(usage[13], "                -p - FullProf file: *.prf");
+    const std::vector<std::string> help = LongHelpLines();
+    ASSERT_EQ(help.size(), 15U);
+    EXPECT_TRUE(std::equal(usage.begin(), usage.end(), help.begin()));
+    EXPECT_EQ(help[14], "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye");
+}
+
 class ReadDataFileTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir{"input_selection_"};

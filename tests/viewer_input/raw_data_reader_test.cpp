@@ -144,7 +144,9 @@ TEST(XyReader, ReadsCommentsTitlesAndAnySeparator) {
     const std::string image =
         "# exported pattern\n2theta counts esd\n10.00 100 10\n10.02,110,10.5\n10.04\t120\t11\n\n"
         "10.06 130 11.4\n";
-    ASSERT_TRUE(RecogniseXyFile("# c\n10 1 2\n"));
+    ASSERT_TRUE(RecogniseXyFile(image));
+    EXPECT_FALSE(RecogniseXyFile("# c\n10 1 2\n"));  // too few lines to tell
+    EXPECT_FALSE(RecogniseXyFile("10 1 2\n10.5 2 2\n12 3 2\n"));  // uneven
     r.status = r.Run(ReadXyPattern, testing::Image(image), 1);
     ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
     EXPECT_EQ(r.state->plots.PlotLastPoint(1), 3);

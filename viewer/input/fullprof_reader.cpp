@@ -604,20 +604,40 @@ FullProfLayout RecogniseFullProfFile(std::string_view image) {
         }
         return header[0] == "T.O.F." ? FullProfLayout::TimeOfFlight : FullProfLayout::Unknown;
     }
+    // The fixed layout: line 3 the range (end above start) and a positive step, line 4 the
+    // counts, each number right-aligned in its columns.
     LineCursor lines(image);
     std::string_view line;
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < 3; ++n) {
         if (!lines.Next(line)) {
             return FullProfLayout::Unknown;
         }
+    }
+    float fullEnd = 0.0F;
+    float fullStart = 0.0F;
+    float step = 0.0F;
+    {
+        FieldCursor in(line, 3);
+        in.Read(F(8, 0), fullEnd);
+        in.Read(F(8, 0), fullStart);
+        in.Read(F(8, 0), step);
+        if (!in.IsOk() || !(step > 0.0F) || !(fullEnd > fullStart) ||
+            !FieldsAreRightAligned(line, {8, 8, 8})) {
+            return FullProfLayout::Unknown;
+        }
+    }
+    if (!lines.Next(line)) {
+        return FullProfLayout::Unknown;
     }
     FieldCursor in(line, 4);
     std::int32_t phases = 0;
     std::int32_t points = 0;
     in.Read(I(3), phases);
     in.Read(I(7), points);
-    return in.IsOk() && phases >= 0 && phases <= 99 && points >= 2 ? FullProfLayout::Fixed
-                                                                   : FullProfLayout::Unknown;
+    return in.IsOk() && phases >= 0 && phases <= 99 && points >= 2 &&
+                   FieldsAreRightAligned(line, {3, 7})
+               ? FullProfLayout::Fixed
+               : FullProfLayout::Unknown;
 }
 
 ReadStatus ReadFullProfFile(const InputFile& file, PlotData& out, ReportLines& report) {

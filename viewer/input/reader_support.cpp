@@ -81,6 +81,20 @@ std::string WithExtensionLetter(std::string_view fileName, char c) {
     return out;
 }
 
+bool FieldsAreRightAligned(std::string_view line, std::initializer_list<int> widths) {
+    int first = 1;
+    for (const int width : widths) {
+        const std::string_view field = fixedio::Columns(line, first, first + width - 1);
+        const std::size_t start = field.find_first_not_of(' ');
+        if (start != std::string_view::npos &&
+            field.find(' ', start) != std::string_view::npos) {
+            return false;
+        }
+        first += width;
+    }
+    return true;
+}
+
 void SplitItems(std::string_view line, std::vector<std::string_view>& items) {
     items.clear();
     std::size_t pos = 0;

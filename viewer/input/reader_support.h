@@ -3,6 +3,7 @@
 // read, base names of file pairs and splitting free-format text lines.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ std::string ReflectionLimitReportLine();
 std::string PhaseReportLine(int phaseNo, int count);
 // "    Total :  420 reflections"
 std::string TotalReportLine(int count);
+
+// True when the fields of `line` whose widths are given, from column 1 on, are each
+// right-aligned: no blank after the first character that is not one. Writers of fixed columns
+// align every number so; text that only happens to read under blanks-ignored rules does not.
+bool FieldsAreRightAligned(std::string_view line, std::initializer_list<int> widths);
 
 // A file name's part before the last "." of its last path component, the one before its
 // extension (the whole name when that component has no "."); a directory part is kept.

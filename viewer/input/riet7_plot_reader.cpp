@@ -169,7 +169,8 @@ bool RecogniseRiet7PlotFile(std::string_view image) {
         return false;
     }
     Head head;
-    return ReadHead(line, head).IsOk() && head.phases <= 99;
+    return ReadHead(line, head).IsOk() && head.phases <= 99 &&
+           FieldsAreRightAligned(line, {8, 8, 8, 10, 4, 6, 8});
 }
 
 ReadStatus ReadRiet7PlotFile(const InputFile& file, PlotData& out, ReportLines& report) {

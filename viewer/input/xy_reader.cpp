@@ -51,20 +51,48 @@ struct Point {
 }  // namespace
 
 bool RecogniseXyFile(std::string_view image) {
+    // The first number lines: each of the same two or three numbers, the angles rising in one
+    // step. A header of another format (three numbers, then a line of counts) is not this.
+    constexpr int kLinesLooked = 8;
+    constexpr int kLinesNeeded = 3;
+    constexpr int kTitlesAllowed = 2;
+    int titles = 0;
     LineCursor lines(image);
     std::string_view line;
     std::vector<std::string_view> items;
-    while (lines.Next(line)) {
+    std::size_t columns = 0;
+    std::vector<double> angles;
+    while (lines.Next(line) && static_cast<int>(angles.size()) < kLinesLooked) {
         if (IsCommentOrBlank(line)) {
             continue;
         }
         SplitItems(line, items);
         double value = 0.0;
-        return (items.size() == 2 || items.size() == 3) &&
-               std::all_of(items.begin(), items.end(),
-                           [&value](std::string_view item) { return ItemValue(item, value); });
+        const bool isNumberLine =
+            (items.size() == 2 || items.size() == 3) &&
+            std::all_of(items.begin(), items.end(),
+                        [&value](std::string_view item) { return ItemValue(item, value); });
+        if (!isNumberLine && angles.empty() && titles < kTitlesAllowed) {
+            ++titles;  // column titles above the numbers
+            continue;
+        }
+        if (!isNumberLine || (columns != 0 && items.size() != columns)) {
+            break;
+        }
+        columns = items.size();
+        (void)ItemValue(items[0], value);
+        angles.push_back(value);
     }
-    return false;
+    if (static_cast<int>(angles.size()) < kLinesNeeded) {
+        return false;
+    }
+    const double step = angles[1] - angles[0];
+    for (std::size_t i = 1; i < angles.size(); ++i) {
+        if (!(std::abs(angles[i] - angles[i - 1] - step) <= 0.01 * step)) {
+            return false;
+        }
+    }
+    return step > 0.0;
 }
 
 ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& report) {

@@ -12,7 +12,9 @@ namespace viewer {
 struct InputFile;
 struct PlotData;
 
-// True when the first line that is neither blank nor a "#" comment holds two or three numbers.
+// True when the first lines that are neither blank nor "#" comments (at least three, up to
+// eight, after at most two lines of column titles) hold the same two or three numbers each,
+// their angles rising in one step.
 bool RecogniseXyFile(std::string_view image);
 
 // Reads an xy/xye pattern (file.image) as a raw pattern into `out`. Items are separated by blanks, tabs
