@@ -205,10 +205,13 @@ InputFile InputOf(const FoundFiles& found, const FileFormat& format, const Viewe
     return file;
 }
 
-// Reads a refinement-plot format (or a data set read alone) and puts it in place. Returns
-// false when the reader did not recognise the file, which the caller reports or recognises;
-// every other failure is reported here.
-bool ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& format) {
+enum class PlotRead {
+    Done,           // read and put in place, or a failure reported
+    NotRecognised,  // the reader did not know the file: for the caller to report or recognise
+};
+
+// Reads a refinement-plot format (or a data set read alone) and puts it in place.
+PlotRead ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& format) {
     ReadingState& reading = state.reading;
     const std::string name = reading.dataFileName;
     const FoundFiles found = FindFiles(pc, format, name);
@@ -228,18 +231,18 @@ bool ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& format
             status.detail = "the file cannot be read";
             ReportFailure(pc, state, name, status);
         }
-        return true;
+        return PlotRead::Done;
     }
     const auto data = std::make_unique<PlotData>();
     ReportLines report;
     const fixedio::ReadStatus status = format.read(InputOf(found, format, state), *data, report);
     PrintReport(pc, reading, report);
     if (status.code == fixedio::ReadCode::NotRecognised) {
-        return false;
+        return PlotRead::NotRecognised;
     }
     if (!status.IsOk()) {
         ReportFailure(pc, state, name, status);
-        return true;
+        return PlotRead::Done;
     }
     ApplyPlotData(*data, 1, state);
     if (data->kind == DataKind::MeasuredSet) {
@@ -249,7 +252,7 @@ bool ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& format
     if (!found.rereadName.empty()) {
         reading.dataFileName = found.rereadName;
     }
-    return true;
+    return PlotRead::Done;
 }
 
 // Reads the raw-data file reading.dataFileName into its slot; false when the call ends here.
@@ -318,6 +321,140 @@ const FileFormat* RecogniseFile(const std::string& name,
     return nullptr;
 }
 
+// Takes the next name of a call: the data file name when set, else the next argument of the
+// command line ("plotinfo" when it has none); a switch takes the argument after it. False when
+// no argument is left. "-h" and "/?" print the usage text and end the program, "--help" the
+// long help.
+struct NextName {
+    bool testExtension = true;  // false after a switch and for the default "plotinfo"
+    bool fromCommandLine = false;
+    char switchLetter = 0;  // the letter of a switch before the name, 0 when none
+};
+
+bool TakeNextName(platform::Pc& pc, ReadingState& reading, NextName& next) {
+    next = NextName();
+    const auto takeArgument = [&reading, &next] {
+        ++reading.argIndex;
+        if (reading.argIndex > static_cast<int>(reading.args.size())) {
+            return false;
+        }
+        reading.dataFileName = reading.args[static_cast<std::size_t>(reading.argIndex - 1)];
+        next.fromCommandLine = true;
+        return true;
+    };
+    if (reading.dataFileName.empty()) {
+        if (reading.args.empty()) {
+            reading.dataFileName = "plotinfo";
+            next.testExtension = false;
+            return true;
+        }
+        if (!takeArgument()) {
+            return false;
+        }
+    }
+    if (reading.dataFileName == "--help") {
+        PrintUsageAndEnd(pc, LongHelpLines());
+    }
+    if (IsSwitch(reading.dataFileName)) {
+        next.switchLetter = reading.dataFileName.size() > 1 ? reading.dataFileName[1] : ' ';
+        if (next.switchLetter == 'h' || next.switchLetter == '?') {
+            PrintUsageAndEnd(pc, UsageLines());
+        }
+        // Without a name after it, the switch itself stays the name and is not found.
+        (void)takeArgument();
+        next.testExtension = false;
+    }
+    return true;
+}
+
+// Resolves reading.dataFileName on disk (case-blind) and checks that there is something to
+// read under it; false (after saying why where that is due) when the call ends here.
+bool FindNamedFile(platform::Pc& pc,
+                   ViewerState& state,
+                   char formatSwitch,
+                   bool fromCommandLine) {
+    ReadingState& reading = state.reading;
+    // Names are case-blind: a name typed in another case than the file's on disk finds it;
+    // two files that differ from it only in case are named and neither is read.
+    const fixedio::NameResolution resolution = pc.dos.ResolveName(reading.dataFileName);
+    if (resolution.code == fixedio::NameCode::Ambiguous) {
+        const std::string text =
+            fixedio::AmbiguousNameText(reading.dataFileName, resolution.candidates);
+        if (fromCommandLine) {
+            platform::Pc::FatalMessage("torvik: " + text);
+        }
+        TextLine(pc, " " + text);
+        WaitForKey(pc, state);
+        return false;
+    }
+    if (resolution.code == fixedio::NameCode::Resolved) {
+        reading.dataFileName = resolution.path.string();
+    }
+    const std::string& name = reading.dataFileName;
+    // An SR4 or GSAS name need not exist itself: its pair is formed from it.
+    const bool isPair = formatSwitch == 'f' || formatSwitch == 's' || formatSwitch == 'g';
+    if (!pc.dos.FileExists(name) &&
+        !(isPair && !ExistingFile(pc, BaseName(name) + ".dat").empty()) &&
+        !(formatSwitch == 'g' && !ExistingFile(pc, WithExtensionLetter(name, 'p')).empty())) {
+        if (fromCommandLine) {
+            // The File menu opens without a plot; at a terminal this line says why.
+            platform::Pc::FatalMessage("torvik: " + FullPath(name) + ": no such file");
+        }
+        reading.readFailed = true;
+        reading.nameMissing = true;
+        return false;
+    }
+    return true;
+}
+
+// Reads the named file in `format` when that is a plot format. A file that reader does not
+// know is read by the one format whose recogniser claims it, unless a switch chose the format.
+// Returns the raw-data format the file is still to be read with, or nullptr when the call is
+// done with it.
+const FileFormat* ReadUnlessRawData(platform::Pc& pc,
+                                    ViewerState& state,
+                                    const FileFormat& format,
+                                    bool switchGiven) {
+    if (format.isRawData) {
+        return &format;
+    }
+    if (ReadPlotFile(pc, state, format) == PlotRead::Done) {
+        return nullptr;
+    }
+    const std::string name = state.reading.dataFileName;
+    std::string why;
+    const FileFormat* recognised = switchGiven ? nullptr : RecogniseFile(name, &format, why);
+    if (recognised == nullptr) {
+        ReportUnknown(pc, state, name, why);
+        return nullptr;
+    }
+    // Said on the screen and, since the screen is soon replaced by the plot, on standard error.
+    const std::string how = std::string(recognised->name) + ", as its content shows";
+    TextLine(pc, " Read as " + how);
+    platform::Pc::FatalMessage("torvik: " + FullPath(name) + ": read as " + how);
+    if (recognised->isRawData) {
+        return recognised;
+    }
+    if (ReadPlotFile(pc, state, *recognised) == PlotRead::NotRecognised) {
+        ReportUnknown(pc, state, name, "");
+    }
+    return nullptr;
+}
+
+// After a raw-data file: the next argument follows. With none left the name stays, so that
+// "reRead" reads the last raw file again into its slot; false then.
+bool MoveToNextArgument(ReadingState& reading) {
+    if (reading.args.empty()) {
+        return false;
+    }
+    if (reading.argIndex >= static_cast<int>(reading.args.size())) {
+        ++reading.argIndex;
+        return false;
+    }
+    reading.dataFileName.clear();
+    return true;
+}
+
 }  // namespace
 
 void ReadDataFile(platform::Pc& pc, ViewerState& state) {
@@ -326,71 +463,21 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
     char formatSwitch = ' ';
     bool switchGiven = false;
     for (;;) {
-        bool testExtension = true;
-        bool fromCommandLine = false;
-        if (reading.dataFileName.empty()) {
-            if (reading.args.empty()) {
-                reading.dataFileName = "plotinfo";
-                testExtension = false;
-            } else {
-                ++reading.argIndex;
-                if (reading.argIndex > static_cast<int>(reading.args.size())) {
-                    return;
-                }
-                reading.dataFileName = reading.args[static_cast<std::size_t>(reading.argIndex - 1)];
-                fromCommandLine = true;
-            }
+        NextName next;
+        if (!TakeNextName(pc, reading, next)) {
+            return;
         }
-        if (testExtension && reading.dataFileName == "--help") {
-            PrintUsageAndEnd(pc, LongHelpLines());
-        }
-        if (testExtension && IsSwitch(reading.dataFileName)) {
-            formatSwitch = reading.dataFileName.size() > 1 ? reading.dataFileName[1] : ' ';
-            if (formatSwitch == 'h' || formatSwitch == '?') {
-                PrintUsageAndEnd(pc, UsageLines());
-            }
+        if (next.switchLetter != 0) {
+            formatSwitch = next.switchLetter;
             switchGiven = true;
-            ++reading.argIndex;
-            if (reading.argIndex <= static_cast<int>(reading.args.size())) {
-                reading.dataFileName = reading.args[static_cast<std::size_t>(reading.argIndex - 1)];
-                fromCommandLine = true;
-            }
-            testExtension = false;
-        }
-        if (testExtension) {
+        } else if (next.testExtension) {
             formatSwitch =
                 FormatOfExtension(state.extensions, reading.dataFileName, formatSwitch, switchGiven);
         }
-        // Names are case-blind: a name typed in another case than the file's on disk finds it;
-        // two files that differ from it only in case are named and neither is read.
-        const fixedio::NameResolution resolution = pc.dos.ResolveName(reading.dataFileName);
-        if (resolution.code == fixedio::NameCode::Ambiguous) {
-            const std::string text =
-                fixedio::AmbiguousNameText(reading.dataFileName, resolution.candidates);
-            if (fromCommandLine) {
-                platform::Pc::FatalMessage("torvik: " + text);
-            }
-            TextLine(pc, " " + text);
-            WaitForKey(pc, state);
+        if (!FindNamedFile(pc, state, formatSwitch, next.fromCommandLine)) {
             return;
         }
-        if (resolution.code == fixedio::NameCode::Resolved) {
-            reading.dataFileName = resolution.path.string();
-        }
-        const std::string name = reading.dataFileName;
-        // An SR4 or GSAS name need not exist itself: its pair is formed from it.
-        const bool isPair = formatSwitch == 'f' || formatSwitch == 's' || formatSwitch == 'g';
-        if (!pc.dos.FileExists(name) &&
-            !(isPair && !ExistingFile(pc, BaseName(name) + ".dat").empty()) &&
-            !(formatSwitch == 'g' && !ExistingFile(pc, WithExtensionLetter(name, 'p')).empty())) {
-            if (fromCommandLine) {
-                // The File menu opens without a plot; at a terminal this line says why.
-                platform::Pc::FatalMessage("torvik: " + FullPath(name) + ": no such file");
-            }
-            reading.readFailed = true;
-            reading.nameMissing = true;
-            return;
-        }
+        const std::string& name = reading.dataFileName;
         std::string progress = "Reading...  " + name;
         if (name.size() < 32) {
             progress.append(32 - name.size(), ' ');
@@ -398,47 +485,19 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state) {
         TextLine(pc, progress);
         const FileFormat* format = FormatOfCode(formatSwitch);
         if (format == nullptr) {
-            ReportUnknown(pc, state, name, "no format has the switch -" + std::string(1, formatSwitch));
+            ReportUnknown(pc, state, name,
+                          "no format has the switch -" + std::string(1, formatSwitch));
             return;
         }
-        if (!format->isRawData) {
-            if (ReadPlotFile(pc, state, *format)) {
-                return;
-            }
-            // Not this format. Unless a switch chose it, the file's content may tell.
-            std::string why;
-            const FileFormat* recognised = switchGiven ? nullptr : RecogniseFile(name, format, why);
-            if (recognised == nullptr) {
-                ReportUnknown(pc, state, name, why);
-                return;
-            }
-            // Said on the screen and, since the screen is soon replaced by the plot, on
-            // standard error.
-            TextLine(pc, " Read as " + std::string(recognised->name) + ", as its content shows");
-            platform::Pc::FatalMessage("torvik: " + FullPath(name) + ": read as " +
-                                       std::string(recognised->name) + ", as its content shows");
-            if (!recognised->isRawData) {
-                if (!ReadPlotFile(pc, state, *recognised)) {
-                    ReportUnknown(pc, state, name, "");
-                }
-                return;
-            }
-            format = recognised;
-            formatSwitch = recognised->code;
-        }
-        if (!ReadRawFile(pc, state, *format)) {
+        format = ReadUnlessRawData(pc, state, *format, switchGiven);
+        if (format == nullptr) {
             return;
         }
-        // The next argument follows; with none left the name stays, so that "reRead" reads
-        // the last raw file again into its slot.
-        if (reading.args.empty()) {
+        // A format the content chose stays in force for the files after it, as a switch does.
+        formatSwitch = format->code;
+        if (!ReadRawFile(pc, state, *format) || !MoveToNextArgument(reading)) {
             return;
         }
-        if (reading.argIndex >= static_cast<int>(reading.args.size())) {
-            ++reading.argIndex;
-            return;
-        }
-        reading.dataFileName.clear();
     }
 }
 
