@@ -49,6 +49,29 @@ struct PatternArrays {
     std::array<float, kMaxPatternPoints> yCalc{};
     std::array<float, kMaxPatternPoints> yDiff{};
     std::array<float, kMaxPatternPoints> yBack{};
+
+    // Raw plots 1..4 are kept in yObs, yCalc, yDiff and yBack in that order.
+    std::array<float, kMaxPatternPoints>& RawPlot(int plotNo) {
+        return this->*RawPlotArray(plotNo);
+    }
+    const std::array<float, kMaxPatternPoints>& RawPlot(int plotNo) const {
+        return this->*RawPlotArray(plotNo);
+    }
+
+private:
+    static std::array<float, kMaxPatternPoints> PatternArrays::*RawPlotArray(int plotNo) {
+        assert(plotNo >= 1 && plotNo <= kMaxRawPlots);
+        switch (plotNo) {
+            case 1:
+                return &PatternArrays::yObs;
+            case 2:
+                return &PatternArrays::yCalc;
+            case 3:
+                return &PatternArrays::yDiff;
+            default:
+                return &PatternArrays::yBack;
+        }
+    }
 };
 
 struct ScanInfo {

@@ -420,10 +420,7 @@ bool DrawRawPlot(platform::Pc& pc, const ViewerState& state, int plotNo) {
     if (!WindowIsDrawable(w) || !(step > 0.0F)) {
         return true;
     }
-    // The four raw patterns live in the four pattern arrays, plot k in array k.
-    const std::array<const std::array<float, kMaxPatternPoints>*, kMaxRawPlots> arrays = {
-        &state.pattern.yObs, &state.pattern.yCalc, &state.pattern.yDiff, &state.pattern.yBack};
-    const std::array<float, kMaxPatternPoints>& y = *arrays[PlotSettings::PlotIndex(plotNo)];
+    const std::array<float, kMaxPatternPoints>& y = state.pattern.RawPlot(plotNo);
     const float scale = p.PlotScale(plotNo);
     const float yOffset = p.PlotYOffset(plotNo);
     const CurveStepping s = SteppingFor(w, p.PlotStart(plotNo) + p.PlotXOffset(plotNo), step);

@@ -154,13 +154,10 @@ void WriteAxes(HpglText& h,
     }
 }
 
-void WriteRawPlot(HpglText& h,
-                  const ViewerState& state,
-                  const std::array<float, kMaxPatternPoints>& values,
-                  int k,
-                  const HpglPage& g) {
+void WriteRawPlot(HpglText& h, const ViewerState& state, int k, const HpglPage& g) {
     const PlotWindow& w = state.window;
     const PlotSettings& p = state.plots;
+    const std::array<float, kMaxPatternPoints>& values = state.pattern.RawPlot(k);
     const float step = p.PlotStep(k);
     if (!PageIsDrawable(w, step)) {
         return;
@@ -377,12 +374,10 @@ std::string WriteHpgl(const ViewerState& state, float angleStep, float intensity
 
     const int plotCount = state.main.plotCount;
     if (plotCount >= 1) {
-        const std::array<const std::array<float, kMaxPatternPoints>*, kMaxRawPlots> arrays = {
-            &state.pattern.yObs, &state.pattern.yCalc, &state.pattern.yDiff, &state.pattern.yBack};
         for (int k = 1; k <= kMaxRawPlots; ++k) {
             out.append("SP").append(std::to_string(k + 1)).append(";");
             if (k <= plotCount) {
-                WriteRawPlot(h, state, *arrays[PlotSettings::PlotIndex(k)], k, g);
+                WriteRawPlot(h, state, k, g);
             }
         }
     } else if (plotCount == kRefinementPlot) {

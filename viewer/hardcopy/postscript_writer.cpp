@@ -177,13 +177,10 @@ int LastIndex(int last) {
     return std::clamp(last, -1, kMaxPatternPoints - 1);
 }
 
-void WriteRawCurve(PsText& ps,
-                   const ViewerState& state,
-                   const std::array<float, kMaxPatternPoints>& values,
-                   int k,
-                   const PostScriptPage& g) {
+void WriteRawCurve(PsText& ps, const ViewerState& state, int k, const PostScriptPage& g) {
     const PlotWindow& w = state.window;
     const PlotSettings& p = state.plots;
+    const std::array<float, kMaxPatternPoints>& values = state.pattern.RawPlot(k);
     ps.Line("gsave");
     const float step = p.PlotStep(k);
     if (PageIsDrawable(w, step)) {
@@ -443,10 +440,8 @@ std::string WritePostScript(const ViewerState& state, float angleStep, float int
 
     const int plotCount = state.main.plotCount;
     if (plotCount >= 1) {
-        const std::array<const std::array<float, kMaxPatternPoints>*, kMaxRawPlots> arrays = {
-            &state.pattern.yObs, &state.pattern.yCalc, &state.pattern.yDiff, &state.pattern.yBack};
         for (int k = 1; k <= std::min<int>(plotCount, kMaxRawPlots); ++k) {
-            WriteRawCurve(ps, state, *arrays[PlotSettings::PlotIndex(k)], k, g);
+            WriteRawCurve(ps, state, k, g);
         }
     } else if (plotCount == kRefinementPlot) {
         WriteRefinementCurves(ps, state, g, pen, c);
