@@ -575,8 +575,8 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
     pc.video.ClearScreen();
     pc.video.SetBkColor(
         platform::kEgaDefaultPalette[static_cast<std::size_t>(colors[ColorItem::Screen] & 15)]);
-    state.view.hklAction = 0;
-    state.view.intensityAction = 0;
+    state.view.hklAction = MarkerLabels::Hidden;
+    state.view.intensityAction = MarkerLabels::Hidden;
     DrawFrame(pc, state);
     if (state.main.plotCount == kNothingLoaded) {
         return;
