@@ -20,8 +20,10 @@ namespace viewer {
 struct ViewerState;
 struct CompanionCurves;
 
-// Curve types: 0 Dots, 1 Line, 2 Square, 3 ErrBar, 4 nothing, 5 polyline, 6 polyline shifted
-// down by curveOffset.
+// How a curve is drawn. The first four are the styles the user picks for the observed pattern
+// and for raw plots, stored by these numbers; Poly is the plain polyline of the calculated and
+// background curves (never dotted, unlike Line on a two-colour screen), and Offset a polyline
+// shifted down by curveOffset.
 enum class CurveType { Dots = 0, Line = 1, Square = 2, ErrBar = 3, None = 4, Poly = 5, Offset = 6 };
 
 // Clears the screen and draws everything from the state; returns early (after the frame) when no
@@ -67,8 +69,11 @@ void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind);
 
 // One curve of the refinement pattern (grid twoThetaMin, stepWidth, points 0..lastPoint).
 // Returns false when Esc interrupted it.
-bool DrawPattern(
-    platform::Pc& pc, const ViewerState& state, int type, int color, std::span<const float> values);
+bool DrawPattern(platform::Pc& pc,
+                 const ViewerState& state,
+                 CurveType type,
+                 int color,
+                 std::span<const float> values);
 // Raw-data plot k (1..4) with its own grid, scale, offsets, type and colour.
 bool DrawRawPlot(platform::Pc& pc, const ViewerState& state, int plotNo);
 // The difference curve in the lower part (counts, or weighted by 1/sqrt(observed)).

@@ -140,10 +140,11 @@ Next SetupColors(platform::Pc& pc, ViewerState& state) {
                     state.colors[ColorItem::Screen] & 15)]);
                 break;
             case ColorItem::Calcul:
-                DrawPattern(pc, state, 5, color, state.pattern.yCalc);
+                DrawPattern(pc, state, CurveType::Poly, color, state.pattern.yCalc);
                 break;
             case ColorItem::Observ:
-                DrawPattern(pc, state, state.display.obsStyle, color, state.pattern.yObs);
+                DrawPattern(pc, state, static_cast<CurveType>(state.display.obsStyle), color,
+                            state.pattern.yObs);
                 break;
             case ColorItem::Differ:
                 if (LowerPartShown(state)) {
@@ -176,10 +177,11 @@ Next ObsStyleMenu(platform::Pc& pc, ViewerState& state) {
         return BackToSetupLine(state);
     }
     state.display.obsStyle = static_cast<std::int16_t>(item);
-    if (item == 0) {
+    const auto style = static_cast<CurveType>(item);  // the items are the styles in order
+    if (style == CurveType::Dots) {
         return Next::Redraw;  // dots go on top of the calculated curve
     }
-    DrawPattern(pc, state, item, state.colors[ColorItem::Observ], state.pattern.yObs);
+    DrawPattern(pc, state, style, state.colors[ColorItem::Observ], state.pattern.yObs);
     return Next::Wait;
 }
 
