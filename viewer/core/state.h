@@ -180,8 +180,13 @@ struct PlotWindow {
     std::int16_t rootScale = 0;       // 1 square-root intensity scale, 0 linear
 };
 
+// DisplayOptions::markerPosition: where the Bragg markers stand, numbered as stored.
+constexpr std::int16_t kMarkersTop = 0;
+constexpr std::int16_t kMarkersMiddle = 1;  // between the upper window and the difference
+constexpr std::int16_t kMarkersBottom = 2;
+
 struct DisplayOptions {
-    std::int16_t markerPosition = 0;  // 0 Top, 1 Middle, 2 Bottom
+    std::int16_t markerPosition = kMarkersTop;  // kMarkersMiddle, kMarkersBottom
     std::int16_t lineSelection = 1;   // 1 K-alpha1, 2 K-alpha2, 3 both
     std::int16_t obsStyle = 3;
     std::int16_t curveOffset = 0;

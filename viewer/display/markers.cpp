@@ -125,7 +125,7 @@ Next ShowIntensities(platform::Pc& pc, ViewerState& state) {
 Next MarkerPositionMenu(platform::Pc& pc, ViewerState& state) {
     WriteStatusLine(pc, state, "Bragg position markers at:");
     WriteMenuLine(pc, state, "  Top  Middle Bottom");
-    const int current = std::clamp<int>(state.display.markerPosition, 0, 2);
+    const int current = std::clamp<int>(state.display.markerPosition, kMarkersTop, kMarkersBottom);
     int choice = current;
     const int item = SelectItem(pc, state, 0, 2, choice, "tmb");
     if (item < 0 || item == current) {

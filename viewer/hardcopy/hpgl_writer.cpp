@@ -276,10 +276,10 @@ void WriteMarkers(HpglText& h, const ViewerState& state, const HpglPage& g, floa
     rows.halfLength = static_cast<float>(Int(20.0F * c));
     rows.wholeUnits = true;
     switch (state.display.markerPosition) {
-        case 0:
+        case kMarkersTop:
             rows.baseRow = static_cast<float>(Int(static_cast<float>(g.y2) - 8.0F * c));
             break;
-        case 1:
+        case kMarkersMiddle:
             rows.baseRow = static_cast<float>(Int(static_cast<float>(g.ym) - 8.0F * c));
             break;
         default:
@@ -316,10 +316,10 @@ HpglPage ComputeHpglPage(const ViewerState& state) {
         g.yz = Nint(division.zeroShare * static_cast<float>(g.ym - g.y1)) + g.y1;
     }
     const int phases = std::clamp<int>(state.reflections.phaseCount, 0, kMaxPhases);
-    if (state.display.markerPosition != 0) {
+    if (state.display.markerPosition != kMarkersTop) {
         const int strip = Int(40.0F * c * static_cast<float>(phases));
         g.ym += strip;
-        if (state.display.markerPosition == 2) {
+        if (state.display.markerPosition == kMarkersBottom) {
             g.yz += strip;
         }
     }

@@ -299,9 +299,9 @@ void WriteMarkers(PsText& ps, const ViewerState& state, const PostScriptPage& g,
     rows.rowHeight = g.m;
     rows.fullLength = 0.75F * g.m;
     rows.halfLength = 0.5F * g.m;
-    if (d.markerPosition == 0) {
+    if (d.markerPosition == kMarkersTop) {
         rows.baseRow = g.yb - 0.2F * g.m;
-    } else if (d.markerPosition == 1) {
+    } else if (d.markerPosition == kMarkersMiddle) {
         rows.baseRow = g.ym - 0.2F * g.m;
     } else {
         rows.baseRow = g.ya + static_cast<float>(phases) * g.m;
@@ -362,9 +362,9 @@ PostScriptPage ComputePostScriptPage(const ViewerState& state) {
     }
     const int phases = std::clamp<int>(state.reflections.phaseCount, 0, kMaxPhases);
     const DisplayOptions& d = state.display;
-    if (d.markerPosition != 0) {
+    if (d.markerPosition != kMarkersTop) {
         g.ym += static_cast<float>(phases) * g.m;
-        if (d.markerPosition == 2) {
+        if (d.markerPosition == kMarkersBottom) {
             g.yz += static_cast<float>(phases) * g.m;
         }
     }
