@@ -109,7 +109,7 @@ TEST(AngleAxis, AnAstronomicalRangeGivesABoundedAxis) {
     auto state = MakeState(*pc);
     state->window.winSpan = 9e30F;
     const float step = AngleMajorStep(state->window.winSpan);
-    EXPECT_LE(ComputeAngleTicks(*state, 0, step / 10.0F, false).size(), 2000U);
+    EXPECT_LE(ComputeAngleTicks(*state, AxisKind::TwoTheta, step / 10.0F, false).size(), 2000U);
 }
 
 TEST(AngleAxis, MajorStepsChangeOnlyAboveEachLimit) {
@@ -131,7 +131,7 @@ TEST(AngleAxis, LabelNearTheRightEdgeIsLeftOutButItsTickDrawn) {
     auto state = MakeState(*pc);
     PlotWindow& w = state->window;
     w.winSpan = 96.0F;  // ticks every 20; 100 lies at 32 + 90/96 * 604 = 598, within 45 pixels
-    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, 0, 20.0F, true);
+    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, AxisKind::TwoTheta, 20.0F, true);
     ASSERT_EQ(ticks.size(), 5U);
     EXPECT_EQ(ticks.back().value, 100.0F);
     EXPECT_EQ(ticks.back().pos, 598);
@@ -148,14 +148,15 @@ TEST(AngleAxis, LabelNearTheRightEdgeIsLeftOutButItsTickDrawn) {
 TEST(AngleAxis, DSpacingLabelsAndTheirFormats) {
     auto pc = MakePc();
     auto state = MakeState(*pc);
-    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, 1, 20.0F, true);
+    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, AxisKind::DSpacing, 20.0F, true);
     ASSERT_GE(ticks.size(), 3U);
     EXPECT_EQ(ticks[0].label, "4.440");  // 20 degrees: 1.5418 / 2 / sin(20 * 0.0087264)
     EXPECT_EQ(ticks[3].label, "1.199");  // 80 degrees
     state->window.winStart = 1.0F;
     state->window.winSpan = 20.0F;
-    EXPECT_EQ(ComputeAngleTicks(*state, 1, 2.0F, true)[0].label, "44.17");  // d >= 10
-    EXPECT_EQ(ComputeAngleTicks(*state, 0, 20.0F, true).size(), 1U);
+    // 2 degrees: d >= 10, two decimals
+    EXPECT_EQ(ComputeAngleTicks(*state, AxisKind::DSpacing, 2.0F, true)[0].label, "44.17");
+    EXPECT_EQ(ComputeAngleTicks(*state, AxisKind::TwoTheta, 20.0F, true).size(), 1U);
 }
 
 TEST(AngleAxis, SliderOnlyWhenPartOfTheDataIsShown) {

@@ -89,12 +89,15 @@ struct MarkerMemory {
     std::int16_t hklChoice = 0;
 };
 
+// What the labels of the angle axis show.
+enum class AxisKind { TwoTheta, DSpacing };
+
 // Whether the hkl or the intensity labels are on the screen: showing one kind first takes the
 // other off, by drawing it once more with exclusive-or.
 enum class MarkerLabels { Hidden, Shown };
 
 struct ViewState {
-    int axisKind = 0;  // angle-axis labels: 0 2-theta, 1 d-spacing; not saved
+    AxisKind axisKind = AxisKind::TwoTheta;  // not saved
     CursorState cursor;
     UserLogo logo;
     // Set by the background-point operations when yBack holds the curve through the points.

@@ -292,8 +292,8 @@ IntensityAxisLayout ComputeIntensityAxis(const PlotWindow& w, int logoHeight) {
 
 namespace {
 
-std::string AngleLabel(const ViewerState& state, int kind, float t) {
-    if (kind == 0) {
+std::string AngleLabel(const ViewerState& state, AxisKind kind, float t) {
+    if (kind == AxisKind::TwoTheta) {
         return FormatF(5, t >= 99.95F ? 1 : 2, t);
     }
     const float d = DSpacing(state.scan.WavelengthInUse(), t);
@@ -322,7 +322,7 @@ float AngleMajorStep(float winSpan) {
 }
 
 std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
-                                        int kind,
+                                        AxisKind kind,
                                         float step,
                                         bool withLabels) {
     const PlotWindow& w = state.window;
@@ -354,7 +354,7 @@ std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
     return ticks;
 }
 
-void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind) {
+void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, AxisKind kind) {
     const PlotWindow& w = state.window;
     if (!(w.winSpan > 0.0F) || !std::isfinite(w.winSpan) || !std::isfinite(w.winStart)) {
         return;
@@ -368,7 +368,8 @@ void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind) {
             Text(pc, tick.pos - 16, w.pixBottom + 9, tick.label, border);
         }
     }
-    Text(pc, pc.video.Width() - 16, w.pixBottom + 9, kind == 0 ? "2\xE9" : " d", border);
+    Text(pc, pc.video.Width() - 16, w.pixBottom + 9, kind == AxisKind::TwoTheta ? "2\xE9" : " d",
+         border);
     for (const AxisTick& tick : ComputeAngleTicks(state, kind, step / 10.0F, false)) {
         Line(pc, tick.pos, w.pixBottom + 2, tick.pos, w.pixBottom + 5);
     }
@@ -658,7 +659,8 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
 }
 
 Next SwitchAxisLabels(platform::Pc& pc, ViewerState& state) {
-    state.view.axisKind = (state.view.axisKind + 1) % 2;
+    state.view.axisKind =
+        state.view.axisKind == AxisKind::TwoTheta ? AxisKind::DSpacing : AxisKind::TwoTheta;
     if (state.main.plotCount != kNothingLoaded) {
         DrawAngleAxis(pc, state, state.view.axisKind);
     }

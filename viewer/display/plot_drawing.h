@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "viewer/core/next.h"
+#include "viewer/core/view_state.h"
 
 namespace platform {
 class Pc;
@@ -54,18 +55,17 @@ IntensityAxisLayout ComputeIntensityAxis(const PlotWindow& w, int logoHeight);
 
 // Major tick step of the angle axis for a window width in degrees 2-theta.
 float AngleMajorStep(float winSpan);
-// The ticks of `step` inside the frame, labelled (kind 0 2-theta, 1 d-spacing) unless they lie
-// within 45 pixels of the right frame edge or `withLabels` is false.
+// The ticks of `step` inside the frame, labelled in 2-theta or d-spacing unless they lie within
+// 45 pixels of the right frame edge or `withLabels` is false.
 std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
-                                        int kind,
+                                        AxisKind kind,
                                         float step,
                                         bool withLabels);
 
 void DrawFrame(platform::Pc& pc, const ViewerState& state);
 // The user logo, when loaded, goes in the top left corner, the exponent below it.
 void DrawIntensityAxis(platform::Pc& pc, ViewerState& state);
-// kind 0: 2-theta labels, 1: d-spacing labels.
-void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind);
+void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, AxisKind kind);
 
 // One curve of the refinement pattern (grid twoThetaMin, stepWidth, points 0..lastPoint).
 // Returns false when Esc interrupted it.
