@@ -325,9 +325,19 @@ struct BackgroundPoints {
 // intensity it was placed at, so that it can follow the pattern after a zoom.
 constexpr int kMaxLabels = 64;
 
+// Label::orientation, as the label file stores it.
+constexpr std::int16_t kLabelRight = 0;
+constexpr std::int16_t kLabelUp = 1;
+constexpr std::int16_t kLabelDown = 2;
+
+// LabelTable::labelBinding: what places the labels when the window changes, numbered as stored.
+constexpr std::int16_t kBindTwoTheta = 0;           // column from 2-theta, row as placed
+constexpr std::int16_t kBindTwoThetaIntensity = 1;  // column from 2-theta, row from intensity
+constexpr std::int16_t kBindPixels = 2;             // both as placed
+
 struct Label {
     FixedText<16> text;
-    std::int16_t orientation = 0;  // 0 right, 1 up, 2 down, as the text routine's directions
+    std::int16_t orientation = kLabelRight;  // kLabelUp, kLabelDown
     std::int16_t pixelX = 0;
     std::int16_t pixelY = 0;
     float twoTheta = 0.0F;
@@ -337,7 +347,7 @@ struct Label {
 struct LabelTable {
     std::array<Label, kMaxLabels> label{};
     std::int16_t labelCount = 0;
-    std::int16_t labelBinding = 0;  // 0 "2theta", 1 "2thInt", 2 "Pixels"
+    std::int16_t labelBinding = kBindTwoTheta;  // "2theta", "2thInt", "Pixels"
     FixedText<12> labelFileName{"torvik.lab"};
 
     Label& At(int labelNo) {
@@ -397,6 +407,10 @@ struct PrinterProfiles {
 constexpr int kPlotterProfileCount = 4;
 constexpr int kPlotOutputCount = 6;  // "FILE", "LPT1", "LPT2", "LPT3", "COM1", "COM2"
 
+// PlotterProfile::hpglDevice, numbered as stored.
+constexpr std::int16_t kHpglPlotter = 0;
+constexpr std::int16_t kHpglLaserJet = 1;  // the HP-GL/2 stream wrapped in PCL
+
 struct PlotterProfile {
     std::int16_t hpglProfile = 0;  // 0 or 1
     std::int16_t psProfile = 0;    // 2 or 3 (0 and 1 are mapped there when the screen opens)
@@ -409,7 +423,7 @@ struct PlotterProfile {
     std::array<float, kPlotterProfileCount> charHeight{3.0F, 2.0F, 12.0F, 12.0F};
     std::int16_t hpglOutput = 0;  // index into the output devices
     std::int16_t psOutput = 0;
-    std::int16_t hpglDevice = 0;  // 0 Plotter, 1 LaserJet
+    std::int16_t hpglDevice = kHpglPlotter;  // or kHpglLaserJet
     // The field selected on each configuration screen, kept for the run but not saved.
     std::int16_t psField = 0;
     std::int16_t hpglField = 0;

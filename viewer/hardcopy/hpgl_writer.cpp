@@ -331,7 +331,7 @@ std::string WriteHpgl(const ViewerState& state, float angleStep, float intensity
     const std::size_t p = PlotterProfile::ProfileIndex(std::clamp<int>(pr.hpglProfile, 0, 1));
     const float c = pr.charHeight[p];
     const float pen = pr.penWidth[p];
-    const bool laserJet = pr.hpglDevice == 1;
+    const bool laserJet = pr.hpglDevice == kHpglLaserJet;
     const HpglPage g = ComputeHpglPage(state);
 
     std::string out;
