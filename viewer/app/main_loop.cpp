@@ -9,6 +9,7 @@
 #include "viewer/app/command_menus.h"
 #include "viewer/app/dispatch.h"
 #include "viewer/core/input_services.h"
+#include "viewer/core/key_codes.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/screen_mode.h"
 #include "viewer/core/text_services.h"
@@ -212,7 +213,7 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
                 if (const int status = LoadAndShow(pc, state); status != 0) {
                     return status;
                 }
-                main.commandCode = 0;
+                main.commandCode = cmd::kNothing;
                 next = Next::Redraw;
                 break;
             case Next::End:
