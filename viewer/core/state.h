@@ -364,9 +364,9 @@ struct LabelTable {
 float SnapToGrid(const ScanInfo& scan, float twoTheta);
 
 // Sets a background point (t, y) with t on the grid: a point with exactly that 2-theta gets
-// intensity y; else the point is appended when fewer than 128 are set. Returns 1 when a point
-// changed, 2 when one was appended, 0 when the list is full.
-int SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y);
+// intensity y; else the point is appended when fewer than 128 are set.
+enum class SetPointResult { ListFull, Changed, Appended };
+SetPointResult SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y);
 
 // The two printer profiles of the screen dump ("printA" = 0, "printB" = 1), parameter by
 // parameter with the two profiles side by side, as stored.
