@@ -23,7 +23,8 @@ void SetGrid(ViewerState& state, float start, float step, int points) {
 void SetPoints(ViewerState& state, const std::vector<std::pair<float, float>>& points) {
     state.main.backPointCount = 0;
     for (const auto& [t, y] : points) {
-        ASSERT_EQ(SetBackgroundPoint(state.background, state.main.backPointCount, t, y), 2);
+        ASSERT_EQ(SetBackgroundPoint(state.background, state.main.backPointCount, t, y),
+                  SetPointResult::Appended);
     }
 }
 
@@ -80,7 +81,7 @@ TEST(BackgroundCurve, OnePointGivesAFlatCurveAndSameTwoThetaChangesThePoint) {
     SetGrid(*state, 5.0F, 0.02F, 3000);
     SetPoints(*state, {{30.0F, 150.0F}});
     EXPECT_EQ(SetBackgroundPoint(state->background, state->main.backPointCount, 30.0F, 123.0F),
-              1);
+              SetPointResult::Changed);
     EXPECT_EQ(state->main.backPointCount, 1);
     ComputeBackgroundCurve(*state);
     for (int k = 0; k < 3000; ++k) {
@@ -93,8 +94,11 @@ TEST(BackgroundCurve, FullListAndDegenerateGridsStaySafe) {
     SetGrid(*state, 10.0F, 0.01F, 9600);
     state->main.backPointCount = 0;
     for (int k = 0; k < 130; ++k) {
-        (void)SetBackgroundPoint(state->background, state->main.backPointCount,
-                                 10.0F + static_cast<float>(k) * 0.7F, 100.0F + static_cast<float>(k % 7));
+        EXPECT_EQ(SetBackgroundPoint(state->background, state->main.backPointCount,
+                                     10.0F + static_cast<float>(k) * 0.7F,
+                                     100.0F + static_cast<float>(k % 7)),
+                  k < kMaxBackgroundPoints ? SetPointResult::Appended : SetPointResult::ListFull)
+            << k;
     }
     EXPECT_EQ(state->main.backPointCount, kMaxBackgroundPoints);
     ComputeBackgroundCurve(*state);  // 128 points and both extra knots
@@ -103,6 +107,11 @@ TEST(BackgroundCurve, FullListAndDegenerateGridsStaySafe) {
     SetGrid(*state, 10.0F, 0.0F, 10);
     ComputeBackgroundCurve(*state);
     EXPECT_EQ(state->pattern.yBack[0], -1.0F);
+    // A full list still takes a new intensity for a 2-theta it has.
+    EXPECT_EQ(SetBackgroundPoint(state->background, state->main.backPointCount, 10.0F, 50.0F),
+              SetPointResult::Changed);
+    EXPECT_EQ(state->background.Intensity(1), 50.0F);
+    EXPECT_EQ(state->main.backPointCount, kMaxBackgroundPoints);
 }
 
 TEST(BackgroundFiles, PatternEightValuesALineAndPointsTwoFields) {

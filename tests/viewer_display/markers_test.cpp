@@ -79,7 +79,7 @@ TEST(Markers, F4TakesTheHklLabelsOffAndLeavesTheirCellsBlank) {
     RedrawPlot(*f.pc, *f.state);
     const std::vector<std::uint8_t> plot = f.Screen();
     EXPECT_EQ(ShowMillerIndices(*f.pc, *f.state), Next::Wait);
-    EXPECT_EQ(f.state->view.hklAction, 3);
+    EXPECT_EQ(f.state->view.hklAction, MarkerLabels::Shown);
     const std::vector<std::uint8_t> withLabels = f.Screen();
     EXPECT_NE(withLabels, plot);
 
@@ -116,13 +116,13 @@ TEST(Markers, F4TakesTheHklLabelsOffAndLeavesTheirCellsBlank) {
     RedrawPlot(*g.pc, *g.state);
     ShowMillerIndices(*g.pc, *g.state);
     EXPECT_EQ(ShowIntensities(*g.pc, *g.state), Next::Wait);
-    EXPECT_EQ(g.state->view.hklAction, 0);
-    EXPECT_EQ(g.state->view.intensityAction, 3);
+    EXPECT_EQ(g.state->view.hklAction, MarkerLabels::Hidden);
+    EXPECT_EQ(g.state->view.intensityAction, MarkerLabels::Shown);
     ShowMillerIndices(*g.pc, *g.state);
-    EXPECT_EQ(g.state->view.intensityAction, 0);
-    EXPECT_EQ(g.state->view.hklAction, 3);
+    EXPECT_EQ(g.state->view.intensityAction, MarkerLabels::Hidden);
+    EXPECT_EQ(g.state->view.hklAction, MarkerLabels::Shown);
     RedrawPlot(*g.pc, *g.state);
-    EXPECT_EQ(g.state->view.hklAction, 0);
+    EXPECT_EQ(g.state->view.hklAction, MarkerLabels::Hidden);
 }
 
 // With one label level, a phase-2 reflection before any phase-1 label gets its "+" at the level
@@ -144,11 +144,11 @@ TEST(Markers, PlusMarksComeOffWhereTheyWereDrawn) {
         if (key == 'K') {
             ShowMillerIndices(*f.pc, *f.state);
             DrawMarkers(*f.pc, *f.state, true, platform::PutAction::Xor);
-            f.state->view.hklAction = 0;
+            f.state->view.hklAction = MarkerLabels::Hidden;
         } else {
             ShowIntensities(*f.pc, *f.state);
             DrawIntensityLabels(*f.pc, *f.state, platform::PutAction::Xor);
-            f.state->view.intensityAction = 0;
+            f.state->view.intensityAction = MarkerLabels::Hidden;
         }
         const std::vector<std::uint8_t> after = f.Screen();
         int leftOver = 0;
@@ -166,7 +166,7 @@ TEST(Markers, WithoutIntensitiesF4DoesNothing) {
     const std::vector<std::uint8_t> plot = f.Screen();
     EXPECT_EQ(ShowIntensities(*f.pc, *f.state), Next::Wait);
     EXPECT_EQ(f.Screen(), plot);
-    EXPECT_EQ(f.state->view.intensityAction, 0);
+    EXPECT_EQ(f.state->view.intensityAction, MarkerLabels::Hidden);
 }
 
 TEST(MarkerDialogues, PositionMenuLaysOutAgainOrGoesBackToTheSetupLine) {

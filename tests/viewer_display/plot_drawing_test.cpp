@@ -109,7 +109,7 @@ TEST(AngleAxis, AnAstronomicalRangeGivesABoundedAxis) {
     auto state = MakeState(*pc);
     state->window.winSpan = 9e30F;
     const float step = AngleMajorStep(state->window.winSpan);
-    EXPECT_LE(ComputeAngleTicks(*state, 0, step / 10.0F, false).size(), 2000U);
+    EXPECT_LE(ComputeAngleTicks(*state, AxisKind::TwoTheta, step / 10.0F, false).size(), 2000U);
 }
 
 TEST(AngleAxis, MajorStepsChangeOnlyAboveEachLimit) {
@@ -131,7 +131,7 @@ TEST(AngleAxis, LabelNearTheRightEdgeIsLeftOutButItsTickDrawn) {
     auto state = MakeState(*pc);
     PlotWindow& w = state->window;
     w.winSpan = 96.0F;  // ticks every 20; 100 lies at 32 + 90/96 * 604 = 598, within 45 pixels
-    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, 0, 20.0F, true);
+    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, AxisKind::TwoTheta, 20.0F, true);
     ASSERT_EQ(ticks.size(), 5U);
     EXPECT_EQ(ticks.back().value, 100.0F);
     EXPECT_EQ(ticks.back().pos, 598);
@@ -148,14 +148,15 @@ TEST(AngleAxis, LabelNearTheRightEdgeIsLeftOutButItsTickDrawn) {
 TEST(AngleAxis, DSpacingLabelsAndTheirFormats) {
     auto pc = MakePc();
     auto state = MakeState(*pc);
-    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, 1, 20.0F, true);
+    const std::vector<AxisTick> ticks = ComputeAngleTicks(*state, AxisKind::DSpacing, 20.0F, true);
     ASSERT_GE(ticks.size(), 3U);
     EXPECT_EQ(ticks[0].label, "4.440");  // 20 degrees: 1.5418 / 2 / sin(20 * 0.0087264)
     EXPECT_EQ(ticks[3].label, "1.199");  // 80 degrees
     state->window.winStart = 1.0F;
     state->window.winSpan = 20.0F;
-    EXPECT_EQ(ComputeAngleTicks(*state, 1, 2.0F, true)[0].label, "44.17");  // d >= 10
-    EXPECT_EQ(ComputeAngleTicks(*state, 0, 20.0F, true).size(), 1U);
+    // 2 degrees: d >= 10, two decimals
+    EXPECT_EQ(ComputeAngleTicks(*state, AxisKind::DSpacing, 2.0F, true)[0].label, "44.17");
+    EXPECT_EQ(ComputeAngleTicks(*state, AxisKind::TwoTheta, 20.0F, true).size(), 1U);
 }
 
 TEST(AngleAxis, SliderOnlyWhenPartOfTheDataIsShown) {
@@ -183,18 +184,18 @@ TEST(DrawPattern, TwoColourModeDotsTheLineType) {
     const int row = RowOf(w, 100.0F);
     RedrawPlot(*pc, *state);
     pc->video.ClearScreen();
-    DrawPattern(*pc, *state, 1, 12, state->pattern.yObs);
+    DrawPattern(*pc, *state, CurveType::Line, 12, state->pattern.yObs);
     const int dotted = CountColor(*pc, 100, row, 300, row, 1);
     pc->video.ClearScreen();
-    DrawPattern(*pc, *state, 5, 12, state->pattern.yObs);
+    DrawPattern(*pc, *state, CurveType::Poly, 12, state->pattern.yObs);
     const int solid = CountColor(*pc, 100, row, 300, row, 1);
     EXPECT_EQ(solid, 201);
     EXPECT_NEAR(dotted, 100, 6);
 }
 
 // A flat 100 counts with one point (index 500) at twice the window's top: the point types leave
-// that point out, the polylines run it up to the top of the frame; type 6 is shifted down by
-// the curve offset and type 4 draws nothing.
+// that point out, the polylines run it up to the top of the frame; Offset is shifted down by
+// the curve offset and None draws nothing.
 TEST(DrawPattern, EachTypeAndValuesAboveTheWindow) {
     auto pc = MakePc();
     auto state = MakeState(*pc);
@@ -207,33 +208,33 @@ TEST(DrawPattern, EachTypeAndValuesAboveTheWindow) {
     const int peak = s.ColumnOfIndex(500);
     const int row = RowOf(w, 100.0F);
     ASSERT_EQ(row, 353);
-    const auto drawn = [&](int type) {
+    const auto drawn = [&](CurveType type) {
         pc->video.ClearScreen();
         DrawPattern(*pc, *state, type, 12, values);
     };
     const auto at = [&](int px, int py) { return pc->video.GetPixel(px, py) == 12; };
-    drawn(0);
+    drawn(CurveType::Dots);
     EXPECT_TRUE(at(x, row));
     EXPECT_FALSE(at(x, row - 1));
     EXPECT_EQ(CountColor(*pc, peak, w.pixTop, peak, row - 1, 12), 0);
-    drawn(2);
+    drawn(CurveType::Square);
     EXPECT_TRUE(at(x, row - 1) && at(x, row + 1) && at(x - 1, row) && at(x + 1, row));
     EXPECT_FALSE(at(x, row - 2) || at(x, row + 2));
     EXPECT_EQ(CountColor(*pc, peak, w.pixTop, peak, row - 2, 12), 0);
-    for (const int type : {1, 5}) {
-        SCOPED_TRACE(type);
+    for (const CurveType type : {CurveType::Line, CurveType::Poly}) {
+        SCOPED_TRACE(static_cast<int>(type));
         drawn(type);
         EXPECT_TRUE(at(x, row));
         EXPECT_TRUE(at(peak, w.pixTop));
         EXPECT_FALSE(at(peak, w.pixTop - 1));
     }
-    drawn(6);
+    drawn(CurveType::Offset);
     EXPECT_TRUE(at(x, row + 20));
     EXPECT_FALSE(at(x, row));
     // The row of a value above the screen is 0; shifted down by 20 it stays below the top.
     EXPECT_TRUE(at(peak, 20));
     EXPECT_FALSE(at(peak, 19));
-    drawn(4);
+    drawn(CurveType::None);
     EXPECT_EQ(CountColor(*pc, 0, 0, pc->video.Width() - 1, pc->video.Height() - 1, 12), 0);
 }
 
@@ -243,7 +244,7 @@ TEST(DrawPattern, ErrorBarsOnlyForPositiveCounts) {
     std::vector<float> values(1001, 400.0F);
     values[500] = -50.0F;
     pc->video.ClearScreen();
-    DrawPattern(*pc, *state, 3, 12, values);
+    DrawPattern(*pc, *state, CurveType::ErrBar, 12, values);
     const PlotWindow& w = state->window;
     // sqrt(400) * 377 / 1000 = 7.5 -> bars of 7 pixels above and below.
     const int x = ColumnOf(w, 60.0F);
@@ -343,7 +344,7 @@ TEST(DrawPattern, EscTypedAheadEndsTheCurveOnly) {
     auto pc = testing::MakePc("ahead key Esc\n");
     auto state = testing::MakeState(*pc);
     pc->video.ClearScreen();
-    EXPECT_FALSE(DrawPattern(*pc, *state, 0, 12, state->pattern.yObs));
+    EXPECT_FALSE(DrawPattern(*pc, *state, CurveType::Dots, 12, state->pattern.yObs));
     // The key is looked at on the first point: nothing further of this curve is drawn; the next
     // curve draws whole.
     int drawn = 0;
@@ -351,7 +352,7 @@ TEST(DrawPattern, EscTypedAheadEndsTheCurveOnly) {
         drawn += p == 12 ? 1 : 0;
     }
     EXPECT_LE(drawn, 1);
-    EXPECT_TRUE(DrawPattern(*pc, *state, 0, 12, state->pattern.yObs));
+    EXPECT_TRUE(DrawPattern(*pc, *state, CurveType::Dots, 12, state->pattern.yObs));
 }
 
 // The keyboard is looked at on the points whose index is a multiple of 256, not on the first
@@ -362,7 +363,7 @@ TEST(DrawPattern, EscIsSeenAtEvery256thIndex) {
     state->window.winStart = 20.0F;  // point 100
     state->window.winSpan = 80.0F;
     pc->video.ClearScreen();
-    EXPECT_FALSE(DrawPattern(*pc, *state, 0, 12, state->pattern.yObs));
+    EXPECT_FALSE(DrawPattern(*pc, *state, CurveType::Dots, 12, state->pattern.yObs));
     const PlotWindow& w = state->window;
     const CurveStepping s = SteppingFor(w, state->scan.twoThetaMin, state->scan.stepWidth);
     ASSERT_EQ(s.firstIndex, 100);

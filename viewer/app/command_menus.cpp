@@ -7,6 +7,7 @@
 
 #include "platform/pc.h"
 #include "viewer/core/input_services.h"
+#include "viewer/core/key_codes.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/state.h"
 #include "viewer/display/select_item.h"
@@ -22,8 +23,8 @@ namespace {
 using Operation = Next (*)(platform::Pc& pc, ViewerState& state);
 
 // Operations of the Print menu items 0..8 that exist; null for the empty cells and for outputs
-// this program does not have yet. The printer set-up (item 2) sets commandCode to 80 before it
-// asks for the redraw, so that the Print menu shows itself again.
+// this program does not have yet. The printer set-up (item 2) sets commandCode to the Print
+// menu's code before it asks for the redraw, so that the Print menu shows itself again.
 constexpr std::array<Operation, 9> kPrintItems = {&PrintProfileA,    &PrintProfileB, &PrinterConfig,
                                                   nullptr,           &HpglOutput,    nullptr,
                                                   &PostScriptOutput, nullptr,        nullptr};
@@ -102,7 +103,7 @@ Next PrintMenu(platform::Pc& pc, ViewerState& state) {
     if (operation != nullptr) {
         // A redraw after an output shows the plot alone; only the printer set-up puts the
         // Print menu's code back so that the menu reappears over the fresh plot.
-        state.main.commandCode = 0;
+        state.main.commandCode = cmd::kNothing;
         return operation(pc, state);
     }
     if (item == 0 || item == 1 || item == 2 || item == 4 || item == 6) {

@@ -7,6 +7,7 @@
 
 #include "platform/pc.h"
 #include "viewer/core/input_services.h"
+#include "viewer/core/key_codes.h"
 #include "viewer/core/screen_mode.h"
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
@@ -106,7 +107,7 @@ Next HelpScreen(platform::Pc& pc, ViewerState& state) {
     DrawHelpBox(pc);
     (void)ReadKeyOrButton(pc, state.devices, true);
     ReturnToGraphics(pc, state);
-    state.main.commandCode = 0;
+    state.main.commandCode = cmd::kNothing;
     return Next::Redraw;
 }
 

@@ -9,6 +9,7 @@
 #include "viewer/app/command_menus.h"
 #include "viewer/app/dispatch.h"
 #include "viewer/core/input_services.h"
+#include "viewer/core/key_codes.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/screen_mode.h"
 #include "viewer/core/text_services.h"
@@ -119,13 +120,11 @@ void LoadStatistics(platform::Pc& pc, ViewerState& state) {
         }
     } else if (plotCount >= 1) {
         // Every loaded raw plot counts, so that none starts clipped at the top of the frame.
-        const std::array<const std::array<float, kMaxPatternPoints>*, kMaxRawPlots> arrays = {
-            &pattern.yObs, &pattern.yCalc, &pattern.yDiff, &pattern.yBack};
         const int plots = std::min(plotCount, kMaxRawPlots);
         for (int k = 1; k <= plots; ++k) {
             const int last =
                 std::clamp<int>(state.plots.PlotLastPoint(k), -1, kMaxPatternPoints - 1);
-            const auto& values = *arrays[static_cast<std::size_t>(k - 1)];
+            const auto& values = pattern.RawPlot(k);
             for (int i = 0; i <= last; ++i) {
                 scan.yMaxAll = std::max(scan.yMaxAll, values[static_cast<std::size_t>(i)]);
             }
@@ -214,7 +213,7 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
                 if (const int status = LoadAndShow(pc, state); status != 0) {
                     return status;
                 }
-                main.commandCode = 0;
+                main.commandCode = cmd::kNothing;
                 next = Next::Redraw;
                 break;
             case Next::End:

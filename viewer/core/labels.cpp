@@ -15,7 +15,7 @@ LabelPlacement PlaceLabel(const ViewerState& state, int labelNo) {
     const int binding = state.labels.labelBinding;
     LabelPlacement place;
     long column = label.pixelX;
-    if (binding != 2) {
+    if (binding != kBindPixels) {
         if (!(w.winSpan > 0.0F)) {
             return place;
         }
@@ -31,7 +31,7 @@ LabelPlacement PlaceLabel(const ViewerState& state, int labelNo) {
         return place;
     }
     long row = label.pixelY;
-    if (binding == 1) {
+    if (binding == kBindTwoThetaIntensity) {
         const double r = w.pixBottom - static_cast<double>(w.pixBottom - w.pixTop) *
                                            static_cast<double>(label.intensity) /
                                            static_cast<double>(w.winYMax);
@@ -41,7 +41,7 @@ LabelPlacement PlaceLabel(const ViewerState& state, int labelNo) {
     }
     row = std::max<long>(row, w.pixTop);
     place.length = static_cast<int>(label.text.Trimmed().size());
-    if (label.orientation == 1) {
+    if (label.orientation == kLabelUp) {
         row = std::max<long>(row, w.pixTop + 8L * place.length - 8);
     }
     place.isShown = place.length > 0;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kLevelSlots = 16;
 constexpr int kLevelHeight = 30;
-constexpr int kPhaseRowHeight = 10;
 
 // What a level remembers of the label placed in it last.
 struct LevelSlot {
@@ -141,11 +140,11 @@ MarkerStrip MarkerStripRows(const PlotWindow& w, int markerPosition, int phaseCo
     const int height = kPhaseRowHeight * phaseCount;
     MarkerStrip strip;
     switch (markerPosition) {
-        case 1:
+        case kMarkersMiddle:
             strip.markerTop = w.pixUpperBottom + 2;
             strip.labelTop = w.pixTop + 2;
             break;
-        case 2:
+        case kMarkersBottom:
             strip.markerTop = w.pixBottom - height;
             strip.labelTop = w.pixTop + 2;
             break;

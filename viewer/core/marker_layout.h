@@ -13,13 +13,17 @@ namespace viewer {
 struct ViewerState;
 struct PlotWindow;
 
-// Rows of the strip for a window: markers of phase k start at markerTop + 10 (k - 1); label
-// level n (from 1) starts at labelTop + 30 (n - 1).
+// Screen rows of the marker strip per phase. A strip in the middle or at the bottom takes that
+// much per phase from the window above it.
+constexpr int kPhaseRowHeight = 10;
+
+// Rows of the strip for a window: markers of phase k start at markerTop + kPhaseRowHeight (k - 1);
+// label level n (from 1) starts at labelTop + 30 (n - 1).
 struct MarkerStrip {
     int markerTop = 0;
     int labelTop = 0;
 };
-// markerPosition 0 top, 1 middle, 2 bottom.
+// markerPosition kMarkersTop, kMarkersMiddle or kMarkersBottom.
 MarkerStrip MarkerStripRows(const PlotWindow& w, int markerPosition, int phaseCount);
 
 // Line code of a reflection code: 1 K-alpha1, 2 K-alpha2, 0 not known.

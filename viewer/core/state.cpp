@@ -36,20 +36,20 @@ float SnapToGrid(const ScanInfo& scan, float twoTheta) {
            static_cast<float>(fixedio::Nint32(steps)) * scan.stepWidth;
 }
 
-int SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y) {
+SetPointResult SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y) {
     for (int k = 1; k <= count; ++k) {
         if (points.TwoTheta(k) == t) {
             points.Intensity(k) = y;
-            return 1;
+            return SetPointResult::Changed;
         }
     }
     if (count >= kMaxBackgroundPoints) {
-        return 0;
+        return SetPointResult::ListFull;
     }
     ++count;
     points.TwoTheta(count) = t;
     points.Intensity(count) = y;
-    return 2;
+    return SetPointResult::Appended;
 }
 
 }  // namespace viewer

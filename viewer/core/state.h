@@ -49,6 +49,29 @@ struct PatternArrays {
     std::array<float, kMaxPatternPoints> yCalc{};
     std::array<float, kMaxPatternPoints> yDiff{};
     std::array<float, kMaxPatternPoints> yBack{};
+
+    // Raw plots 1..4 are kept in yObs, yCalc, yDiff and yBack in that order.
+    std::array<float, kMaxPatternPoints>& RawPlot(int plotNo) {
+        return this->*RawPlotArray(plotNo);
+    }
+    const std::array<float, kMaxPatternPoints>& RawPlot(int plotNo) const {
+        return this->*RawPlotArray(plotNo);
+    }
+
+private:
+    static std::array<float, kMaxPatternPoints> PatternArrays::*RawPlotArray(int plotNo) {
+        assert(plotNo >= 1 && plotNo <= kMaxRawPlots);
+        switch (plotNo) {
+            case 1:
+                return &PatternArrays::yObs;
+            case 2:
+                return &PatternArrays::yCalc;
+            case 3:
+                return &PatternArrays::yDiff;
+            default:
+                return &PatternArrays::yBack;
+        }
+    }
 };
 
 struct ScanInfo {
@@ -157,8 +180,13 @@ struct PlotWindow {
     std::int16_t rootScale = 0;       // 1 square-root intensity scale, 0 linear
 };
 
+// DisplayOptions::markerPosition: where the Bragg markers stand, numbered as stored.
+constexpr std::int16_t kMarkersTop = 0;
+constexpr std::int16_t kMarkersMiddle = 1;  // between the upper window and the difference
+constexpr std::int16_t kMarkersBottom = 2;
+
 struct DisplayOptions {
-    std::int16_t markerPosition = 0;  // 0 Top, 1 Middle, 2 Bottom
+    std::int16_t markerPosition = kMarkersTop;  // kMarkersMiddle, kMarkersBottom
     std::int16_t lineSelection = 1;   // 1 K-alpha1, 2 K-alpha2, 3 both
     std::int16_t obsStyle = 3;
     std::int16_t curveOffset = 0;
@@ -297,9 +325,19 @@ struct BackgroundPoints {
 // intensity it was placed at, so that it can follow the pattern after a zoom.
 constexpr int kMaxLabels = 64;
 
+// Label::orientation, as the label file stores it.
+constexpr std::int16_t kLabelRight = 0;
+constexpr std::int16_t kLabelUp = 1;
+constexpr std::int16_t kLabelDown = 2;
+
+// LabelTable::labelBinding: what places the labels when the window changes, numbered as stored.
+constexpr std::int16_t kBindTwoTheta = 0;           // column from 2-theta, row as placed
+constexpr std::int16_t kBindTwoThetaIntensity = 1;  // column from 2-theta, row from intensity
+constexpr std::int16_t kBindPixels = 2;             // both as placed
+
 struct Label {
     FixedText<16> text;
-    std::int16_t orientation = 0;  // 0 right, 1 up, 2 down, as the text routine's directions
+    std::int16_t orientation = kLabelRight;  // kLabelUp, kLabelDown
     std::int16_t pixelX = 0;
     std::int16_t pixelY = 0;
     float twoTheta = 0.0F;
@@ -309,7 +347,7 @@ struct Label {
 struct LabelTable {
     std::array<Label, kMaxLabels> label{};
     std::int16_t labelCount = 0;
-    std::int16_t labelBinding = 0;  // 0 "2theta", 1 "2thInt", 2 "Pixels"
+    std::int16_t labelBinding = kBindTwoTheta;  // "2theta", "2thInt", "Pixels"
     FixedText<12> labelFileName{"torvik.lab"};
 
     Label& At(int labelNo) {
@@ -326,9 +364,9 @@ struct LabelTable {
 float SnapToGrid(const ScanInfo& scan, float twoTheta);
 
 // Sets a background point (t, y) with t on the grid: a point with exactly that 2-theta gets
-// intensity y; else the point is appended when fewer than 128 are set. Returns 1 when a point
-// changed, 2 when one was appended, 0 when the list is full.
-int SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y);
+// intensity y; else the point is appended when fewer than 128 are set.
+enum class SetPointResult { ListFull, Changed, Appended };
+SetPointResult SetBackgroundPoint(BackgroundPoints& points, std::int16_t& count, float t, float y);
 
 // The two printer profiles of the screen dump ("printA" = 0, "printB" = 1), parameter by
 // parameter with the two profiles side by side, as stored.
@@ -369,6 +407,10 @@ struct PrinterProfiles {
 constexpr int kPlotterProfileCount = 4;
 constexpr int kPlotOutputCount = 6;  // "FILE", "LPT1", "LPT2", "LPT3", "COM1", "COM2"
 
+// PlotterProfile::hpglDevice, numbered as stored.
+constexpr std::int16_t kHpglPlotter = 0;
+constexpr std::int16_t kHpglLaserJet = 1;  // the HP-GL/2 stream wrapped in PCL
+
 struct PlotterProfile {
     std::int16_t hpglProfile = 0;  // 0 or 1
     std::int16_t psProfile = 0;    // 2 or 3 (0 and 1 are mapped there when the screen opens)
@@ -381,7 +423,7 @@ struct PlotterProfile {
     std::array<float, kPlotterProfileCount> charHeight{3.0F, 2.0F, 12.0F, 12.0F};
     std::int16_t hpglOutput = 0;  // index into the output devices
     std::int16_t psOutput = 0;
-    std::int16_t hpglDevice = 0;  // 0 Plotter, 1 LaserJet
+    std::int16_t hpglDevice = kHpglPlotter;  // or kHpglLaserJet
     // The field selected on each configuration screen, kept for the run but not saved.
     std::int16_t psField = 0;
     std::int16_t hpglField = 0;

@@ -89,8 +89,15 @@ struct MarkerMemory {
     std::int16_t hklChoice = 0;
 };
 
+// What the labels of the angle axis show.
+enum class AxisKind { TwoTheta, DSpacing };
+
+// Whether the hkl or the intensity labels are on the screen: showing one kind first takes the
+// other off, by drawing it once more with exclusive-or.
+enum class MarkerLabels { Hidden, Shown };
+
 struct ViewState {
-    int axisKind = 0;  // angle-axis labels: 0 2-theta, 1 d-spacing; not saved
+    AxisKind axisKind = AxisKind::TwoTheta;  // not saved
     CursorState cursor;
     UserLogo logo;
     // Set by the background-point operations when yBack holds the curve through the points.
@@ -99,9 +106,9 @@ struct ViewState {
     int setupChoice = 0;  // the item of the "SETUP:" line chosen last
     fixedio::FixedText<12> backPatternFile{"backgrnd.dat"};
     fixedio::FixedText<12> backPointsFile{"backgrnd.xy"};
-    // 3 while hkl or intensity labels are on screen, 0 otherwise; every redraw resets them.
-    std::int16_t hklAction = 0;
-    std::int16_t intensityAction = 0;
+    // Every redraw hides both.
+    MarkerLabels hklAction = MarkerLabels::Hidden;
+    MarkerLabels intensityAction = MarkerLabels::Hidden;
     WindowMemory window;
     MarkerMemory markers;
 };

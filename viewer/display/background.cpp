@@ -237,14 +237,15 @@ Next SetBackgroundPointAtCursor(platform::Pc& pc, ViewerState& state) {
     (void)CursorReadoutText(state, main.cursorX, main.cursorY, twoTheta, intensity);
     const float t = SnapToGrid(state.scan, twoTheta);
     switch (SetBackgroundPoint(state.background, main.backPointCount, t, intensity)) {
-        case 1:
+        case SetPointResult::Changed:
             return Next::Redraw;  // the old cross goes with a fresh plot
-        case 2:
+        case SetPointResult::Appended:
             DrawBackgroundPoints(pc, state, 10, main.backPointCount);
             return Next::Wait;
-        default:
-            return Next::Wait;
+        case SetPointResult::ListFull:
+            break;
     }
+    return Next::Wait;
 }
 
 Next DeleteBackgroundPointAtCursor(platform::Pc& /*pc*/, ViewerState& state) {

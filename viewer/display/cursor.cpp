@@ -8,6 +8,7 @@
 #include "fixedio/fixedio.h"
 #include "platform/pc.h"
 #include "viewer/core/input_services.h"
+#include "viewer/core/menu.h"
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
 #include "viewer/display/plot_geometry.h"
@@ -113,10 +114,10 @@ void XorHorizontalLine(platform::Pc& pc, const ViewerState& state, int y) {
                       PutAction::Xor);
 }
 
-// Both positions on the menu line in the same 56-pixel item cell: the highlight stays.
+// Both positions on the menu line in the same item cell: the highlight stays.
 bool SameMenuCell(const PlotWindow& w, int x1, int y1, int x2, int y2) {
     const int menuTop = w.pixBottom + w.sliderHeight;
-    return y1 > menuTop && y2 > menuTop && x1 / 56 == x2 / 56;
+    return y1 > menuTop && y2 > menuTop && x1 / kMenuCellWidth == x2 / kMenuCellWidth;
 }
 
 void ApplyLimits(platform::Pc& pc, const ViewerState& state, int mode, int& x, int& y) {
@@ -237,9 +238,9 @@ void DrawPointer(platform::Pc& pc, const ViewerState& state, int x, int y, Point
             PutRow(pc, c, kPixel, x, cy + r);
         }
     } else if (y > w.pixBottom + w.sliderHeight) {
-        const int left = 56 * std::min(x / 56, 10);
+        const int left = kMenuCellWidth * std::min(x / kMenuCellWidth, 10);
         for (int r = -1; r <= 8; ++r) {
-            for (int k = 0; k < 7; ++k) {
+            for (int k = 0; k < kMenuCellWidth / 8; ++k) {
                 PutRow(pc, c, kBar8, left + 8 * k, w.pixMenuLine + r);
             }
         }
@@ -399,10 +400,10 @@ KeyCode MoveCursor(
         const int menuTop = w.pixBottom + w.sliderHeight;
         switch (k) {
             case key::kLeft:
-                x -= y > menuTop ? 56 : step;
+                x -= y > menuTop ? kMenuCellWidth : step;
                 break;
             case key::kRight:
-                x += y > menuTop ? 56 : step;
+                x += y > menuTop ? kMenuCellWidth : step;
                 break;
             case key::kUp:
                 y = y > menuTop ? std::min(menuTop, w.pixBottom + 1) : y - step;

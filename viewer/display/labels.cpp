@@ -19,9 +19,9 @@ namespace {
 
 TextDirection DirectionOf(int orientation) {
     switch (orientation) {
-        case 1:
+        case kLabelUp:
             return TextDirection::Up;
-        case 2:
+        case kLabelDown:
             return TextDirection::Down;
         default:
             return TextDirection::Right;

@@ -4,6 +4,7 @@
 
 #include "fixedio/rounding.h"
 #include "platform/pc.h"
+#include "viewer/core/marker_layout.h"
 #include "viewer/core/state.h"
 #include "viewer/display/cursor.h"
 
@@ -44,11 +45,12 @@ void LayoutBorders(ViewerState& state) {
         w.pixBottom -
         fixedio::Nint32(static_cast<double>(static_cast<float>(w.pixBottom - w.pixUpperBottom) *
                                             d.diffZeroFraction)));
-    const int strip = d.markerPosition == 0 ? 0 : 10 * state.reflections.phaseCount;
-    if (d.markerPosition != 0) {
+    const int strip =
+        d.markerPosition == kMarkersTop ? 0 : kPhaseRowHeight * state.reflections.phaseCount;
+    if (d.markerPosition != kMarkersTop) {
         w.pixUpperBottom = static_cast<std::int16_t>(w.pixUpperBottom - strip);
     }
-    if (d.markerPosition == 2) {
+    if (d.markerPosition == kMarkersBottom) {
         w.pixZeroLine = static_cast<std::int16_t>(w.pixZeroLine - strip);
     }
 }

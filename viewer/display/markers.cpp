@@ -100,11 +100,11 @@ void DrawIntensityLabels(platform::Pc& pc, ViewerState& state, platform::PutActi
 }
 
 Next ShowMillerIndices(platform::Pc& pc, ViewerState& state) {
-    if (state.view.intensityAction != 0) {
+    if (state.view.intensityAction == MarkerLabels::Shown) {
         DrawIntensityLabels(pc, state, platform::PutAction::Xor);
-        state.view.intensityAction = 0;
+        state.view.intensityAction = MarkerLabels::Hidden;
     }
-    state.view.hklAction = 3;
+    state.view.hklAction = MarkerLabels::Shown;
     DrawMarkers(pc, state, true, platform::PutAction::PSet);
     return Next::Wait;
 }
@@ -113,11 +113,11 @@ Next ShowIntensities(platform::Pc& pc, ViewerState& state) {
     if (state.main.hasIntensities == 0) {
         return Next::Wait;
     }
-    if (state.view.hklAction != 0) {
+    if (state.view.hklAction == MarkerLabels::Shown) {
         DrawMarkers(pc, state, true, platform::PutAction::Xor);
-        state.view.hklAction = 0;
+        state.view.hklAction = MarkerLabels::Hidden;
     }
-    state.view.intensityAction = 3;
+    state.view.intensityAction = MarkerLabels::Shown;
     DrawIntensityLabels(pc, state, platform::PutAction::PSet);
     return Next::Wait;
 }
@@ -125,7 +125,7 @@ Next ShowIntensities(platform::Pc& pc, ViewerState& state) {
 Next MarkerPositionMenu(platform::Pc& pc, ViewerState& state) {
     WriteStatusLine(pc, state, "Bragg position markers at:");
     WriteMenuLine(pc, state, "  Top  Middle Bottom");
-    const int current = std::clamp<int>(state.display.markerPosition, 0, 2);
+    const int current = std::clamp<int>(state.display.markerPosition, kMarkersTop, kMarkersBottom);
     int choice = current;
     const int item = SelectItem(pc, state, 0, 2, choice, "tmb");
     if (item < 0 || item == current) {

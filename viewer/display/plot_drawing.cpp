@@ -137,7 +137,7 @@ struct PointPlotter {
 template <typename ValueAt>
 bool DrawCurve(platform::Pc& pc,
                const ViewerState& state,
-               int type,
+               CurveType type,
                int lastIndex,
                const CurveStepping& s,
                ValueAt valueAt) {
@@ -157,10 +157,11 @@ bool DrawCurve(platform::Pc& pc,
         const float value = valueAt(i, errValue);
         int y = RowOf(w, value);
         switch (type) {
-            case 1:
-            case 5:
-            case 6:
-                y = type == 6 ? std::max<int>(w.pixTop, y + offset) : std::max<int>(y, w.pixTop);
+            case CurveType::Line:
+            case CurveType::Poly:
+            case CurveType::Offset:
+                y = type == CurveType::Offset ? std::max<int>(w.pixTop, y + offset)
+                                              : std::max<int>(y, w.pixTop);
                 if (first) {
                     pc.video.MoveTo(x, y);
                     first = false;
@@ -168,22 +169,22 @@ bool DrawCurve(platform::Pc& pc,
                     pc.video.LineTo(x, y);
                 }
                 break;
-            case 0:
-            case 2:
-            case 3:
+            case CurveType::Dots:
+            case CurveType::Square:
+            case CurveType::ErrBar:
                 if (y < w.pixTop) {
                     break;
                 }
-                if (type == 0) {
+                if (type == CurveType::Dots) {
                     plot.Dot(x, y);
-                } else if (type == 2) {
+                } else if (type == CurveType::Square) {
                     plot.Square(x, y);
                 } else {
                     plot.ErrBar(x, y, errValue);
                 }
                 break;
             default:
-                return true;  // type 4 draws nothing
+                return true;  // CurveType::None, and numbers no type has, draw nothing
         }
     }
     return true;
@@ -291,8 +292,8 @@ IntensityAxisLayout ComputeIntensityAxis(const PlotWindow& w, int logoHeight) {
 
 namespace {
 
-std::string AngleLabel(const ViewerState& state, int kind, float t) {
-    if (kind == 0) {
+std::string AngleLabel(const ViewerState& state, AxisKind kind, float t) {
+    if (kind == AxisKind::TwoTheta) {
         return FormatF(5, t >= 99.95F ? 1 : 2, t);
     }
     const float d = DSpacing(state.scan.WavelengthInUse(), t);
@@ -321,7 +322,7 @@ float AngleMajorStep(float winSpan) {
 }
 
 std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
-                                        int kind,
+                                        AxisKind kind,
                                         float step,
                                         bool withLabels) {
     const PlotWindow& w = state.window;
@@ -353,7 +354,7 @@ std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
     return ticks;
 }
 
-void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind) {
+void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, AxisKind kind) {
     const PlotWindow& w = state.window;
     if (!(w.winSpan > 0.0F) || !std::isfinite(w.winSpan) || !std::isfinite(w.winStart)) {
         return;
@@ -367,7 +368,8 @@ void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind) {
             Text(pc, tick.pos - 16, w.pixBottom + 9, tick.label, border);
         }
     }
-    Text(pc, pc.video.Width() - 16, w.pixBottom + 9, kind == 0 ? "2\xE9" : " d", border);
+    Text(pc, pc.video.Width() - 16, w.pixBottom + 9, kind == AxisKind::TwoTheta ? "2\xE9" : " d",
+         border);
     for (const AxisTick& tick : ComputeAngleTicks(state, kind, step / 10.0F, false)) {
         Line(pc, tick.pos, w.pixBottom + 2, tick.pos, w.pixBottom + 5);
     }
@@ -391,12 +393,12 @@ void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind) {
 
 bool DrawPattern(platform::Pc& pc,
                  const ViewerState& state,
-                 int type,
+                 CurveType type,
                  int color,
                  std::span<const float> values) {
     const PlotWindow& w = state.window;
     const ScanInfo& scan = state.scan;
-    const bool dotted = pc.video.NumColors() == 2 && type == 1;
+    const bool dotted = pc.video.NumColors() == 2 && type == CurveType::Line;
     SetPen(pc, color, dotted ? 0x5555 : kSolid);
     if (!WindowIsDrawable(w) || !(scan.stepWidth > 0.0F) || values.empty()) {
         return true;
@@ -414,16 +416,14 @@ bool DrawPattern(platform::Pc& pc,
 bool DrawRawPlot(platform::Pc& pc, const ViewerState& state, int plotNo) {
     const PlotSettings& p = state.plots;
     const PlotWindow& w = state.window;
-    const int type = p.PlotType(plotNo);
-    SetPen(pc, p.PlotColor(plotNo), pc.video.NumColors() == 2 && type == 1 ? 0x5555 : kSolid);
+    const auto type = static_cast<CurveType>(p.PlotType(plotNo));
+    SetPen(pc, p.PlotColor(plotNo),
+           pc.video.NumColors() == 2 && type == CurveType::Line ? 0x5555 : kSolid);
     const float step = p.PlotStep(plotNo);
     if (!WindowIsDrawable(w) || !(step > 0.0F)) {
         return true;
     }
-    // The four raw patterns live in the four pattern arrays, plot k in array k.
-    const std::array<const std::array<float, kMaxPatternPoints>*, kMaxRawPlots> arrays = {
-        &state.pattern.yObs, &state.pattern.yCalc, &state.pattern.yDiff, &state.pattern.yBack};
-    const std::array<float, kMaxPatternPoints>& y = *arrays[PlotSettings::PlotIndex(plotNo)];
+    const std::array<float, kMaxPatternPoints>& y = state.pattern.RawPlot(plotNo);
     const float scale = p.PlotScale(plotNo);
     const float yOffset = p.PlotYOffset(plotNo);
     const CurveStepping s = SteppingFor(w, p.PlotStart(plotNo) + p.PlotXOffset(plotNo), step);
@@ -578,8 +578,8 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
     pc.video.ClearScreen();
     pc.video.SetBkColor(
         platform::kEgaDefaultPalette[static_cast<std::size_t>(colors[ColorItem::Screen] & 15)]);
-    state.view.hklAction = 0;
-    state.view.intensityAction = 0;
+    state.view.hklAction = MarkerLabels::Hidden;
+    state.view.intensityAction = MarkerLabels::Hidden;
     DrawFrame(pc, state);
     if (state.main.plotCount == kNothingLoaded) {
         return;
@@ -627,26 +627,27 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
         const DisplayOptions& d = state.display;
         const std::span<const float> obs(state.pattern.yObs);
         const std::span<const float> calc(state.pattern.yCalc);
+        const auto obsType = static_cast<CurveType>(d.obsStyle);
         if (d.diffFraction > 0.0F) {
-            if (d.obsStyle != 0) {
-                DrawPattern(pc, state, d.obsStyle, colors[ColorItem::Observ], obs);
-                DrawPattern(pc, state, 5, colors[ColorItem::Calcul], calc);
+            if (obsType != CurveType::Dots) {
+                DrawPattern(pc, state, obsType, colors[ColorItem::Observ], obs);
+                DrawPattern(pc, state, CurveType::Poly, colors[ColorItem::Calcul], calc);
             } else {
-                DrawPattern(pc, state, 5, colors[ColorItem::Calcul], calc);
-                DrawPattern(pc, state, 0, colors[ColorItem::Observ], obs);
+                DrawPattern(pc, state, CurveType::Poly, colors[ColorItem::Calcul], calc);
+                DrawPattern(pc, state, CurveType::Dots, colors[ColorItem::Observ], obs);
             }
         } else {
-            DrawPattern(pc, state, 5, colors[ColorItem::Calcul], calc);
+            DrawPattern(pc, state, CurveType::Poly, colors[ColorItem::Calcul], calc);
         }
         const std::span<const float> back(state.pattern.yBack);
         if (state.main.backPointCount > 0) {
             if (state.view.backCurveReady == 1) {
-                DrawPattern(pc, state, 5, colors[ColorItem::Differ], back);
+                DrawPattern(pc, state, CurveType::Poly, colors[ColorItem::Differ], back);
             }
             DrawBackgroundPoints(pc, state, 10, state.main.backPointCount);
         }
         if (state.main.hasRefinedBackground == RefinedBackground::InPattern) {
-            DrawPattern(pc, state, 5, colors[ColorItem::Differ], back);
+            DrawPattern(pc, state, CurveType::Poly, colors[ColorItem::Differ], back);
         }
         if (d.diffFraction * static_cast<float>(state.main.diffWindowOn) > 0.0F) {
             DrawDifference(pc, state, colors[ColorItem::Differ]);
@@ -658,7 +659,8 @@ void RedrawPlot(platform::Pc& pc, ViewerState& state) {
 }
 
 Next SwitchAxisLabels(platform::Pc& pc, ViewerState& state) {
-    state.view.axisKind = (state.view.axisKind + 1) % 2;
+    state.view.axisKind =
+        state.view.axisKind == AxisKind::TwoTheta ? AxisKind::DSpacing : AxisKind::TwoTheta;
     if (state.main.plotCount != kNothingLoaded) {
         DrawAngleAxis(pc, state, state.view.axisKind);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "viewer/core/next.h"
+#include "viewer/core/view_state.h"
 
 namespace platform {
 class Pc;
@@ -20,8 +21,10 @@ namespace viewer {
 struct ViewerState;
 struct CompanionCurves;
 
-// Curve types: 0 Dots, 1 Line, 2 Square, 3 ErrBar, 4 nothing, 5 polyline, 6 polyline shifted
-// down by curveOffset.
+// How a curve is drawn. The first four are the styles the user picks for the observed pattern
+// and for raw plots, stored by these numbers; Poly is the plain polyline of the calculated and
+// background curves (never dotted, unlike Line on a two-colour screen), and Offset a polyline
+// shifted down by curveOffset.
 enum class CurveType { Dots = 0, Line = 1, Square = 2, ErrBar = 3, None = 4, Poly = 5, Offset = 6 };
 
 // Clears the screen and draws everything from the state; returns early (after the frame) when no
@@ -52,23 +55,25 @@ IntensityAxisLayout ComputeIntensityAxis(const PlotWindow& w, int logoHeight);
 
 // Major tick step of the angle axis for a window width in degrees 2-theta.
 float AngleMajorStep(float winSpan);
-// The ticks of `step` inside the frame, labelled (kind 0 2-theta, 1 d-spacing) unless they lie
-// within 45 pixels of the right frame edge or `withLabels` is false.
+// The ticks of `step` inside the frame, labelled in 2-theta or d-spacing unless they lie within
+// 45 pixels of the right frame edge or `withLabels` is false.
 std::vector<AxisTick> ComputeAngleTicks(const ViewerState& state,
-                                        int kind,
+                                        AxisKind kind,
                                         float step,
                                         bool withLabels);
 
 void DrawFrame(platform::Pc& pc, const ViewerState& state);
 // The user logo, when loaded, goes in the top left corner, the exponent below it.
 void DrawIntensityAxis(platform::Pc& pc, ViewerState& state);
-// kind 0: 2-theta labels, 1: d-spacing labels.
-void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, int kind);
+void DrawAngleAxis(platform::Pc& pc, const ViewerState& state, AxisKind kind);
 
 // One curve of the refinement pattern (grid twoThetaMin, stepWidth, points 0..lastPoint).
 // Returns false when Esc interrupted it.
-bool DrawPattern(
-    platform::Pc& pc, const ViewerState& state, int type, int color, std::span<const float> values);
+bool DrawPattern(platform::Pc& pc,
+                 const ViewerState& state,
+                 CurveType type,
+                 int color,
+                 std::span<const float> values);
 // Raw-data plot k (1..4) with its own grid, scale, offsets, type and colour.
 bool DrawRawPlot(platform::Pc& pc, const ViewerState& state, int plotNo);
 // The difference curve in the lower part (counts, or weighted by 1/sqrt(observed)).

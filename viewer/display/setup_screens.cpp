@@ -9,6 +9,7 @@
 #include "platform/pc.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/key_codes.h"
+#include "viewer/core/marker_layout.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
@@ -34,8 +35,10 @@ int Choose(platform::Pc& pc,
     return SelectItem(pc, state, lowest, highest, choice, hot);
 }
 
-int MarkerStrip(const ViewerState& state) {
-    return state.display.markerPosition == 0 ? 0 : 10 * state.reflections.phaseCount;
+int MarkerStripHeight(const ViewerState& state) {
+    return state.display.markerPosition == kMarkersTop
+               ? 0
+               : kPhaseRowHeight * state.reflections.phaseCount;
 }
 
 bool LowerPartShown(const ViewerState& state) {
@@ -140,10 +143,11 @@ Next SetupColors(platform::Pc& pc, ViewerState& state) {
                     state.colors[ColorItem::Screen] & 15)]);
                 break;
             case ColorItem::Calcul:
-                DrawPattern(pc, state, 5, color, state.pattern.yCalc);
+                DrawPattern(pc, state, CurveType::Poly, color, state.pattern.yCalc);
                 break;
             case ColorItem::Observ:
-                DrawPattern(pc, state, state.display.obsStyle, color, state.pattern.yObs);
+                DrawPattern(pc, state, static_cast<CurveType>(state.display.obsStyle), color,
+                            state.pattern.yObs);
                 break;
             case ColorItem::Differ:
                 if (LowerPartShown(state)) {
@@ -176,10 +180,11 @@ Next ObsStyleMenu(platform::Pc& pc, ViewerState& state) {
         return BackToSetupLine(state);
     }
     state.display.obsStyle = static_cast<std::int16_t>(item);
-    if (item == 0) {
+    const auto style = static_cast<CurveType>(item);  // the items are the styles in order
+    if (style == CurveType::Dots) {
         return Next::Redraw;  // dots go on top of the calculated curve
     }
-    DrawPattern(pc, state, item, state.colors[ColorItem::Observ], state.pattern.yObs);
+    DrawPattern(pc, state, style, state.colors[ColorItem::Observ], state.pattern.yObs);
     return Next::Wait;
 }
 
@@ -304,7 +309,7 @@ Next SelectBorder(platform::Pc& pc, ViewerState& state) {
         return Next::Wait;
     }
     PlotWindow& w = state.window;
-    const int s = MarkerStrip(state);
+    const int s = MarkerStripHeight(state);
     int y = w.pixUpperBottom;
     if (!SelectLevel(pc, state, "Select border-line between windows", y, w.pixTop + 50,
                      std::max(w.pixTop + 50, w.pixBottom - s))) {
@@ -319,7 +324,7 @@ Next SelectBorder(platform::Pc& pc, ViewerState& state) {
     w.pixUpperBottom = static_cast<std::int16_t>(y);
     int zero = w.pixBottom - fixedio::Nint32(static_cast<double>(w.pixBottom - w.pixUpperBottom - s) *
                                              static_cast<double>(state.display.diffZeroFraction));
-    if (state.display.markerPosition == 2) {
+    if (state.display.markerPosition == kMarkersBottom) {
         zero -= s;
     }
     w.pixZeroLine = static_cast<std::int16_t>(zero);
@@ -331,9 +336,10 @@ Next SelectZeroLevel(platform::Pc& pc, ViewerState& state) {
         return Next::Wait;
     }
     PlotWindow& w = state.window;
-    const int s = MarkerStrip(state);
-    const int lo = w.pixUpperBottom + (state.display.markerPosition == 1 ? s : 0);
-    const int hi = std::max(lo + 1, w.pixBottom - (state.display.markerPosition == 2 ? s : 0));
+    const int s = MarkerStripHeight(state);
+    const int lo = w.pixUpperBottom + (state.display.markerPosition == kMarkersMiddle ? s : 0);
+    const int hi =
+        std::max(lo + 1, w.pixBottom - (state.display.markerPosition == kMarkersBottom ? s : 0));
     int y = w.pixZeroLine;
     if (!SelectLevel(pc, state, "Select 0 level of differential plot", y, lo, hi)) {
         return BackToSetupLine(state);

@@ -25,7 +25,8 @@ struct HpglPage {
 // The geometry for the profile hpglProfile (0 or 1) and the screen's windows.
 HpglPage ComputeHpglPage(const ViewerState& state);
 
-// The whole command stream for the plot on the screen; hpglDevice 1 wraps it for a LaserJet.
+// The whole command stream for the plot on the screen, wrapped for a LaserJet when hpglDevice
+// says kHpglLaserJet.
 // ETX bytes of the title are dropped (ETX ends a label); coordinates too wide for their fields
 // are written wider, never as asterisks.
 std::string WriteHpgl(const ViewerState& state, float angleStep, float intensityStep);

@@ -12,7 +12,7 @@ namespace {
 
 void ProduceHpgl(platform::Pc& pc, ViewerState& state, float angleStep, float intensityStep) {
     const std::string plot = WriteHpgl(state, angleStep, intensityStep);
-    const bool laserJet = state.plotter.hpglDevice == 1;
+    const bool laserJet = state.plotter.hpglDevice == kHpglLaserJet;
     (void)SendPlotOutput(pc, state.plotter.hpglOutput, "torvik", laserJet ? ".lj" : ".hgl", plot);
 }
 

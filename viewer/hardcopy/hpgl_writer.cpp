@@ -154,13 +154,10 @@ void WriteAxes(HpglText& h,
     }
 }
 
-void WriteRawPlot(HpglText& h,
-                  const ViewerState& state,
-                  const std::array<float, kMaxPatternPoints>& values,
-                  int k,
-                  const HpglPage& g) {
+void WriteRawPlot(HpglText& h, const ViewerState& state, int k, const HpglPage& g) {
     const PlotWindow& w = state.window;
     const PlotSettings& p = state.plots;
+    const std::array<float, kMaxPatternPoints>& values = state.pattern.RawPlot(k);
     const float step = p.PlotStep(k);
     if (!PageIsDrawable(w, step)) {
         return;
@@ -279,10 +276,10 @@ void WriteMarkers(HpglText& h, const ViewerState& state, const HpglPage& g, floa
     rows.halfLength = static_cast<float>(Int(20.0F * c));
     rows.wholeUnits = true;
     switch (state.display.markerPosition) {
-        case 0:
+        case kMarkersTop:
             rows.baseRow = static_cast<float>(Int(static_cast<float>(g.y2) - 8.0F * c));
             break;
-        case 1:
+        case kMarkersMiddle:
             rows.baseRow = static_cast<float>(Int(static_cast<float>(g.ym) - 8.0F * c));
             break;
         default:
@@ -319,10 +316,10 @@ HpglPage ComputeHpglPage(const ViewerState& state) {
         g.yz = Nint(division.zeroShare * static_cast<float>(g.ym - g.y1)) + g.y1;
     }
     const int phases = std::clamp<int>(state.reflections.phaseCount, 0, kMaxPhases);
-    if (state.display.markerPosition != 0) {
+    if (state.display.markerPosition != kMarkersTop) {
         const int strip = Int(40.0F * c * static_cast<float>(phases));
         g.ym += strip;
-        if (state.display.markerPosition == 2) {
+        if (state.display.markerPosition == kMarkersBottom) {
             g.yz += strip;
         }
     }
@@ -334,7 +331,7 @@ std::string WriteHpgl(const ViewerState& state, float angleStep, float intensity
     const std::size_t p = PlotterProfile::ProfileIndex(std::clamp<int>(pr.hpglProfile, 0, 1));
     const float c = pr.charHeight[p];
     const float pen = pr.penWidth[p];
-    const bool laserJet = pr.hpglDevice == 1;
+    const bool laserJet = pr.hpglDevice == kHpglLaserJet;
     const HpglPage g = ComputeHpglPage(state);
 
     std::string out;
@@ -377,12 +374,10 @@ std::string WriteHpgl(const ViewerState& state, float angleStep, float intensity
 
     const int plotCount = state.main.plotCount;
     if (plotCount >= 1) {
-        const std::array<const std::array<float, kMaxPatternPoints>*, kMaxRawPlots> arrays = {
-            &state.pattern.yObs, &state.pattern.yCalc, &state.pattern.yDiff, &state.pattern.yBack};
         for (int k = 1; k <= kMaxRawPlots; ++k) {
             out.append("SP").append(std::to_string(k + 1)).append(";");
             if (k <= plotCount) {
-                WriteRawPlot(h, state, *arrays[PlotSettings::PlotIndex(k)], k, g);
+                WriteRawPlot(h, state, k, g);
             }
         }
     } else if (plotCount == kRefinementPlot) {

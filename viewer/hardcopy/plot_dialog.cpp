@@ -182,7 +182,8 @@ private:
         WriteValue(2, cell);
     }
     void WriteDeviceCell() {
-        WriteValue(layout_.deviceField, Profile().hpglDevice == 0 ? "Plotter " : "LaserJet");
+        WriteValue(layout_.deviceField,
+                   Profile().hpglDevice == kHpglPlotter ? "Plotter " : "LaserJet");
     }
     void Redraw();
     void WriteSteps();

@@ -7,6 +7,7 @@
 
 #include "fixedio/rounding.h"
 #include "fixedio/writing.h"
+#include "viewer/core/marker_layout.h"
 
 namespace viewer {
 
@@ -84,9 +85,9 @@ ScreenDivision DivideLikeScreen(const ViewerState& state) {
     const PlotWindow& w = state.window;
     const DisplayOptions& d = state.display;
     const int phases = std::clamp<int>(state.reflections.phaseCount, 0, kMaxPhases);
-    const int strip = d.markerPosition != 0 ? 10 * phases : 0;
+    const int strip = d.markerPosition != kMarkersTop ? kPhaseRowHeight * phases : 0;
     const int b1 = w.pixUpperBottom + strip;
-    const int b2 = d.markerPosition == 2 ? w.pixZeroLine + strip : w.pixZeroLine;
+    const int b2 = d.markerPosition == kMarkersBottom ? w.pixZeroLine + strip : w.pixZeroLine;
     ScreenDivision division;
     const int frame = w.pixBottom - w.pixTop;
     if (frame <= 0) {

@@ -177,13 +177,10 @@ int LastIndex(int last) {
     return std::clamp(last, -1, kMaxPatternPoints - 1);
 }
 
-void WriteRawCurve(PsText& ps,
-                   const ViewerState& state,
-                   const std::array<float, kMaxPatternPoints>& values,
-                   int k,
-                   const PostScriptPage& g) {
+void WriteRawCurve(PsText& ps, const ViewerState& state, int k, const PostScriptPage& g) {
     const PlotWindow& w = state.window;
     const PlotSettings& p = state.plots;
+    const std::array<float, kMaxPatternPoints>& values = state.pattern.RawPlot(k);
     ps.Line("gsave");
     const float step = p.PlotStep(k);
     if (PageIsDrawable(w, step)) {
@@ -302,9 +299,9 @@ void WriteMarkers(PsText& ps, const ViewerState& state, const PostScriptPage& g,
     rows.rowHeight = g.m;
     rows.fullLength = 0.75F * g.m;
     rows.halfLength = 0.5F * g.m;
-    if (d.markerPosition == 0) {
+    if (d.markerPosition == kMarkersTop) {
         rows.baseRow = g.yb - 0.2F * g.m;
-    } else if (d.markerPosition == 1) {
+    } else if (d.markerPosition == kMarkersMiddle) {
         rows.baseRow = g.ym - 0.2F * g.m;
     } else {
         rows.baseRow = g.ya + static_cast<float>(phases) * g.m;
@@ -365,9 +362,9 @@ PostScriptPage ComputePostScriptPage(const ViewerState& state) {
     }
     const int phases = std::clamp<int>(state.reflections.phaseCount, 0, kMaxPhases);
     const DisplayOptions& d = state.display;
-    if (d.markerPosition != 0) {
+    if (d.markerPosition != kMarkersTop) {
         g.ym += static_cast<float>(phases) * g.m;
-        if (d.markerPosition == 2) {
+        if (d.markerPosition == kMarkersBottom) {
             g.yz += static_cast<float>(phases) * g.m;
         }
     }
@@ -443,10 +440,8 @@ std::string WritePostScript(const ViewerState& state, float angleStep, float int
 
     const int plotCount = state.main.plotCount;
     if (plotCount >= 1) {
-        const std::array<const std::array<float, kMaxPatternPoints>*, kMaxRawPlots> arrays = {
-            &state.pattern.yObs, &state.pattern.yCalc, &state.pattern.yDiff, &state.pattern.yBack};
         for (int k = 1; k <= std::min<int>(plotCount, kMaxRawPlots); ++k) {
-            WriteRawCurve(ps, state, *arrays[PlotSettings::PlotIndex(k)], k, g);
+            WriteRawCurve(ps, state, k, g);
         }
     } else if (plotCount == kRefinementPlot) {
         WriteRefinementCurves(ps, state, g, pen, c);

@@ -7,20 +7,6 @@ namespace viewer {
 
 namespace {
 
-// Raw plots 1..4 live in the four curves of the pattern arrays.
-std::array<float, kMaxPatternPoints>& RawPlotArray(PatternArrays& pattern, int plotNo) {
-    switch (plotNo) {
-        case 1:
-            return pattern.yObs;
-        case 2:
-            return pattern.yCalc;
-        case 3:
-            return pattern.yDiff;
-        default:
-            return pattern.yBack;
-    }
-}
-
 void StoreRawGrid(const RawGrid& grid, int plotNo, ViewerState& state) {
     PlotSettings& plots = state.plots;
     plots.PlotStart(plotNo) = grid.start;
@@ -69,7 +55,7 @@ void StoreRawPlot(const RawGrid& grid,
                   ViewerState& state) {
     StoreRawGrid(grid, plotNo, state);
     const auto count = static_cast<std::size_t>(std::clamp<int>(grid.lastPoint, 0, kMaxPatternPoints - 1)) + 1;
-    std::copy_n(values.begin(), count, RawPlotArray(state.pattern, plotNo).begin());
+    std::copy_n(values.begin(), count, state.pattern.RawPlot(plotNo).begin());
     if (plotNo == 1) {
         state.scan.lastPoint = grid.lastPoint;
         state.scan.twoThetaMin = grid.start;
