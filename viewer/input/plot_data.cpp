@@ -16,8 +16,36 @@ void StoreRawGrid(const RawGrid& grid, int plotNo, ViewerState& state) {
     plots.PlotScale(plotNo) = 1.0F;
 }
 
+// The first `count` entries of each array of a record: what a read filled, without the rest of
+// the capacity (which nothing reads beyond the counts).
+template <typename T, std::size_t N>
+void CopyFirst(const std::array<T, N>& from, std::size_t count, std::array<T, N>& to) {
+    std::copy_n(from.begin(), std::min(count, N), to.begin());
+}
+
+void CopyReflections(const PlotData& data, ViewerState& state) {
+    const ReflectionList& from = data.reflections;
+    ReflectionList& to = state.reflections;
+    const auto count = static_cast<std::size_t>(
+        std::clamp<int>(std::max<int>(from.TotalCount(), data.reflectionCount), 0, kMaxReflections));
+    to.phaseRefCount = from.phaseRefCount;
+    to.phaseCount = from.phaseCount;
+    CopyFirst(from.refPos, count, to.refPos);
+    CopyFirst(from.refCode, count, to.refCode);
+    CopyFirst(from.refH, count, to.refH);
+    CopyFirst(from.refK, count, to.refK);
+    CopyFirst(from.refL, count, to.refL);
+    CopyFirst(data.refIntensity.raw, count, state.refIntensity.raw);
+    CopyFirst(data.refIntensity.normalized, count, state.refIntensity.normalized);
+}
+
 void ReplaceDataSet(const PlotData& data, ViewerState& state) {
-    state.pattern = data.pattern;
+    const auto points =
+        static_cast<std::size_t>(std::clamp<int>(data.scan.lastPoint, 0, kMaxPatternPoints - 1)) + 1;
+    CopyFirst(data.pattern.yObs, points, state.pattern.yObs);
+    CopyFirst(data.pattern.yCalc, points, state.pattern.yCalc);
+    CopyFirst(data.pattern.yDiff, points, state.pattern.yDiff);
+    CopyFirst(data.pattern.yBack, points, state.pattern.yBack);
     state.scan.twoThetaMin = data.scan.twoThetaMin;
     state.scan.stepWidth = data.scan.stepWidth;
     state.scan.lastPoint = data.scan.lastPoint;
@@ -28,8 +56,7 @@ void ReplaceDataSet(const PlotData& data, ViewerState& state) {
         state.scan.wavelength = data.scan.wavelength;
         state.input.anodeSymbol.Assign("  ");
     }
-    state.reflections = data.reflections;
-    state.refIntensity = data.refIntensity;
+    CopyReflections(data, state);
     state.reading.reflectionCount = data.reflectionCount;
     state.full.fullStart = data.full.fullStart;
     state.full.fullEnd = data.full.fullEnd;
