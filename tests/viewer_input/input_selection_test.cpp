@@ -110,6 +110,19 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     EXPECT_EQ(help[14], "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye");
 }
 
+// The real FullProf file of the fixtures, and the offset of line `lineNo` of a text.
+std::string RealFullProf() {
+    return testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) / "real" /
+                                      "FullProf620_pbso4_D1A_2019-10-22.prf");
+}
+std::size_t LineStart(const std::string& text, int lineNo) {
+    std::size_t start = 0;
+    for (int n = 1; n < lineNo; ++n) {
+        start = text.find('\n', start) + 1;
+    }
+    return start;
+}
+
 class ReadDataFileTest : public ::testing::Test {
 protected:
     testsupport::TempDir dir{"input_selection_"};
@@ -223,15 +236,9 @@ TEST_F(ReadDataFileTest, ExtensionsChooseGsasFullProfOrTheDbwsDefault) {
 // and the anode of the preferences as they were, so that the configuration file written at the
 // end is the one of a run that read nothing.
 TEST_F(ReadDataFileTest, FailedReadLeavesThePreferencesAsTheyWere) {
-    const std::string real =
-        testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) / "real" /
-                                   "FullProf620_pbso4_D1A_2019-10-22.prf");
+    const std::string real = RealFullProf();
     std::string damaged = real;
-    std::size_t line8 = 0;
-    for (int n = 1; n < 8; ++n) {
-        line8 = damaged.find('\n', line8) + 1;
-    }
-    damaged[line8] = 'x';
+    damaged[LineStart(damaged, 8)] = 'x';
     const std::string untouched = ConfigurationText(ViewerState());
     Run({Write("pbso4.prf", damaged)}, "key Enter\n");
     EXPECT_EQ(state->main.plotCount, kNothingLoaded);
@@ -257,15 +264,9 @@ TEST_F(ReadDataFileTest, FailedReadLeavesThePreferencesAsTheyWere) {
 
 // Faults of the choice of reader, each a case: the file, the screen's report, what is loaded.
 TEST_F(ReadDataFileTest, ReportsAndChoicesOfTheTableOfFormats) {
-    const std::string real =
-        testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) / "real" /
-                                   "FullProf620_pbso4_D1A_2019-10-22.prf");
+    const std::string real = RealFullProf();
     std::string badLine4 = real;
-    std::size_t line4 = 0;
-    for (int n = 1; n < 4; ++n) {
-        line4 = badLine4.find('\n', line4) + 1;
-    }
-    badLine4[line4 + 1] = 'x';
+    badLine4[LineStart(badLine4, 4) + 1] = 'x';
     const std::string xray = "   10.00    1.00   12.00\n      7       8       9\n";
     // clang-format off
     const struct { const char* name; std::vector<std::string> args; const char* said;

@@ -246,12 +246,7 @@ ReadStatus ReadData(LineCursor& lines,
         const auto index = static_cast<std::size_t>(i);
         pattern.yDiff[index] = pattern.yObs[index] - pattern.yCalc[index];
     }
-    out.scan.twoThetaMin = start;
-    out.scan.stepWidth = step;
-    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
-    out.full.fullStart = start;
-    out.full.fullEnd = start + static_cast<float>(lastPoint) * step;
-    out.kind = DataKind::RefinementPlot;
+    SetRefinementGrid(start, step, lastPoint, out);
     report.push_back(".");
     return {};
 }

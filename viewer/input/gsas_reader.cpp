@@ -89,12 +89,7 @@ ReadStatus ReadPattern(std::string_view image, PlotData& out, ReportLines& repor
     if (count > kMaxPatternPoints) {
         report.push_back(PointLimitReportLine());
     }
-    out.scan.twoThetaMin = first;
-    out.scan.stepWidth = step;
-    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
-    out.full.fullStart = first;
-    out.full.fullEnd = first + static_cast<float>(lastPoint) * step;
-    out.kind = DataKind::RefinementPlot;
+    SetRefinementGrid(first, step, lastPoint, out);
     return {};
 }
 

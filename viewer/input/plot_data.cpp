@@ -69,6 +69,15 @@ void ReplaceDataSet(const PlotData& data, ViewerState& state) {
 
 }  // namespace
 
+void SetRefinementGrid(float start, float step, int lastPoint, PlotData& out) {
+    out.kind = DataKind::RefinementPlot;
+    out.scan.twoThetaMin = start;
+    out.scan.stepWidth = step;
+    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.full.fullStart = start;
+    out.full.fullEnd = start + static_cast<float>(lastPoint) * step;
+}
+
 ReaderSettings SettingsOf(const ViewerState& state) {
     ReaderSettings settings;
     settings.intensityCutOff = state.extensions.intensityCutOff;

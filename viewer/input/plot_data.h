@@ -75,6 +75,10 @@ struct PlotData {
     bool hasWavelengths = false;
 };
 
+// The equally spaced grid of a refinement plot from `start` in steps of `step` over points
+// 0..lastPoint, as its scan and its full range.
+void SetRefinementGrid(float start, float step, int lastPoint, PlotData& out);
+
 // A reader: fills `out` from `file` and appends one report line per message; never prints and
 // touches nothing else.
 using ReadFunction = fixedio::ReadStatus (*)(const InputFile& file,

@@ -151,12 +151,7 @@ ReadStatus Read(std::string_view image, PlotData& out, ReportLines& report) {
         const auto index = static_cast<std::size_t>(i);
         pattern.yDiff[index] = pattern.yObs[index] - pattern.yCalc[index];
     }
-    out.scan.twoThetaMin = head.start;
-    out.scan.stepWidth = head.step;
-    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
-    out.full.fullStart = head.start;
-    out.full.fullEnd = head.start + static_cast<float>(lastPoint) * head.step;
-    out.kind = DataKind::RefinementPlot;
+    SetRefinementGrid(head.start, head.step, lastPoint, out);
     return {};
 }
 
