@@ -11,6 +11,7 @@
 
 #include "tests/viewer_input/reader_test_support.h"
 #include "viewer/input/fullprof_reader.h"
+#include "viewer/input/gsas_raw_reader.h"
 #include "viewer/input/gsas_reader.h"
 #include "viewer/input/raw_data_reader.h"
 #include "viewer/input/riet7_plot_reader.h"
@@ -78,6 +79,20 @@ std::vector<Reader> Readers() {
         {"fullprof columns", Fixture("generated/columns.prf"),
          [](std::string_view image, Reading& r) {
              return r.Run(ReadFullProfFile, testing::Image(image));
+         }},
+        {"gsas raw std", Fixture("real/garnet.raw").substr(0, 3000),
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadGsasRawFile, testing::Image(image, 'e'));
+         }},
+        {"gsas raw esd", Fixture("real/LaMnO3_50k.gsas").substr(0, 3000),
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadGsasRawFile, testing::Image(image, 'e'));
+         }},
+        {"gsas raw fxye",
+         "t\nBANK 1 4 4 CONS 500 10 0 0 FXYE\n500 1 1\n510 2 1\n520 3 1\n530 4 1\n"
+         "BANK 2 1 1 CONS 500 10 0 0 FXY\n500 1\n",
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadGsasRawFile, testing::Image(image, 'e'));
          }},
     };
 }

@@ -57,6 +57,14 @@ TEST(FormatOfExtension, TestsInOrderLaterMatchesWin) {
         {"pbso4.run2.prf", ' ', false, 'p'},   // what follows the last "."
         {"PBSO4.CWN.p05", ' ', false, 'g'},
         {"data.prf.txt", ' ', false, ' '},
+        {"x.gsas", ' ', false, 'e'},
+        {"X.GSS", 'c', false, 'e'},
+        {"x.esd", ' ', false, 'e'},
+        {"x.fxye", ' ', false, 'e'},
+        {"x.gsa", ' ', false, 'e'},
+        {"x.gsas", 'x', true, 'x'},       // not while a switch is in force
+        {"x.raw", ' ', false, ' '},       // shared with other formats: the content decides
+        {"x.fxy", ' ', false, ' '},
     };
     // clang-format on
     for (const auto& c : kCases) {
@@ -82,6 +90,16 @@ TEST(RecogniseFormats, EachFileIsClaimedByItsOwnFormatOnly) {
         {"FullProf columns", testsupport::ReadFileBytes(fixtures / "generated" / "columns.prf"), "p"},
         {"FullProf time of flight", testsupport::ReadFileBytes(fixtures / "real" / "FullProf620_cecual_POLARIS_TOF_head.prf"), ""},
         {"text columns", "# 2theta counts\n10.00 5\n10.02 6\n10.04 7\n", "c"},
+        {"GSAS STD", testsupport::ReadFileBytes(fixtures / "real" / "PBSO4.XRA"), "e"},
+        {"GSAS STD counters", testsupport::ReadFileBytes(fixtures / "real" / "PBSO4.CWN"), "e"},
+        {"GSAS STD .raw", testsupport::ReadFileBytes(fixtures / "real" / "garnet.raw"), "e"},
+        {"GSAS STD long BANK line", testsupport::ReadFileBytes(fixtures / "real" / "NIST660CBI.gsas"), "e"},
+        {"GSAS ESD binary title", testsupport::ReadFileBytes(fixtures / "real" / "LaMnO3_50k.gsas"), "e"},
+        {"GSAS ESD padded BANK line", testsupport::ReadFileBytes(fixtures / "real" / "La7Ca3MnO3_50k.gsas"), "e"},
+        {"GSAS ESD blank title", testsupport::ReadFileBytes(fixtures / "real" / "Er2Ge2O7_op2112_Ge113_2K.gss"), "e"},
+        {"GSAS ESD RIETAN", testsupport::ReadFileBytes(fixtures / "real" / "Tl2223E_RIETAN_BT1.int"), "e"},
+        {"GSAS FXYE", "t\nBANK 1 3 3 CONS 500 10 0 0 FXYE\n500 1 1\n510 2 1\n520 3 1\n", "e"},
+        {"GSAS time of flight", "t\nBANK 1 3 3 SLOG 1000 30000 0.0005 0 FXYE\n1000 1 1\n1001 2 1\n1002 3 1\n", ""},
         {"a note", "a note\nof nothing\n", ""},
         {"nothing", "", ""},
     };
@@ -105,9 +123,10 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     EXPECT_EQ(usage[10], "                -f - fixed count time (plot&data) SR4 ");
     EXPECT_EQ(usage[13], "                -p - FullProf file: *.prf");
     const std::vector<std::string> help = LongHelpLines();
-    ASSERT_EQ(help.size(), 15U);
+    ASSERT_EQ(help.size(), 16U);
     EXPECT_TRUE(std::equal(usage.begin(), usage.end(), help.begin()));
     EXPECT_EQ(help[14], "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye");
+    EXPECT_EQ(help[15], "                -e - GSAS raw data: *.gsas, *.gss, *.esd, *.fxye");
 }
 
 // The real FullProf file of the fixtures, and the offset of line `lineNo` of a text.

@@ -8,6 +8,7 @@
 #include "viewer/core/state.h"
 #include "viewer/input/dbws_plot_reader.h"
 #include "viewer/input/fullprof_reader.h"
+#include "viewer/input/gsas_raw_reader.h"
 #include "viewer/input/gsas_reader.h"
 #include "viewer/input/raw_data_reader.h"
 #include "viewer/input/riet7_plot_reader.h"
@@ -40,6 +41,12 @@ bool IsColumnsExtension(std::string_view /*ext3*/, std::string_view extension,
     return extension == "xy" || extension == "xye";
 }
 
+bool IsGsasRawExtension(std::string_view /*ext3*/, std::string_view extension,
+                        const ExtensionTable& /*table*/) {
+    return extension == "gsas" || extension == "gsa" || extension == "gss" ||
+           extension == "esd" || extension == "fxye";
+}
+
 // A FullProf file of a layout the reader shows; a time-of-flight file is not claimed.
 bool RecogniseFullProf(std::string_view image) {
     const FullProfLayout layout = RecogniseFullProfFile(image);
@@ -47,7 +54,7 @@ bool RecogniseFullProf(std::string_view image) {
 }
 
 // clang-format off
-constexpr std::array<FileFormat, 10> kFormats = {{
+constexpr std::array<FileFormat, 11> kFormats = {{
     {' ', "DBWS plot file", "(any)", "name.bin (curves of the phases and the background)",
      FileSet::CurveFile, false, true, nullptr, 1,
      1, "1. DBWS plot file (PLOTINFO):", "", 0, "",
@@ -88,6 +95,10 @@ constexpr std::array<FileFormat, 10> kFormats = {{
      FileSet::Single, true, false, IsColumnsExtension, 0,
      0, "", "", 0, "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye",
      RecogniseXyFile, ReadXyPattern},
+    {'e', "GSAS raw data file", "gsas, gsa, gss, esd, fxye", "",
+     FileSet::Single, true, false, IsGsasRawExtension, 0,
+     0, "", "", 0, "                -e - GSAS raw data: *.gsas, *.gss, *.esd, *.fxye",
+     RecogniseGsasRawFile, ReadGsasRawFile},
 }};
 // clang-format on
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fixedio/fixedio.h"
+#include "viewer/input/gsas_raw_reader.h"
 #include "viewer/input/plot_data.h"
 #include "viewer/input/raw_data_reader.h"
 
@@ -52,7 +53,11 @@ struct Point {
 
 bool RecogniseXyFile(std::string_view image) {
     // The first number lines: each of the same two or three numbers, the angles rising in one
-    // step. A header of another format (three numbers, then a line of counts) is not this.
+    // step. A header of another format (three numbers, then a line of counts) is not this,
+    // nor GSAS FXY data, whose title and BANK line would pass for column titles.
+    if (HasGsasBankLine(image)) {
+        return false;
+    }
     constexpr int kLinesLooked = 8;
     constexpr int kLinesNeeded = 3;
     constexpr int kTitlesAllowed = 2;
