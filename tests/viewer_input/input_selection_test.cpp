@@ -57,6 +57,10 @@ TEST(FormatOfExtension, TestsInOrderLaterMatchesWin) {
         {"pbso4.run2.prf", ' ', false, 'p'},   // what follows the last "."
         {"PBSO4.CWN.p05", ' ', false, 'g'},
         {"data.prf.txt", ' ', false, ' '},
+        {"BT86_.UXD", ' ', false, 'u'},
+        {"BT86_.UXD", 'x', true, 'x'},    // only when no switch is in force
+        {"BT86.raw", ' ', false, ' '},     // shared with GSAS: the content decides
+        {"a.uxd2", ' ', false, ' '},
     };
     // clang-format on
     for (const auto& c : kCases) {
@@ -82,6 +86,12 @@ TEST(RecogniseFormats, EachFileIsClaimedByItsOwnFormatOnly) {
         {"FullProf columns", testsupport::ReadFileBytes(fixtures / "generated" / "columns.prf"), "p"},
         {"FullProf time of flight", testsupport::ReadFileBytes(fixtures / "real" / "FullProf620_cecual_POLARIS_TOF_head.prf"), ""},
         {"text columns", "# 2theta counts\n10.00 5\n10.02 6\n10.04 7\n", "c"},
+        {"Bruker RAW BT86", testsupport::ReadFileBytes(fixtures / "real" / "BT86.raw"), "b"},
+        {"Bruker RAW Cu3Au", testsupport::ReadFileBytes(fixtures / "real" / "Cu3Au-1.raw"), "b"},
+        {"Bruker RAW format1", testsupport::ReadFileBytes(fixtures / "real" / "format1.raw"), "b"},
+        {"Bruker RAW version 4", "RAW4.00" + std::string(100, '\0'), "b"},
+        {"a note on RAW", "RAW data of the run\nRAW files are binary\n", ""},
+        {"Bruker UXD", testsupport::ReadFileBytes(fixtures / "real" / "BT86_.UXD"), "u"},
         {"a note", "a note\nof nothing\n", ""},
         {"nothing", "", ""},
     };
@@ -105,9 +115,11 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     EXPECT_EQ(usage[10], "                -f - fixed count time (plot&data) SR4 ");
     EXPECT_EQ(usage[13], "                -p - FullProf file: *.prf");
     const std::vector<std::string> help = LongHelpLines();
-    ASSERT_EQ(help.size(), 15U);
+    ASSERT_EQ(help.size(), 17U);
     EXPECT_TRUE(std::equal(usage.begin(), usage.end(), help.begin()));
     EXPECT_EQ(help[14], "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye");
+    EXPECT_EQ(help[15], "                -b - Bruker RAW file (versions 1-3): *.raw");
+    EXPECT_EQ(help[16], "                -u - Bruker UXD file: *.uxd");
 }
 
 // The real FullProf file of the fixtures, and the offset of line `lineNo` of a text.
