@@ -203,6 +203,12 @@ TEST(BrukerRawReader, DamagedFilesGiveAStatusThatSaysWhy) {
         image.replace(at, 4, patch.Bytes());
         return image;
     };
+    const auto withF64 = [](std::string image, std::size_t at, double v) {
+        testing::RawImage patch;
+        patch.F64(0, v);
+        image.replace(at, 8, patch.Bytes());
+        return image;
+    };
     const std::string v4 = "RAW4.00" + std::string(2000, '\0');
     const std::vector<float> counts20(20, 1.0F);
     // clang-format off
@@ -220,6 +226,9 @@ TEST(BrukerRawReader, DamagedFilesGiveAStatusThatSaysWhy) {
         {"version 1 cut",           RawV1(two).substr(0, 160),           ReadCode::Truncated, "range 1"},
         {"version 2 header length", RawV2({{1, 1, counts20}}, 20),       ReadCode::BadField,  "header of 20"},
         {"step not positive",       RawV2({{10.0F, 0.0F, {1, 2}}}),      ReadCode::BadField,  "grid"},
+        // A step of a double that is 0 as a single, or too small to move 2-theta in one.
+        {"step below singles",      withF64(v3, 712 + 176, 5e-324),      ReadCode::BadField,  "grid"},
+        {"step lost beside start",  withF64(v3, 712 + 176, 1e-9),        ReadCode::BadField,  "grid"},
     };
     // clang-format on
     for (const auto& c : kCases) {

@@ -93,15 +93,20 @@ void SetWavelengths(const FileWavelengths& w, PlotData& out) {
     out.hasWavelengths = true;
 }
 
-// The grid of the range shown: at least two steps, rising, within what the drawing maps.
+// The grid of the range shown: at least two steps, rising, within what the drawing maps. The
+// plot keeps it in singles, where a step of a double may vanish or be lost beside the start.
 ReadStatus CheckGrid(const Range& range, int lineNo) {
     if (range.count < 2) {
         return ReadFailure(ReadCode::BadField, lineNo, "range 1 has fewer than two steps");
     }
     const int lastPoint =
         static_cast<int>(std::min<std::size_t>(range.count - 1, kMaxPatternPoints - 1));
-    if (!std::isfinite(range.start) || !std::isfinite(range.step) ||
-        !GridIsUsable(range.start, range.step, lastPoint)) {
+    const bool isFinite = std::isfinite(range.start) && std::isfinite(range.step) &&
+                          std::abs(range.start) < 1.0e30 && std::abs(range.step) < 1.0e30;
+    const auto start = static_cast<float>(isFinite ? range.start : 0.0);
+    const auto step = static_cast<float>(isFinite ? range.step : 0.0);
+    if (!isFinite || !GridIsUsable(start, step, lastPoint) ||
+        !(start + step * static_cast<float>(lastPoint) > start)) {
         return ReadFailure(ReadCode::BadField, lineNo,
                            "range 1 has no usable 2-theta grid (start " +
                                std::to_string(range.start) + ", step " +
