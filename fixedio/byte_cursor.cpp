@@ -71,6 +71,18 @@ bool ByteCursor::ReadF32(float& value) {
     return true;
 }
 
+bool ByteCursor::ReadF64(double& value) {
+    if (Remaining() < 8) {
+        return false;
+    }
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    (void)ReadU32(low);
+    (void)ReadU32(high);
+    value = std::bit_cast<double>((static_cast<std::uint64_t>(high) << 32U) | low);  // NOLINT
+    return true;
+}
+
 bool ByteCursor::ReadBytes(std::size_t count, std::string_view& value) {
     if (count > Remaining()) {
         return false;

@@ -1,6 +1,6 @@
 #pragma once
-// A bounded cursor over the bytes of a binary file: little-endian integers and IEEE singles,
-// decoded byte by byte so the result is the same on every host. A read past the end fails,
+// A bounded cursor over the bytes of a binary file: little-endian integers and IEEE singles and
+// doubles, decoded byte by byte so the result is the same on every host. A read past the end fails,
 // leaves the cursor where it was and reports the offset it needed.
 
 #include <cstddef>
@@ -23,6 +23,7 @@ public:
     [[nodiscard]] bool ReadU32(std::uint32_t& value);
     [[nodiscard]] bool ReadI32(std::int32_t& value);
     [[nodiscard]] bool ReadF32(float& value);
+    [[nodiscard]] bool ReadF64(double& value);
     // `count` raw bytes as a view into the image.
     [[nodiscard]] bool ReadBytes(std::size_t count, std::string_view& value);
     [[nodiscard]] bool Skip(std::size_t count);

@@ -39,6 +39,20 @@ TEST(ByteCursor, DecodesLittleEndianWhateverTheHost) {
     EXPECT_TRUE(in.AtEnd());
 }
 
+TEST(ByteCursor, DecodesLittleEndianDoubles) {
+    // 1.5406 (0x3FF8A64C2F837B4A), then 7 bytes: too few for another
+    const std::string image =
+        Bytes({0x4A, 0x7B, 0x83, 0x2F, 0x4C, 0xA6, 0xF8, 0x3F, 0, 0, 0, 0, 0, 0xF8, 0x3F});
+    ByteCursor in(image);
+    double d = 0.0;
+    ASSERT_TRUE(in.ReadF64(d));
+    EXPECT_EQ(d, 1.5406);
+    d = 7.0;
+    EXPECT_FALSE(in.ReadF64(d));
+    EXPECT_EQ(d, 7.0);
+    EXPECT_EQ(in.Offset(), 8U);
+}
+
 TEST(ByteCursor, ReadPastTheEndFailsWithoutMovingOrWriting) {
     const std::string image = Bytes({1, 2, 3});
     ByteCursor in(image);

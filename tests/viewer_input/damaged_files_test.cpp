@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/viewer_input/bruker_raw_images.h"
 #include "tests/viewer_input/reader_test_support.h"
+#include "viewer/input/bruker_raw_reader.h"
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_raw_reader.h"
 #include "viewer/input/gsas_reader.h"
@@ -35,6 +37,7 @@ struct Reader {
 std::vector<Reader> Readers() {
     const std::string sr4Plot = Fixture("generated/sr4f.plt");
     const std::string gsasRefl = Fixture("generated/x.r01");
+    const std::string uxd = Fixture("real/BT86_.UXD");
     return {
         {"raw x", "   10.00    0.02   10.40\n      1       2       3\n    4 5\n",
          [](std::string_view image, Reading& r) {
@@ -93,6 +96,26 @@ std::vector<Reader> Readers() {
          "BANK 2 1 1 CONS 500 10 0 0 FXY\n500 1\n",
          [](std::string_view image, Reading& r) {
              return r.Run(ReadGsasRawFile, testing::Image(image, 'e'));
+          }},
+        {"bruker raw 3", Fixture("real/format1.raw"),
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadBrukerRawFile, testing::Image(image, 'b'));
+         },
+         true},
+        {"bruker raw 2", testing::RawV2({{10.0F, 0.5F, {1, 2, 3}}, {20.0F, 1.0F, {4, 5}}}, 52),
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadBrukerRawFile, testing::Image(image, 'b'), 2);
+         },
+         true},
+        {"bruker raw 1",
+         testing::RawV1({{10.0F, 0.5F, {1, 2, 3}}, {20.0F, 1.0F, {4, 5}}}, 1.54F, 1.544F, true),
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadBrukerRawFile, testing::Image(image, 'b'));
+         },
+         true},
+        {"uxd", uxd.substr(0, uxd.find('\n', 2000) + 1) + "_2THETA=50\n_COUNTS\n1 2 3\n",
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadUxdFile, testing::Image(image, 'u'), 3);
          }},
     };
 }

@@ -65,6 +65,10 @@ TEST(FormatOfExtension, TestsInOrderLaterMatchesWin) {
         {"x.gsas", 'x', true, 'x'},       // not while a switch is in force
         {"x.raw", ' ', false, ' '},       // shared with other formats: the content decides
         {"x.fxy", ' ', false, ' '},
+        {"BT86_.UXD", ' ', false, 'u'},
+        {"BT86_.UXD", 'x', true, 'x'},    // only when no switch is in force
+        {"BT86.raw", ' ', false, ' '},     // shared with GSAS: the content decides
+        {"a.uxd2", ' ', false, ' '},
     };
     // clang-format on
     for (const auto& c : kCases) {
@@ -100,6 +104,12 @@ TEST(RecogniseFormats, EachFileIsClaimedByItsOwnFormatOnly) {
         {"GSAS ESD RIETAN", testsupport::ReadFileBytes(fixtures / "real" / "Tl2223E_RIETAN_BT1.int"), "e"},
         {"GSAS FXYE", "t\nBANK 1 3 3 CONS 500 10 0 0 FXYE\n500 1 1\n510 2 1\n520 3 1\n", "e"},
         {"GSAS time of flight", "t\nBANK 1 3 3 SLOG 1000 30000 0.0005 0 FXYE\n1000 1 1\n1001 2 1\n1002 3 1\n", ""},
+        {"Bruker RAW BT86", testsupport::ReadFileBytes(fixtures / "real" / "BT86.raw"), "b"},
+        {"Bruker RAW Cu3Au", testsupport::ReadFileBytes(fixtures / "real" / "Cu3Au-1.raw"), "b"},
+        {"Bruker RAW format1", testsupport::ReadFileBytes(fixtures / "real" / "format1.raw"), "b"},
+        {"Bruker RAW version 4", "RAW4.00" + std::string(100, '\0'), "b"},
+        {"a note on RAW", "RAW data of the run\nRAW files are binary\n", ""},
+        {"Bruker UXD", testsupport::ReadFileBytes(fixtures / "real" / "BT86_.UXD"), "u"},
         {"a note", "a note\nof nothing\n", ""},
         {"nothing", "", ""},
     };
@@ -123,10 +133,12 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     EXPECT_EQ(usage[10], "                -f - fixed count time (plot&data) SR4 ");
     EXPECT_EQ(usage[13], "                -p - FullProf file: *.prf");
     const std::vector<std::string> help = LongHelpLines();
-    ASSERT_EQ(help.size(), 16U);
+    ASSERT_EQ(help.size(), 18U);
     EXPECT_TRUE(std::equal(usage.begin(), usage.end(), help.begin()));
     EXPECT_EQ(help[14], "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye");
     EXPECT_EQ(help[15], "                -e - GSAS raw data: *.gsas, *.gss, *.esd, *.fxye");
+    EXPECT_EQ(help[16], "                -b - Bruker RAW file (versions 1-3): *.raw");
+    EXPECT_EQ(help[17], "                -u - Bruker UXD file: *.uxd");
 }
 
 // The real FullProf file of the fixtures, and the offset of line `lineNo` of a text.

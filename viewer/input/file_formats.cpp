@@ -6,6 +6,7 @@
 
 #include "platform/dos_files.h"
 #include "viewer/core/state.h"
+#include "viewer/input/bruker_raw_reader.h"
 #include "viewer/input/dbws_plot_reader.h"
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_raw_reader.h"
@@ -47,6 +48,11 @@ bool IsGsasRawExtension(std::string_view /*ext3*/, std::string_view extension,
            extension == "esd" || extension == "fxye";
 }
 
+bool IsUxdExtension(std::string_view /*ext3*/, std::string_view extension,
+                    const ExtensionTable& /*table*/) {
+    return extension == "uxd";
+}
+
 // A FullProf file of a layout the reader shows; a time-of-flight file is not claimed.
 bool RecogniseFullProf(std::string_view image) {
     const FullProfLayout layout = RecogniseFullProfFile(image);
@@ -54,7 +60,7 @@ bool RecogniseFullProf(std::string_view image) {
 }
 
 // clang-format off
-constexpr std::array<FileFormat, 11> kFormats = {{
+constexpr std::array<FileFormat, 13> kFormats = {{
     {' ', "DBWS plot file", "(any)", "name.bin (curves of the phases and the background)",
      FileSet::CurveFile, false, true, nullptr, 1,
      1, "1. DBWS plot file (PLOTINFO):", "", 0, "",
@@ -99,6 +105,15 @@ constexpr std::array<FileFormat, 11> kFormats = {{
      FileSet::Single, true, false, IsGsasRawExtension, 0,
      0, "", "", 0, "                -e - GSAS raw data: *.gsas, *.gss, *.esd, *.fxye",
      RecogniseGsasRawFile, ReadGsasRawFile},
+    // ".raw" is also the GSAS raw files' extension: the RAW mark alone tells a Bruker file.
+    {'b', "Bruker RAW file", "raw", "",
+     FileSet::Single, true, false, nullptr, 0,
+     0, "", "", 0, "                -b - Bruker RAW file (versions 1-3): *.raw",
+     RecogniseBrukerRawFile, ReadBrukerRawFile},
+    {'u', "Bruker UXD file", "uxd", "",
+     FileSet::Single, true, false, IsUxdExtension, 0,
+     0, "", "", 0, "                -u - Bruker UXD file: *.uxd",
+     RecogniseUxdFile, ReadUxdFile},
 }};
 // clang-format on
 

@@ -217,19 +217,6 @@ ReadStatus ReadRecords(
     return status.code == ReadCode::TooShort ? ReadStatus{} : status;
 }
 
-// Half a unit of the last decimal written in a number item ("1000.25" gives 0.005).
-double HalfLastDecimal(std::string_view item) {
-    const std::size_t point = item.find('.');
-    if (point == std::string_view::npos) {
-        return 0.5;
-    }
-    std::size_t decimals = 0;
-    for (std::size_t i = point + 1; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i) {
-        ++decimals;
-    }
-    return 0.5 * std::pow(10.0, -static_cast<double>(std::min<std::size_t>(decimals, 12)));
-}
-
 struct XyGrid {
     double start = 0.0;  // centidegrees
     double step = 0.0;

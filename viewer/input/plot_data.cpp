@@ -39,6 +39,13 @@ void CopyReflections(const PlotData& data, ViewerState& state) {
     CopyFirst(data.refIntensity.normalized, count, state.refIntensity.normalized);
 }
 
+void SetFileWavelengths(const PlotData& data, ViewerState& state) {
+    if (data.hasWavelengths) {
+        state.scan.wavelength = data.scan.wavelength;
+        state.input.anodeSymbol.Assign("  ");
+    }
+}
+
 void ReplaceDataSet(const PlotData& data, ViewerState& state) {
     const auto points =
         static_cast<std::size_t>(std::clamp<int>(data.scan.lastPoint, 0, kMaxPatternPoints - 1)) + 1;
@@ -52,10 +59,7 @@ void ReplaceDataSet(const PlotData& data, ViewerState& state) {
     if (data.hasTitle) {
         state.scan.plotTitle = data.scan.plotTitle;
     }
-    if (data.hasWavelengths) {
-        state.scan.wavelength = data.scan.wavelength;
-        state.input.anodeSymbol.Assign("  ");
-    }
+    SetFileWavelengths(data, state);
     CopyReflections(data, state);
     state.reading.reflectionCount = data.reflectionCount;
     state.full.fullStart = data.full.fullStart;
@@ -117,6 +121,11 @@ void ApplyPlotData(const PlotData& data, int plotNo, ViewerState& state) {
             return;
         case DataKind::RawPattern:
             StoreRawPlot(data.raw, data.pattern.yObs, plotNo, state);
+            // The first pattern sets the radiation its file names; the patterns shown with it
+            // are read at the radiation in use.
+            if (plotNo == 1) {
+                SetFileWavelengths(data, state);
+            }
             return;
     }
 }

@@ -87,7 +87,8 @@ using ReadFunction = fixedio::ReadStatus (*)(const InputFile& file,
 
 // Puts a successful read in place: a refinement plot or a measured data set replaces the data
 // set shown; a raw pattern becomes raw plot `plotNo` (1..4) and widens the full range, the
-// other plots staying as they are. Plot counts and names are the caller's.
+// other plots staying as they are. The file's wavelengths (hasWavelengths) replace the
+// radiation's, except for raw plots 2-4. Plot counts and names are the caller's.
 void ApplyPlotData(const PlotData& data, int plotNo, ViewerState& state);
 
 // Runs `read` on `file` with the preferences of `state` and puts what it read in place when it

@@ -1,5 +1,6 @@
 #include "viewer/input/reader_support.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fixedio/fixedio.h"
@@ -122,6 +123,18 @@ bool ItemValue(std::string_view item, double& value) {
     }
     value = v;
     return true;
+}
+
+double HalfLastDecimal(std::string_view item) {
+    const std::size_t point = item.find('.');
+    if (point == std::string_view::npos) {
+        return 0.5;
+    }
+    std::size_t decimals = 0;
+    for (std::size_t i = point + 1; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i) {
+        ++decimals;
+    }
+    return 0.5 * std::pow(10.0, -static_cast<double>(std::min<std::size_t>(decimals, 12)));
 }
 
 float FiniteOrZero(float value) {

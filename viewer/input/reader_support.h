@@ -57,6 +57,10 @@ void SplitItems(std::string_view line, std::vector<std::string_view>& items);
 // that are not finite.
 bool ItemValue(std::string_view item, double& value);
 
+// Half a unit of the last decimal written in a number item ("10.125" gives 0.0005): how far a
+// written value may lie from the value it stands for.
+double HalfLastDecimal(std::string_view item);
+
 // 32-bit singles from binary files may be NaN or infinite; such a value is drawn as 0.
 float FiniteOrZero(float value);
 

@@ -29,19 +29,6 @@ bool IsCommentOrBlank(std::string_view line) {
     return first == std::string_view::npos || line[first] == '#';
 }
 
-// Half a unit of the last decimal written in a number item ("10.125" gives 0.0005).
-double HalfLastDecimal(std::string_view item) {
-    const std::size_t point = item.find('.');
-    if (point == std::string_view::npos) {
-        return 0.5;
-    }
-    std::size_t decimals = 0;
-    for (std::size_t i = point + 1; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i) {
-        ++decimals;
-    }
-    return 0.5 * std::pow(10.0, -static_cast<double>(std::min<std::size_t>(decimals, 12)));
-}
-
 struct Point {
     double twoTheta = 0.0;
     double halfUnit = 0.0;
