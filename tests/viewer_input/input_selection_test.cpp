@@ -189,10 +189,12 @@ TEST_F(ReadDataFileTest, SwitchStaysInForceForLaterRawFiles) {
 
 TEST_F(ReadDataFileTest, ExtensionThenSwitchChooseEachFilesLayout) {
     state->extensions.Entry(2).Assign("dat");
-    const std::string neutron = Write("b.dat", "   10.00    1.00   11.00\n 1   7 1   8\n");
+    // Two multi-counter values (2X,F6.0 each): counter 1 with 7 counts, counter 1 with 8.
+    const std::string neutron = Write("b.dat", "   10.00    1.00   11.00\n 1     7 1     8\n");
     Run({Raw("a.dat", 5), "-n", neutron});
     EXPECT_EQ(state->main.plotCount, 2);
     EXPECT_EQ(state->pattern.yObs[0], 5.0F);
+    EXPECT_EQ(state->pattern.yCalc[0], 7.0F);
     EXPECT_EQ(state->pattern.yCalc[1], 8.0F);
 }
 
@@ -424,7 +426,25 @@ TEST(ReadDataFileUsage, HelpSwitchesPrintTheUsageAndEndInTextMode) {
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(status, 0);
         EXPECT_EQ(headless.pc->video.Mode(), platform::VideoMode::Text);
-        EXPECT_NE(out.find("Usage: torvik [plotinfo]"), std::string::npos) << out;
+        // The usage text as the classic program printed it, line by line (the echo of the
+        // screen drops trailing blanks), and nothing after it.
+        const std::string usage =
+            "\n"
+            "Usage: torvik [plotinfo]\n"
+            "       torvik [switch] plotdata\n"
+            "       torvik [switch] rawdata [[switch] rawdata] ...\n"
+            "\n"
+            "File format depends on user-defined file extension or on following switches:\n"
+            "                -x - X-ray raw data file DBWS\n"
+            "                -n - neutron raw data file DBWS\n"
+            "                -r - plot file RIET7/LHPM\n"
+            "                -v - variable count time (plot&data) SR4\n"
+            "                -f - fixed count time (plot&data) SR4\n"
+            "                -s - neutron data (plot&data) SR4\n"
+            "                -g - GSAS files: *.p?? & *.r??\n"
+            "                -p - FullProf file: *.prf\n";
+        ASSERT_GE(out.size(), usage.size()) << out;
+        EXPECT_EQ(out.substr(out.size() - usage.size()), usage) << out;
     }
 }
 
