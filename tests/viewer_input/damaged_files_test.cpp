@@ -18,6 +18,7 @@
 #include "viewer/input/raw_data_reader.h"
 #include "viewer/input/riet7_plot_reader.h"
 #include "viewer/input/sr4_reader.h"
+#include "viewer/input/xrdml_reader.h"
 #include "viewer/input/xy_reader.h"
 
 namespace viewer {
@@ -38,6 +39,7 @@ std::vector<Reader> Readers() {
     const std::string sr4Plot = Fixture("generated/sr4f.plt");
     const std::string gsasRefl = Fixture("generated/x.r01");
     const std::string uxd = Fixture("real/BT86_.UXD");
+    const std::string xrdml = Fixture("real/empyrean.xrdml");
     return {
         {"raw x", "   10.00    0.02   10.40\n      1       2       3\n    4 5\n",
          [](std::string_view image, Reading& r) {
@@ -116,6 +118,10 @@ std::vector<Reader> Readers() {
         {"uxd", uxd.substr(0, uxd.find('\n', 2000) + 1) + "_2THETA=50\n_COUNTS\n1 2 3\n",
          [](std::string_view image, Reading& r) {
              return r.Run(ReadUxdFile, testing::Image(image, 'u'), 3);
+         }},
+        {"xrdml", xrdml,
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadXrdmlFile, testing::Image(image, 'm'));
          }},
     };
 }

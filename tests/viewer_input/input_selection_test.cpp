@@ -69,6 +69,9 @@ TEST(FormatOfExtension, TestsInOrderLaterMatchesWin) {
         {"BT86_.UXD", 'x', true, 'x'},    // only when no switch is in force
         {"BT86.raw", ' ', false, ' '},     // shared with GSAS: the content decides
         {"a.uxd2", ' ', false, ' '},
+        {"scan.XRDML", ' ', false, 'm'},
+        {"scan.xrdml", 'x', true, 'x'},   // only when no switch is in force
+        {"scan.xrd", ' ', false, ' '},    // the whole extension
     };
     // clang-format on
     for (const auto& c : kCases) {
@@ -110,6 +113,9 @@ TEST(RecogniseFormats, EachFileIsClaimedByItsOwnFormatOnly) {
         {"Bruker RAW version 4", "RAW4.00" + std::string(100, '\0'), "b"},
         {"a note on RAW", "RAW data of the run\nRAW files are binary\n", ""},
         {"Bruker UXD", testsupport::ReadFileBytes(fixtures / "real" / "BT86_.UXD"), "u"},
+        {"XRDML 1.5", testsupport::ReadFileBytes(fixtures / "real" / "empyrean.xrdml"), "m"},
+        {"XRDML 2.1 without declaration", testsupport::ReadFileBytes(fixtures / "real" / "examples.xrdml"), "m"},
+        {"other XML", "<?xml version=\"1.0\"?>\n<xrdMeasurement/>\n", ""},
         {"a note", "a note\nof nothing\n", ""},
         {"nothing", "", ""},
     };
@@ -133,12 +139,13 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     EXPECT_EQ(usage[10], "                -f - fixed count time (plot&data) SR4 ");
     EXPECT_EQ(usage[13], "                -p - FullProf file: *.prf");
     const std::vector<std::string> help = LongHelpLines();
-    ASSERT_EQ(help.size(), 18U);
+    ASSERT_EQ(help.size(), 19U);
     EXPECT_TRUE(std::equal(usage.begin(), usage.end(), help.begin()));
     EXPECT_EQ(help[14], "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye");
     EXPECT_EQ(help[15], "                -e - GSAS raw data: *.gsas, *.gss, *.esd, *.fxye");
     EXPECT_EQ(help[16], "                -b - Bruker RAW file (versions 1-3): *.raw");
     EXPECT_EQ(help[17], "                -u - Bruker UXD file: *.uxd");
+    EXPECT_EQ(help[18], "                -m - XRDML file: *.xrdml");
 }
 
 // The real FullProf file of the fixtures, and the offset of line `lineNo` of a text.

@@ -14,6 +14,7 @@
 #include "viewer/input/raw_data_reader.h"
 #include "viewer/input/riet7_plot_reader.h"
 #include "viewer/input/sr4_reader.h"
+#include "viewer/input/xrdml_reader.h"
 #include "viewer/input/xy_reader.h"
 
 namespace viewer {
@@ -53,6 +54,11 @@ bool IsUxdExtension(std::string_view /*ext3*/, std::string_view extension,
     return extension == "uxd";
 }
 
+bool IsXrdmlExtension(std::string_view /*ext3*/, std::string_view extension,
+                      const ExtensionTable& /*table*/) {
+    return extension == "xrdml";
+}
+
 // A FullProf file of a layout the reader shows; a time-of-flight file is not claimed.
 bool RecogniseFullProf(std::string_view image) {
     const FullProfLayout layout = RecogniseFullProfFile(image);
@@ -60,7 +66,7 @@ bool RecogniseFullProf(std::string_view image) {
 }
 
 // clang-format off
-constexpr std::array<FileFormat, 13> kFormats = {{
+constexpr std::array<FileFormat, 14> kFormats = {{
     {' ', "DBWS plot file", "(any)", "name.bin (curves of the phases and the background)",
      FileSet::CurveFile, false, true, nullptr, 1,
      1, "1. DBWS plot file (PLOTINFO):", "", 0, "",
@@ -114,6 +120,10 @@ constexpr std::array<FileFormat, 13> kFormats = {{
      FileSet::Single, true, false, IsUxdExtension, 0,
      0, "", "", 0, "                -u - Bruker UXD file: *.uxd",
      RecogniseUxdFile, ReadUxdFile},
+    {'m', "XRDML file", "xrdml", "",
+     FileSet::Single, true, false, IsXrdmlExtension, 0,
+     0, "", "", 0, "                -m - XRDML file: *.xrdml",
+     RecogniseXrdmlFile, ReadXrdmlFile},
 }};
 // clang-format on
 
