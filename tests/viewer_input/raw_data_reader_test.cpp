@@ -168,5 +168,20 @@ TEST(XyReader, RefusesUnevenStepsNamingTheFirstUnevenPoint) {
             .IsOk());
 }
 
+// Angles whose steps a double holds but a single does not ("14.-97" is 14e-97, Fortran's
+// exponent without its letter): refused, not shown as a grid of no width. The first is the
+// fuzzer's input that found it.
+TEST(XyReader, RefusesAStepTooFineForTheGrid) {
+    const std::string found("\t\n\xff" "4.5d\x92Mttp:/ww.\n43.-977\t4.60\t31206\n14.-97\t73\t74.");
+    for (const std::string& image :
+         {found, std::string("0 1\n1e-40 2\n2e-40 3\n"), std::string("1000 1\n1000.00001 2\n")}) {
+        SCOPED_TRACE(image);
+        Reading r;
+        r.status = r.Run(ReadXyPattern, testing::Image(image), 1);
+        EXPECT_EQ(r.status.code, fixedio::ReadCode::BadField);
+        EXPECT_EQ(r.state->plots.PlotStep(1), 0.0F);  // nothing put in place
+    }
+}
+
 }  // namespace
 }  // namespace viewer

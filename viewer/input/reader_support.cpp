@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "fixedio/fixedio.h"
 #include "viewer/input/plot_data.h"
@@ -150,7 +151,16 @@ int GridIndex(double quotient) {
 bool GridIsUsable(double start, double step, int lastPoint) {
     constexpr double kLimit = 1.0e6;
     const double end = start + static_cast<double>(lastPoint) * step;
-    return step > 0.0 && std::abs(start) <= kLimit && std::abs(end) <= kLimit && lastPoint >= 0;
+    if (!(step > 0.0 && step <= kLimit && std::abs(start) <= kLimit && std::abs(end) <= kLimit &&
+          lastPoint >= 0)) {
+        return false;
+    }
+    // The plot keeps its grid in singles: a step too fine for them would vanish, or leave every
+    // point at the start.
+    const auto singleStart = static_cast<float>(start);
+    const auto singleStep = static_cast<float>(step);
+    return singleStep >= std::numeric_limits<float>::min() &&
+           (lastPoint == 0 || singleStart + singleStep * static_cast<float>(lastPoint) > singleStart);
 }
 
 int ClampedTrunc(double value) {

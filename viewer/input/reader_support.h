@@ -69,8 +69,9 @@ float FiniteOrZero(float value);
 // single precision) counts as that number, so the last point of a grid is not lost.
 int GridIndex(double quotient);
 
-// True when a grid of lastPoint + 1 points from `start` in steps of `step` rises and stays
-// within +-1e6 (degrees, or microseconds of a time-of-flight axis): a grid the drawing can map.
+// True when a grid of lastPoint + 1 points from `start` in steps of `step` rises, stays
+// within +-1e6 (degrees, or microseconds of a time-of-flight axis) and keeps its step in
+// single precision: a grid the drawing can map.
 bool GridIsUsable(double start, double step, int lastPoint);
 
 // The whole part of `value` (truncated towards zero) as an int, held within +-1e8 so that an
