@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos_files.h"
 #include "viewer/core/state.h"
 #include "viewer/input/bruker_raw_reader.h"
 #include "viewer/input/dbws_plot_reader.h"
@@ -145,9 +144,7 @@ char Lower(char c) {
 // What follows the last "." of the last path component, when there is a "." after its first
 // character (DOS names have one "."; "pbso4.run2.prf" is a FullProf file).
 std::optional<std::string_view> ExtensionPart(std::string_view fileName) {
-    const std::size_t slash = fileName.find_last_of(platform::DosFiles::Separator());
-    const std::string_view name =
-        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::string_view name = LastPathComponent(fileName);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) {
         return std::nullopt;

@@ -37,11 +37,6 @@ bool IsSwitch(std::string_view arg) {
     return !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && arg.size() == 2));
 }
 
-std::string_view LastComponent(std::string_view name) {
-    const std::size_t slash = name.find_last_of(platform::DosFiles::Separator());
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 // Far above any plot file of the viewer's capacity; a larger file is refused before it is
 // read into memory.
 constexpr std::uintmax_t kMaxInputBytes = 64U * 1024U * 1024U;
@@ -225,7 +220,7 @@ PlotRead ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& fo
                                            : BaseName(name) + ".dat";
             reading.messages.push_back(FullPath(name) + ": file reading error: " +
                                        std::string(format.name) + " need " +
-                                       std::string(LastComponent(wanted)) + ", which is not there");
+                                       std::string(LastPathComponent(wanted)) + ", which is not there");
         } else {
             fixedio::ReadStatus status;
             status.detail = "the file cannot be read";
@@ -246,7 +241,7 @@ PlotRead ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& fo
     }
     ApplyPlotData(*data, 1, state);
     if (data->kind == DataKind::MeasuredSet) {
-        state.plots.PlotFileName(1).Assign(LastComponent(found.name));
+        state.plots.PlotFileName(1).Assign(LastPathComponent(found.name));
         reading.currentPlot = 1;
     }
     if (!found.rereadName.empty()) {
@@ -292,7 +287,7 @@ bool ReadRawFile(platform::Pc& pc, ViewerState& state, const FileFormat& format)
         return false;
     }
     ApplyPlotData(*data, reading.currentPlot, state);
-    state.plots.PlotFileName(reading.currentPlot).Assign(LastComponent(name));
+    state.plots.PlotFileName(reading.currentPlot).Assign(LastPathComponent(name));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "fixedio/fixedio.h"
+#include "platform/dos_files.h"
 #include "viewer/input/plot_data.h"
 
 namespace viewer {
@@ -57,7 +58,7 @@ std::string TotalReportLine(int count) {
 namespace {
 
 std::size_t NameStart(std::string_view fileName) {
-    const std::size_t slash = fileName.find_last_of('/');
+    const std::size_t slash = fileName.find_last_of(platform::DosFiles::Separator());
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
@@ -69,6 +70,10 @@ std::size_t ExtensionDot(std::string_view fileName) {
 }
 
 }  // namespace
+
+std::string_view LastPathComponent(std::string_view fileName) {
+    return fileName.substr(NameStart(fileName));
+}
 
 std::string BaseName(std::string_view fileName) {
     return std::string(fileName.substr(0, ExtensionDot(fileName)));

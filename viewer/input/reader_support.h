@@ -43,6 +43,9 @@ std::string TotalReportLine(int count);
 // align every number so; text that only happens to read under blanks-ignored rules does not.
 bool FieldsAreRightAligned(std::string_view line, std::initializer_list<int> widths);
 
+// The last path component of a file name: the name without its folder.
+std::string_view LastPathComponent(std::string_view fileName);
+
 // A file name's part before the last "." of its last path component, the one before its
 // extension (the whole name when that component has no "."); a directory part is kept.
 std::string BaseName(std::string_view fileName);
