@@ -1,6 +1,7 @@
 #include "viewer/input/plot_data.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 
 namespace viewer {
@@ -80,6 +81,16 @@ void SetRefinementGrid(float start, float step, int lastPoint, PlotData& out) {
     out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
     out.full.fullStart = start;
     out.full.fullEnd = start + static_cast<float>(lastPoint) * step;
+}
+
+void PlotData::ResizePoints(int points) {
+    assert(points >= 0 && points <= kMaxPatternPoints);
+    (void)points;
+}
+
+void PlotData::ResizeReflections(int count) {
+    assert(count >= 0 && count <= kMaxReflections);
+    (void)count;
 }
 
 ReaderSettings SettingsOf(const ViewerState& state) {

@@ -21,6 +21,10 @@ struct ReaderSettings {
     // The wavelengths in use (ScanInfo order), to pair the K-alpha lines of a reflection list
     // that has no line codes.
     std::array<float, kWavelengthCount> wavelength{};
+    // How many points of a pattern and how many reflections a read keeps; a file that holds
+    // more is cut there, with the warning line and pointsInFile/reflectionsInFile set.
+    int maxPoints = kMaxPatternPoints;
+    int maxReflections = kMaxReflections;
 };
 
 ReaderSettings SettingsOf(const ViewerState& state);
@@ -73,6 +77,14 @@ struct PlotData {
     bool hasTitle = false;
     // The file gives its own wavelengths instead of an anode: the anode symbol becomes blank.
     bool hasWavelengths = false;
+    // What the file holds when the read kept less (0 when it kept all).
+    long pointsInFile = 0;
+    long reflectionsInFile = 0;
+
+    // Room for `points` values in each curve and for `count` reflections; a reader calls them
+    // before it stores values at those indices.
+    void ResizePoints(int points);
+    void ResizeReflections(int count);
 };
 
 // The equally spaced grid of a refinement plot from `start` in steps of `step` over points
