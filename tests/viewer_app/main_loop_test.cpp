@@ -107,7 +107,7 @@ TEST_F(LoadStatisticsTest, RawPlotsAllCountForTheMaximum) {
     state->plots.PlotLastPoint(1) = 2;
     state->plots.PlotLastPoint(2) = 2;
     state->plots.PlotLastPoint(3) = 1;
-    state->pattern.yObs = {};
+    std::fill(state->pattern.yObs.begin(), state->pattern.yObs.end(), 0.0F);
     state->pattern.yObs[1] = 50.0F;
     state->pattern.yObs[3] = 9000.0F;  // beyond plot 1's last point
     state->pattern.yCalc[2] = 70.0F;
@@ -121,9 +121,9 @@ TEST_F(LoadStatisticsTest, RawPlotsAllCountForTheMaximum) {
 
 TEST_F(LoadStatisticsTest, FullPatternOf9600Points) {
     state->scan.lastPoint = kMaxPatternPoints - 1;
-    state->pattern.yObs.fill(5.0F);
-    state->pattern.yCalc.fill(5.0F);
-    state->pattern.yDiff.fill(0.0F);
+    std::fill(state->pattern.yObs.begin(), state->pattern.yObs.end(), 5.0F);
+    std::fill(state->pattern.yCalc.begin(), state->pattern.yCalc.end(), 5.0F);
+    std::fill(state->pattern.yDiff.begin(), state->pattern.yDiff.end(), 0.0F);
     state->pattern.yObs[kMaxPatternPoints - 1] = 77.0F;
     LoadStatistics(*h.pc, *state);
     EXPECT_FLOAT_EQ(state->scan.yMaxAll, 77.0F);

@@ -40,7 +40,7 @@ void AddReflection(ViewerState& state,
     list.RefH(refNo) = static_cast<std::int16_t>(h);
     list.RefK(refNo) = static_cast<std::int16_t>(k);
     list.RefL(refNo) = static_cast<std::int16_t>(l);
-    state.refIntensity.normalized[ReflectionList::RefIndex(refNo)] = intensity;
+    state.refIntensity.normalized[static_cast<std::size_t>(refNo - 1)] = intensity;
 }
 
 TEST(MarkerLayout, StripRowsInTheThreePositions) {

@@ -15,7 +15,7 @@ TEST(PatternArrays, RawPlotsOneToFourAreObsCalcDiffBack) {
     const PatternArrays& readOnly = *pattern;
     const struct {
         int plotNo;
-        const std::array<float, kMaxPatternPoints>* array;
+        const Curve* array;
     } cases[] = {
         {1, &pattern->yObs}, {2, &pattern->yCalc}, {3, &pattern->yDiff}, {4, &pattern->yBack}};
     for (const auto& c : cases) {

@@ -16,8 +16,8 @@ namespace {
 void SetGrid(ViewerState& state, float start, float step, int points) {
     state.scan.twoThetaMin = start;
     state.scan.stepWidth = step;
-    state.scan.lastPoint = static_cast<std::int16_t>(points - 1);
-    state.pattern.yBack.fill(-1.0F);
+    state.scan.lastPoint = points - 1;
+    std::fill(state.pattern.yBack.begin(), state.pattern.yBack.end(), -1.0F);
 }
 
 void SetPoints(ViewerState& state, const std::vector<std::pair<float, float>>& points) {

@@ -48,7 +48,7 @@ struct MarkerFixture {
         list.RefH(refNo) = static_cast<std::int16_t>(h);
         list.RefK(refNo) = static_cast<std::int16_t>(k);
         list.RefL(refNo) = static_cast<std::int16_t>(l);
-        state->refIntensity.normalized[ReflectionList::RefIndex(refNo)] = intensity;
+        state->refIntensity.normalized[static_cast<std::size_t>(refNo - 1)] = intensity;
     }
     std::vector<std::uint8_t> Screen() const {
         const auto pixels = pc->video.Pixels();

@@ -40,7 +40,7 @@ inline InputFile Image(std::string_view image,
 
 struct Reading {
     std::unique_ptr<ViewerState> state = CuState();
-    std::int16_t reflectionCount = -7;
+    std::int32_t reflectionCount = -7;
     ReportLines report;
     fixedio::ReadStatus status;
     DataKind kind = DataKind::RefinementPlot;

@@ -104,7 +104,7 @@ TEST(SortReflections, AddsPhaseNumbersAndSortsEntriesTogether) {
         list.RefH(i) = static_cast<std::int16_t>(i);
         state->refIntensity.Raw(i) = static_cast<float>(10 * i);
     }
-    std::int16_t count = 0;
+    std::int32_t count = 0;
     SortReflections(state->reflections, state->refIntensity, count);
     EXPECT_EQ(count, 4);
     // Equal 2-theta: both kept.

@@ -87,7 +87,7 @@ void LoadStatistics(platform::Pc& pc, ViewerState& state) {
     const int plotCount = state.main.plotCount;
     scan.yMaxAll = 10.0F;
     if (plotCount == kRefinementPlot) {
-        const int last = std::clamp<int>(scan.lastPoint, -1, kMaxPatternPoints - 1);
+        const int last = LastIndexOf(pattern.yObs, scan.lastPoint);
         float maxObs = 0.0F;
         float maxCalc = 0.0F;
         float maxDiff = 0.0F;
@@ -122,9 +122,8 @@ void LoadStatistics(platform::Pc& pc, ViewerState& state) {
         // Every loaded raw plot counts, so that none starts clipped at the top of the frame.
         const int plots = std::min(plotCount, kMaxRawPlots);
         for (int k = 1; k <= plots; ++k) {
-            const int last =
-                std::clamp<int>(state.plots.PlotLastPoint(k), -1, kMaxPatternPoints - 1);
             const auto& values = pattern.RawPlot(k);
+            const int last = LastIndexOf(values, state.plots.PlotLastPoint(k));
             for (int i = 0; i <= last; ++i) {
                 scan.yMaxAll = std::max(scan.yMaxAll, values[static_cast<std::size_t>(i)]);
             }

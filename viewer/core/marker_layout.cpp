@@ -34,7 +34,7 @@ bool ColumnOfReflection(const PlotWindow& w, float twoTheta, int& column) {
 }
 
 int ReflectionCount(const ViewerState& state) {
-    return std::clamp(state.reflections.TotalCount(), 0, kMaxReflections);
+    return std::clamp(state.reflections.TotalCount(), 0, state.reflections.Capacity());
 }
 
 bool IsSelected(const ViewerState& state, int refNo) {
@@ -106,9 +106,9 @@ void PlaceLabels(const ViewerState& state,
             !IsSelected(state, refNo)) {
             continue;
         }
-        const int h = list.refH[ReflectionList::RefIndex(refNo)];
-        const int k = list.refK[ReflectionList::RefIndex(refNo)];
-        const int l = list.refL[ReflectionList::RefIndex(refNo)];
+        const int h = list.refH[list.RefIndex(refNo)];
+        const int k = list.refK[list.RefIndex(refNo)];
+        const int l = list.refL[list.RefIndex(refNo)];
         if (hkl && h == 0 && k == 0 && l == 0) {
             continue;
         }

@@ -13,7 +13,7 @@ struct ReadingState {
     int argIndex = 0;                  // arguments already taken
     std::string dataFileName;          // empty until a name is known; the whole host name
     int currentPlot = 0;               // raw-plot slot 1..4 of the next raw file; 0 none
-    std::int16_t reflectionCount = 0;  // reflections of all phases, as the readers counted
+    std::int32_t reflectionCount = 0;  // reflections of all phases, as the readers counted
     int pickerSorted = 0;              // 1 while the file picker shows its names sorted
     int driveChoice = 0;               // the drive last chosen in the picker's drive survey
     // A run without a user (export): no title panel, reports wait for no key, and a file that

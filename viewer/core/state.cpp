@@ -7,8 +7,40 @@
 
 namespace viewer {
 
+namespace {
+
+template <typename T>
+void GrowTo(std::vector<T>& values, int count, int least) {
+    const auto size = static_cast<std::size_t>(std::max(count, least));
+    if (values.size() != size) {
+        values.resize(size);
+    }
+}
+
+}  // namespace
+
+void PatternArrays::Resize(int points) {
+    GrowTo(yObs, points, kMaxPatternPoints);
+    GrowTo(yCalc, points, kMaxPatternPoints);
+    GrowTo(yDiff, points, kMaxPatternPoints);
+    GrowTo(yBack, points, kMaxPatternPoints);
+}
+
+void ReflectionList::Resize(int count) {
+    GrowTo(refPos, count, kMaxReflections);
+    GrowTo(refCode, count, kMaxReflections);
+    GrowTo(refH, count, kMaxReflections);
+    GrowTo(refK, count, kMaxReflections);
+    GrowTo(refL, count, kMaxReflections);
+}
+
+void RefIntensities::Resize(int count) {
+    GrowTo(raw, count, kMaxReflections);
+    GrowTo(normalized, count, kMaxReflections);
+}
+
 void NormalizeRefIntensities(RefIntensities& intensities, int count) {
-    const int n = count < 0 ? 0 : (count > kMaxReflections ? kMaxReflections : count);
+    const int n = std::clamp(count, 0, static_cast<int>(intensities.raw.size()));
     float largest = 0.0F;
     for (int i = 0; i < n; ++i) {
         largest = std::fmax(largest, intensities.raw[static_cast<std::size_t>(i)]);

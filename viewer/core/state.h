@@ -3,9 +3,11 @@
 // preferences and the main loop's variables. One ViewerState owns them all; it is made once in
 // main() and handed by reference to every operation.
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <vector>
 
 #include "fixedio/types.h"
 #include "viewer/core/reading_state.h"
@@ -44,22 +46,30 @@ struct VideoInfo {
 
 // Refinement plot: observed, calculated, difference, refined background on one grid.
 // Raw data: the patterns of plots 1..4, each on the grid of its PlotSettings entry.
+// Each curve holds at least the classic capacity, so that a pattern within it is kept exactly
+// as before; a longer pattern widens the curves it needs.
+using Curve = std::vector<float>;
+
+// The last index of `curve` that a pattern of lastPoint + 1 points may read (-1 for none).
+inline int LastIndexOf(const Curve& curve, int lastPoint) {
+    return std::clamp(lastPoint, -1, static_cast<int>(curve.size()) - 1);
+}
+
 struct PatternArrays {
-    std::array<float, kMaxPatternPoints> yObs{};
-    std::array<float, kMaxPatternPoints> yCalc{};
-    std::array<float, kMaxPatternPoints> yDiff{};
-    std::array<float, kMaxPatternPoints> yBack{};
+    Curve yObs = Curve(kMaxPatternPoints);
+    Curve yCalc = Curve(kMaxPatternPoints);
+    Curve yDiff = Curve(kMaxPatternPoints);
+    Curve yBack = Curve(kMaxPatternPoints);
 
     // Raw plots 1..4 are kept in yObs, yCalc, yDiff and yBack in that order.
-    std::array<float, kMaxPatternPoints>& RawPlot(int plotNo) {
-        return this->*RawPlotArray(plotNo);
-    }
-    const std::array<float, kMaxPatternPoints>& RawPlot(int plotNo) const {
-        return this->*RawPlotArray(plotNo);
-    }
+    Curve& RawPlot(int plotNo) { return this->*RawPlotArray(plotNo); }
+    const Curve& RawPlot(int plotNo) const { return this->*RawPlotArray(plotNo); }
+
+    // Room for `points` values in every curve (never less than the classic capacity).
+    void Resize(int points);
 
 private:
-    static std::array<float, kMaxPatternPoints> PatternArrays::*RawPlotArray(int plotNo) {
+    static Curve PatternArrays::*RawPlotArray(int plotNo) {
         assert(plotNo >= 1 && plotNo <= kMaxRawPlots);
         switch (plotNo) {
             case 1:
@@ -78,7 +88,7 @@ struct ScanInfo {
     FixedText<70> plotTitle;  // the first 61 characters are drawn above the frame
     float twoThetaMin = 0.0F;
     float stepWidth = 0.0F;
-    std::int16_t lastPoint = 0;  // number of points minus one
+    std::int32_t lastPoint = 0;  // number of points minus one
     float yMaxAll = 0.0F;
     std::array<float, kWavelengthCount> wavelength{};  // use Wavelength(n)
     std::int16_t lineIndex = 0;  // 0 K-alpha average, 1 K-alpha1, 2 K-alpha2, 3 K-beta1
@@ -96,26 +106,31 @@ struct ScanInfo {
     float WavelengthInUse() const { return Wavelength((lineIndex & 3) + 1); }
 };
 
-// Bragg reflections of all phases in file order; reflections and phases count from 1.
+// Bragg reflections of all phases in file order; reflections and phases count from 1. The lists
+// hold at least the classic capacity; a longer reflection list widens them (Resize).
 struct ReflectionList {
-    std::array<std::int16_t, kMaxPhases> phaseRefCount{};
-    std::array<float, kMaxReflections> refPos{};
+    std::array<std::int32_t, kMaxPhases> phaseRefCount{};
+    std::vector<float> refPos = std::vector<float>(kMaxReflections);
     std::int16_t phaseCount = 0;  // 0 when the data have no reflections
     // 16 x phase number, plus 1 (K-alpha1) or 2 (K-alpha2) in the low four bits when known.
-    std::array<std::int16_t, kMaxReflections> refCode{};
-    std::array<std::int16_t, kMaxReflections> refH{};
-    std::array<std::int16_t, kMaxReflections> refK{};
-    std::array<std::int16_t, kMaxReflections> refL{};
+    std::vector<std::int16_t> refCode = std::vector<std::int16_t>(kMaxReflections);
+    std::vector<std::int16_t> refH = std::vector<std::int16_t>(kMaxReflections);
+    std::vector<std::int16_t> refK = std::vector<std::int16_t>(kMaxReflections);
+    std::vector<std::int16_t> refL = std::vector<std::int16_t>(kMaxReflections);
 
-    static std::size_t RefIndex(int refNo) {
-        assert(refNo >= 1 && refNo <= kMaxReflections);
+    // Room for `count` reflections (never less than the classic capacity).
+    void Resize(int count);
+    int Capacity() const { return static_cast<int>(refPos.size()); }
+
+    std::size_t RefIndex(int refNo) const {
+        assert(refNo >= 1 && refNo <= Capacity());
         return static_cast<std::size_t>(refNo - 1);
     }
-    std::int16_t& PhaseRefCount(int phaseNo) {
+    std::int32_t& PhaseRefCount(int phaseNo) {
         assert(phaseNo >= 1 && phaseNo <= kMaxPhases);
         return phaseRefCount[static_cast<std::size_t>(phaseNo - 1)];
     }
-    std::int16_t PhaseRefCount(int phaseNo) const {
+    std::int32_t PhaseRefCount(int phaseNo) const {
         assert(phaseNo >= 1 && phaseNo <= kMaxPhases);
         return phaseRefCount[static_cast<std::size_t>(phaseNo - 1)];
     }
@@ -134,7 +149,7 @@ struct ReflectionList {
     // Total number of reflections over all phases.
     int TotalCount() const {
         int total = 0;
-        for (const std::int16_t count : phaseRefCount) {
+        for (const std::int32_t count : phaseRefCount) {
             total += count;
         }
         return total;
@@ -145,11 +160,18 @@ struct ReflectionList {
 // NormalizeRefIntensities turns them into whole numbers 0..999 in `normalized`, which is what
 // everyone else reads ("total peak intensity normalized to 999").
 struct RefIntensities {
-    std::array<float, kMaxReflections> raw{};
-    std::array<std::int32_t, kMaxReflections> normalized{};
+    std::vector<float> raw = std::vector<float>(kMaxReflections);
+    std::vector<std::int32_t> normalized = std::vector<std::int32_t>(kMaxReflections);
 
-    float& Raw(int refNo) { return raw[ReflectionList::RefIndex(refNo)]; }
-    std::int32_t Normalized(int refNo) const { return normalized[ReflectionList::RefIndex(refNo)]; }
+    void Resize(int count);
+    float& Raw(int refNo) { return raw[Index(refNo)]; }
+    std::int32_t Normalized(int refNo) const { return normalized[Index(refNo)]; }
+
+private:
+    std::size_t Index(int refNo) const {
+        assert(refNo >= 1 && refNo <= static_cast<int>(raw.size()));
+        return static_cast<std::size_t>(refNo - 1);
+    }
 };
 
 // Scales the first `count` raw intensities to 0..999 (nearest whole number, halves away from
@@ -201,7 +223,7 @@ struct PlotSettings {
     std::array<float, kMaxRawPlots> plotStart{};
     std::array<float, kMaxRawPlots> plotStep{};
     std::array<float, kMaxRawPlots> plotEnd{};
-    std::array<std::int16_t, kMaxRawPlots> plotLastPoint{};  // at most 9599
+    std::array<std::int32_t, kMaxRawPlots> plotLastPoint{};
     std::array<float, kMaxRawPlots> plotScale{1.0F, 1.0F, 1.0F, 1.0F};
     std::array<float, kMaxRawPlots> plotXOffset{};
     std::array<float, kMaxRawPlots> plotYOffset{};
@@ -219,8 +241,8 @@ struct PlotSettings {
     float PlotStep(int plotNo) const { return plotStep[PlotIndex(plotNo)]; }
     float& PlotEnd(int plotNo) { return plotEnd[PlotIndex(plotNo)]; }
     float PlotEnd(int plotNo) const { return plotEnd[PlotIndex(plotNo)]; }
-    std::int16_t& PlotLastPoint(int plotNo) { return plotLastPoint[PlotIndex(plotNo)]; }
-    std::int16_t PlotLastPoint(int plotNo) const { return plotLastPoint[PlotIndex(plotNo)]; }
+    std::int32_t& PlotLastPoint(int plotNo) { return plotLastPoint[PlotIndex(plotNo)]; }
+    std::int32_t PlotLastPoint(int plotNo) const { return plotLastPoint[PlotIndex(plotNo)]; }
     float& PlotScale(int plotNo) { return plotScale[PlotIndex(plotNo)]; }
     float PlotScale(int plotNo) const { return plotScale[PlotIndex(plotNo)]; }
     float& PlotXOffset(int plotNo) { return plotXOffset[PlotIndex(plotNo)]; }

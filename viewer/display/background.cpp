@@ -293,7 +293,7 @@ Next CalculateBackground(platform::Pc& pc, ViewerState& state) {
 
 std::string BackgroundPatternText(const ViewerState& state) {
     std::string text;
-    const int points = std::clamp<int>(state.scan.lastPoint + 1, 0, kMaxPatternPoints);
+    const int points = LastIndexOf(state.pattern.yBack, state.scan.lastPoint) + 1;
     for (int p = 0; p < points; ++p) {
         (void)fixedio::WriteReal(text, fixedio::F(7, 2), state.pattern.yBack[static_cast<std::size_t>(p)]);
         text += ' ';

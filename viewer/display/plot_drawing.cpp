@@ -423,11 +423,11 @@ bool DrawRawPlot(platform::Pc& pc, const ViewerState& state, int plotNo) {
     if (!WindowIsDrawable(w) || !(step > 0.0F)) {
         return true;
     }
-    const std::array<float, kMaxPatternPoints>& y = state.pattern.RawPlot(plotNo);
+    const Curve& y = state.pattern.RawPlot(plotNo);
     const float scale = p.PlotScale(plotNo);
     const float yOffset = p.PlotYOffset(plotNo);
     const CurveStepping s = SteppingFor(w, p.PlotStart(plotNo) + p.PlotXOffset(plotNo), step);
-    const int last = std::clamp<int>(p.PlotLastPoint(plotNo), -1, kMaxPatternPoints - 1);
+    const int last = LastIndexOf(y, p.PlotLastPoint(plotNo));
     const bool done = DrawCurve(pc, state, type, last, s, [&](int i, float& err) {
         err = y[static_cast<std::size_t>(i)];
         return std::max(w.winYMin, scale * err + yOffset);

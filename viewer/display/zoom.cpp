@@ -212,7 +212,7 @@ void FitIntensityMaximum(ViewerState& state) {
     if (!(scan.stepWidth > 0.0F)) {
         return;
     }
-    const int last = std::clamp<int>(scan.lastPoint, -1, kMaxPatternPoints - 1);
+    const int last = LastIndexOf(state.pattern.yObs, scan.lastPoint);
     const int i0 = std::max(
         0, fixedio::Nint32(static_cast<double>((w.winStart - scan.twoThetaMin) / scan.stepWidth)));
     const int i1 = std::min(

@@ -101,10 +101,6 @@ UnitStepping StepUnits(const PlotWindow& w, float start, float step, const HpglP
     return s;
 }
 
-int LastIndex(int last) {
-    return std::clamp(last, -1, kMaxPatternPoints - 1);
-}
-
 int RowOfShare(const HpglPage& g, float share) {
     return Int(static_cast<float>(g.y2 - g.ym) * std::min(1.0F, share) + static_cast<float>(g.ym));
 }
@@ -157,14 +153,14 @@ void WriteAxes(HpglText& h,
 void WriteRawPlot(HpglText& h, const ViewerState& state, int k, const HpglPage& g) {
     const PlotWindow& w = state.window;
     const PlotSettings& p = state.plots;
-    const std::array<float, kMaxPatternPoints>& values = state.pattern.RawPlot(k);
+    const Curve& values = state.pattern.RawPlot(k);
     const float step = p.PlotStep(k);
     if (!PageIsDrawable(w, step)) {
         return;
     }
     const UnitStepping s = StepUnits(w, p.PlotStart(k) + p.PlotXOffset(k), step, g, true);
     PenPath path(h);
-    for (int i = s.i0; i <= LastIndex(p.PlotLastPoint(k)); ++i) {
+    for (int i = s.i0; i <= LastIndexOf(values, p.PlotLastPoint(k)); ++i) {
         const int x = s.X(i);
         if (x > g.x2) {
             break;
@@ -183,7 +179,7 @@ void WriteRefinement(
         return;
     }
     const UnitStepping s = StepUnits(w, scan.twoThetaMin, scan.stepWidth, g, false);
-    const int last = LastIndex(scan.lastPoint);
+    const int last = LastIndexOf(state.pattern.yObs, scan.lastPoint);
     h.Raw("SP2;");
     {
         PenPath path(h);

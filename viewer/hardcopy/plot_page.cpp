@@ -111,7 +111,7 @@ int MarkerCount(const ReflectionList& reflections) {
     for (int k = 1; k <= phases; ++k) {
         total += std::max<int>(0, reflections.PhaseRefCount(k));
     }
-    return std::min(total, kMaxReflections);
+    return std::min(total, reflections.Capacity());
 }
 
 void ForEachMarker(const ReflectionList& reflections,

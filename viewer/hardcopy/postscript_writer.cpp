@@ -173,21 +173,17 @@ PageStepping StepPage(const PlotWindow& w, float start, float step, float xa, fl
     return s;
 }
 
-int LastIndex(int last) {
-    return std::clamp(last, -1, kMaxPatternPoints - 1);
-}
-
 void WriteRawCurve(PsText& ps, const ViewerState& state, int k, const PostScriptPage& g) {
     const PlotWindow& w = state.window;
     const PlotSettings& p = state.plots;
-    const std::array<float, kMaxPatternPoints>& values = state.pattern.RawPlot(k);
+    const Curve& values = state.pattern.RawPlot(k);
     ps.Line("gsave");
     const float step = p.PlotStep(k);
     if (PageIsDrawable(w, step)) {
         const PageStepping s =
             StepPage(w, p.PlotStart(k) + p.PlotXOffset(k), step, g.xa, g.xb, true);
         Polyline line(ps);
-        for (int i = s.i0; i <= LastIndex(p.PlotLastPoint(k)); ++i) {
+        for (int i = s.i0; i <= LastIndexOf(values, p.PlotLastPoint(k)); ++i) {
             const float x = s.xc + static_cast<float>(i - s.i0) * s.q;
             if (x > g.xb) {
                 break;
@@ -211,7 +207,7 @@ void WriteRefinementCurves(
         return;
     }
     const PageStepping s = StepPage(w, scan.twoThetaMin, scan.stepWidth, g.xa, g.xb, false);
-    const int last = LastIndex(scan.lastPoint);
+    const int last = LastIndexOf(state.pattern.yObs, scan.lastPoint);
     ps.Width(pen);
     {
         Polyline line(ps);

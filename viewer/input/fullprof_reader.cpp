@@ -117,7 +117,7 @@ int KeepListedPhases(PlotData& out, int count) {
         list.RefK(kept) = list.RefK(r);
         list.RefL(kept) = list.RefL(r);
         intensities.Raw(kept) = 0.0F;
-        intensities.normalized[ReflectionList::RefIndex(kept)] = 0;
+        intensities.normalized[static_cast<std::size_t>(kept - 1)] = 0;
         ++list.PhaseRefCount(phase);
         list.phaseCount = static_cast<std::int16_t>(std::max<int>(list.phaseCount, phase));
     }

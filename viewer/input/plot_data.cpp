@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <memory>
+#include <vector>
 
 namespace viewer {
 
@@ -17,18 +18,22 @@ void StoreRawGrid(const RawGrid& grid, int plotNo, ViewerState& state) {
     plots.PlotScale(plotNo) = 1.0F;
 }
 
-// The first `count` entries of each array of a record: what a read filled, without the rest of
-// the capacity (which nothing reads beyond the counts).
-template <typename T, std::size_t N>
-void CopyFirst(const std::array<T, N>& from, std::size_t count, std::array<T, N>& to) {
-    std::copy_n(from.begin(), std::min(count, N), to.begin());
+// The first `count` entries of a list: what a read filled, without the rest of the capacity
+// (which nothing reads beyond the counts). The target grows when it holds fewer.
+template <typename T>
+void CopyFirst(const std::vector<T>& from, std::size_t count, std::vector<T>& to) {
+    count = std::min(count, from.size());
+    if (to.size() < count) {
+        to.resize(count);
+    }
+    std::copy_n(from.begin(), count, to.begin());
 }
 
 void CopyReflections(const PlotData& data, ViewerState& state) {
     const ReflectionList& from = data.reflections;
     ReflectionList& to = state.reflections;
     const auto count = static_cast<std::size_t>(
-        std::clamp<int>(std::max<int>(from.TotalCount(), data.reflectionCount), 0, kMaxReflections));
+        std::clamp<int>(std::max<int>(from.TotalCount(), data.reflectionCount), 0, from.Capacity()));
     to.phaseRefCount = from.phaseRefCount;
     to.phaseCount = from.phaseCount;
     CopyFirst(from.refPos, count, to.refPos);
@@ -48,8 +53,9 @@ void SetFileWavelengths(const PlotData& data, ViewerState& state) {
 }
 
 void ReplaceDataSet(const PlotData& data, ViewerState& state) {
-    const auto points =
-        static_cast<std::size_t>(std::clamp<int>(data.scan.lastPoint, 0, kMaxPatternPoints - 1)) + 1;
+    const auto points = static_cast<std::size_t>(std::clamp<int>(
+                            data.scan.lastPoint, 0, static_cast<int>(data.pattern.yObs.size()) - 1)) +
+                        1;
     CopyFirst(data.pattern.yObs, points, state.pattern.yObs);
     CopyFirst(data.pattern.yCalc, points, state.pattern.yCalc);
     CopyFirst(data.pattern.yDiff, points, state.pattern.yDiff);
@@ -78,19 +84,20 @@ void SetRefinementGrid(float start, float step, int lastPoint, PlotData& out) {
     out.kind = DataKind::RefinementPlot;
     out.scan.twoThetaMin = start;
     out.scan.stepWidth = step;
-    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.scan.lastPoint = lastPoint;
     out.full.fullStart = start;
     out.full.fullEnd = start + static_cast<float>(lastPoint) * step;
 }
 
 void PlotData::ResizePoints(int points) {
-    assert(points >= 0 && points <= kMaxPatternPoints);
-    (void)points;
+    assert(points >= 0);
+    pattern.Resize(points);
 }
 
 void PlotData::ResizeReflections(int count) {
-    assert(count >= 0 && count <= kMaxReflections);
-    (void)count;
+    assert(count >= 0);
+    reflections.Resize(count);
+    refIntensity.Resize(count);
 }
 
 ReaderSettings SettingsOf(const ViewerState& state) {
@@ -101,12 +108,14 @@ ReaderSettings SettingsOf(const ViewerState& state) {
 }
 
 void StoreRawPlot(const RawGrid& grid,
-                  const std::array<float, kMaxPatternPoints>& values,
+                  const Curve& values,
                   int plotNo,
                   ViewerState& state) {
     StoreRawGrid(grid, plotNo, state);
-    const auto count = static_cast<std::size_t>(std::clamp<int>(grid.lastPoint, 0, kMaxPatternPoints - 1)) + 1;
-    std::copy_n(values.begin(), count, state.pattern.RawPlot(plotNo).begin());
+    const auto count = static_cast<std::size_t>(
+                           std::clamp<int>(grid.lastPoint, 0, static_cast<int>(values.size()) - 1)) +
+                       1;
+    CopyFirst(values, count, state.pattern.RawPlot(plotNo));
     if (plotNo == 1) {
         state.scan.lastPoint = grid.lastPoint;
         state.scan.twoThetaMin = grid.start;

@@ -53,7 +53,7 @@ struct RawGrid {
     float start = 0.0F;
     float step = 0.0F;
     float end = 0.0F;
-    std::int16_t lastPoint = 0;
+    std::int32_t lastPoint = 0;
 };
 
 // Everything a reader read. Records are those of the viewer state, filled from empty; the
@@ -67,7 +67,7 @@ struct PlotData {
     ScanInfo scan;
     ReflectionList reflections;
     RefIntensities refIntensity;
-    std::int16_t reflectionCount = 0;
+    std::int32_t reflectionCount = 0;
     FullRange full;
     RawGrid raw;  // MeasuredSet and RawPattern
     std::int16_t hasHkl = 0;
@@ -114,7 +114,7 @@ fixedio::ReadStatus ReadIntoState(ReadFunction read,
 // Stores a measured pattern as raw plot `plotNo`: grid, scale 1, values 0..lastPoint, and the
 // grid of the data set (plot 1) or the widened full range (plots 2-4).
 void StoreRawPlot(const RawGrid& grid,
-                  const std::array<float, kMaxPatternPoints>& values,
+                  const Curve& values,
                   int plotNo,
                   ViewerState& state);
 

@@ -22,7 +22,7 @@ int ClampedPhaseCount(const ReflectionList& list) {
 }  // namespace
 
 void PairKAlphaLines(ReflectionList& list, double lambda1, double lambda2) {
-    list.refCode.fill(0);
+    std::fill(list.refCode.begin(), list.refCode.end(), std::int16_t{0});
     if (!(lambda1 > 0.0) || !(lambda2 > 0.0)) {
         return;
     }
@@ -65,7 +65,7 @@ void PairKAlphaLines(ReflectionList& list, double lambda1, double lambda2) {
 
 void SortReflections(ReflectionList& list,
                      RefIntensities& intensities,
-                     std::int16_t& reflectionCount) {
+                     std::int32_t& reflectionCount) {
     int count = 0;
     for (int p = 1; p <= ClampedPhaseCount(list); ++p) {
         const int blockEnd = std::min(count + list.PhaseRefCount(p), kMaxReflections);

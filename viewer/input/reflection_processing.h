@@ -27,7 +27,7 @@ void PairKAlphaLines(ReflectionList& list, double lambda1, double lambda2);
 // the sum of the phases' counts.
 void SortReflections(ReflectionList& list,
                      RefIntensities& intensities,
-                     std::int16_t& reflectionCount);
+                     std::int32_t& reflectionCount);
 
 // Scales the raw intensities of reflections 1..count (sum of the phases' counts) to whole
 // numbers 0..999 relative to the largest; with no positive intensity all stay 0.

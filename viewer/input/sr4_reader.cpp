@@ -331,7 +331,7 @@ ReadStatus ReadPlot(
     }
     out.hasHkl = 1;
     out.hasIntensities = 0;
-    out.refIntensity.raw.fill(1.0F);
+    std::fill(out.refIntensity.raw.begin(), out.refIntensity.raw.end(), 1.0F);
     SortReflections(out.reflections, out.refIntensity, out.reflectionCount);
     NormalizeIntensities(out.reflections, out.refIntensity);
     if (out.reflections.phaseCount > 1) {
