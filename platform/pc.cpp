@@ -317,6 +317,10 @@ void Pc::EchoTextScreen() {
     std::fflush(stdout);
 }
 
+void Pc::ErrorLine(std::string_view message) {
+    FatalMessage(message);
+}
+
 void Pc::FatalMessage(std::string_view message) {
     std::fflush(stdout);
     std::fwrite(message.data(), 1, message.size(), stderr);

@@ -129,6 +129,8 @@ public:
     void EchoTextScreen();
     // Writes a fatal message to standard error (with a newline).
     static void FatalMessage(std::string_view message);
+    // Writes one line to standard error (with a newline); the run goes on.
+    static void ErrorLine(std::string_view message);
     // Restores the host (backend shutdown), flushes the output and ends the run with `status`:
     // throws ProgramEnd up to main, which returns the status.
     [[noreturn]] void Exit(int status);

@@ -9,6 +9,7 @@
 #include "platform/program_end.h"
 #include "viewer/app/export.h"
 #include "viewer/app/main_loop.h"
+#include "viewer/app/reading_options.h"
 #include "viewer/core/state.h"
 
 namespace {
@@ -19,9 +20,16 @@ bool AsksForHelp(std::string_view arg) {
 }
 
 int RunTorvik(int argc, char** argv) {
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (viewer::AsksForExport(args)) {
         return viewer::RunExport(args, argc > 0 ? argv[0] : "");
+    }
+    viewer::ReadingOptions reading;
+    std::string error;
+    if (!(!args.empty() && AsksForHelp(args.front())) &&
+        !viewer::TakeReadingOptions(args, reading, error)) {
+        platform::Pc::FatalMessage("torvik: " + error);
+        return 2;
     }
     platform::PcOptions options;
     options.readsInput = !(argc > 1 && AsksForHelp(argv[1]));
@@ -31,9 +39,10 @@ int RunTorvik(int argc, char** argv) {
     std::unique_ptr<platform::Pc> pc = platform::Pc::Start(options);
     // The state holds the whole data set (several hundred kilobytes): never on the stack.
     auto state = std::make_unique<viewer::ViewerState>();
-    for (int i = 1; i < argc; ++i) {
+    viewer::ApplyReadingOptions(reading, false, *state);
+    for (const std::string& arg : args) {
         // A long option cannot be a DOS switch: "--help" asks for the usage as "-h" does.
-        state->reading.args.emplace_back(std::string_view(argv[i]) == "--help" ? "-h" : argv[i]);
+        state->reading.args.push_back(arg == "--help" ? "-h" : arg);
     }
     const int status = viewer::RunViewer(*pc, *state);
     pc->EchoTextScreen();

@@ -16,6 +16,7 @@
 #include "platform/render.h"
 #include "platform/svg_drawing.h"
 #include "viewer/app/main_loop.h"
+#include "viewer/app/reading_options.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/state.h"
 #include "viewer/core/text_services.h"
@@ -40,7 +41,8 @@ constexpr float kLargestAngle = 999999.0F;
 
 constexpr std::string_view kUsageLine =
     "usage: torvik --export OUT [--video vga|ega|herc] [--window A:B] [--scale N] "
-    "[--format png|svg|eps|hpgl] [switch] FILE...";
+    "[--format png|svg|eps|hpgl] [--max-points N] [--wavelength L | --anode A] [--scan N] "
+    "[--bank N] [switch] FILE...";
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -322,12 +324,17 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 // Reads one plot's files and draws it; false (after saying why) when it could not be read.
-bool LoadPlot(platform::Pc& pc, ViewerState& state, const std::vector<std::string>& args) {
+bool LoadPlot(platform::Pc& pc,
+              ViewerState& state,
+              const ReadingOptions& options,
+              const std::vector<std::string>& args) {
     state.reading.args = args;
     state.reading.unattended = true;
     if (StartViewer(pc, state) != 0) {
         return false;
     }
+    // After the preferences are read: the options outweigh them for this run.
+    ApplyReadingOptions(options, true, state);
     ClearTextScreen(pc);
     pc.text.SetCursor(0, 0);
     ReadDataFile(pc, state);
@@ -393,10 +400,12 @@ bool ExportPlot(platform::Pc& pc,
 
 }  // namespace
 
-int RunExport(const std::vector<std::string>& args, std::string_view programPath) {
+int RunExport(const std::vector<std::string>& arguments, std::string_view programPath) {
     ExportOptions options;
     std::string error;
-    if (!ParseExportOptions(args, options, error)) {
+    std::vector<std::string> args = arguments;
+    ReadingOptions reading;
+    if (!TakeReadingOptions(args, reading, error) || !ParseExportOptions(args, options, error)) {
         Say(error + " (" + std::string(kUsageLine) + ")");
         return kExportBadOptions;
     }
@@ -417,7 +426,7 @@ int RunExport(const std::vector<std::string>& args, std::string_view programPath
         // The state holds the whole data set (several hundred kilobytes): never on the stack.
         auto state = std::make_unique<ViewerState>();
         pc->SetVideoMode(platform::VideoMode::Text);
-        if (!LoadPlot(*pc, *state, options.plots[i]) ||
+        if (!LoadPlot(*pc, *state, reading, options.plots[i]) ||
             !ExportPlot(*pc, *state, options, options.outputs[i])) {
             result = kExportReadFailed;
         }

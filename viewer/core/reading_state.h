@@ -24,6 +24,16 @@ struct ReadingState {
     // What the reads of the last call said, for standard error: the readers' reports and each
     // failure as one whole line with the file's full path and the reason.
     std::vector<std::string> messages;
+    // How many points of a pattern and reflections a read keeps: the classic capacities unless
+    // "--max-points" asked for others (the export reads everything up to kLargestPattern).
+    std::int32_t maxPoints = 9600;
+    std::int32_t maxReflections = 4096;
+    bool maxPointsGiven = false;
+    int scanNo = 0;  // the scan or range of a multi-scan file to show; 0 the first
+    int bankNo = 0;  // the bank of a GSAS raw data file to show; 0 the first
 };
+
+// The most points any pattern may have: beyond, a file is refused rather than cut.
+constexpr std::int32_t kLargestPattern = 10000000;
 
 }  // namespace viewer

@@ -24,6 +24,8 @@ constexpr int kMaxReflections = 4096;    // all phases together, numbered from 1
 constexpr int kMaxPhases = 9;
 constexpr int kMaxRawPlots = 4;  // "Plot 1".."Plot 4"
 constexpr int kMaxBackgroundPoints = 128;
+static_assert(ReadingState{}.maxPoints == kMaxPatternPoints &&
+              ReadingState{}.maxReflections == kMaxReflections);
 constexpr int kColorSettingCount = 10;
 constexpr int kPhaseColorCount = 10;  // refined background, then phases 1..9
 constexpr int kExtensionCount = 8;

@@ -99,8 +99,7 @@ ReadStatus CheckGrid(const Range& range, int lineNo) {
     if (range.count < 2) {
         return ReadFailure(ReadCode::BadField, lineNo, "range 1 has fewer than two steps");
     }
-    const int lastPoint =
-        static_cast<int>(std::min<std::size_t>(range.count - 1, kMaxPatternPoints - 1));
+    const int lastPoint = static_cast<int>(std::min<std::size_t>(range.count - 1, 100000000));
     const bool isFinite = std::isfinite(range.start) && std::isfinite(range.step) &&
                           std::abs(range.start) < 1.0e30 && std::abs(range.step) < 1.0e30;
     const auto start = static_cast<float>(isFinite ? range.start : 0.0);
@@ -119,11 +118,14 @@ ReadStatus CheckGrid(const Range& range, int lineNo) {
 // least two and as many as the capacity takes of range.count.
 void SetFirstRange(const Range& range,
                    const std::vector<float>& values,
+                   const InputFile& file,
                    PlotData& out,
                    ReportLines& report) {
-    const std::size_t count = std::min<std::size_t>(values.size(), kMaxPatternPoints);
-    if (range.count > static_cast<std::size_t>(kMaxPatternPoints)) {
-        report.push_back(RawTruncationReportLine());
+    const long kept = KeepPoints(static_cast<long>(range.count), static_cast<long>(values.size()),
+                                 file, out);
+    const auto count = std::min(static_cast<std::size_t>(kept), values.size());
+    if (out.pointsInFile > 0) {
+        report.push_back(RawTruncationReportLine(file.settings.maxPoints));
     }
     std::copy_n(values.begin(), count, out.pattern.yObs.begin());
     const auto start = static_cast<float>(range.start);
@@ -438,14 +440,15 @@ ReadStatus ReadBrukerRawFile(const InputFile& file, PlotData& out, ReportLines& 
         status.offset = static_cast<long>(first.countsOffset);
         return status;
     }
-    std::vector<float> counts(std::min<std::size_t>(first.count, kMaxPatternPoints));
+    std::vector<float> counts(
+        std::min<std::size_t>(first.count, static_cast<std::size_t>(std::max(file.settings.maxPoints, 1))));
     ByteCursor at(file.image);
     (void)at.Seek(first.countsOffset);
     for (float& value : counts) {
         (void)at.ReadF32(value);
         value = FiniteOrZero(value);
     }
-    SetFirstRange(first, counts, out, report);
+    SetFirstRange(first, counts, file, out, report);
     ReportOtherRanges(ranges, report);
     SetWavelengths(layout.wavelengths, out);
     return {};
@@ -669,7 +672,7 @@ ReadStatus ReadUxdFile(const InputFile& file, PlotData& out, ReportLines& report
                              std::to_string(ClampedTrunc(expected)) + " points");
         }
     }
-    SetFirstRange(grid, shown.values, out, report);
+    SetFirstRange(grid, shown.values, file, out, report);
     std::vector<Range> grids;
     for (const UxdRange& r : ranges) {
         if (r.block == Block::None) {

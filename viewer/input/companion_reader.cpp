@@ -13,7 +13,7 @@ namespace viewer {
 namespace {
 
 std::size_t WantedValues(int pointCount, int curveCount) {
-    return static_cast<std::size_t>(std::clamp(pointCount, 0, kMaxPatternPoints)) *
+    return static_cast<std::size_t>(std::max(pointCount, 0)) *
            static_cast<std::size_t>(std::clamp(curveCount, 0, 1 + kMaxPhases));
 }
 
@@ -23,7 +23,7 @@ fixedio::ReadStatus ReadCompanionCurves(std::string_view image,
                                         int pointCount,
                                         int curveCount,
                                         CompanionCurves& out) {
-    out.pointCount = std::clamp(pointCount, 0, kMaxPatternPoints);
+    out.pointCount = std::max(pointCount, 0);
     out.values.clear();
     const std::size_t wanted = WantedValues(pointCount, curveCount);
     out.values.reserve(std::min(wanted, image.size() / 4));
@@ -43,7 +43,7 @@ fixedio::ReadStatus LoadCompanionCurves(std::string_view plotFileName,
                                         int pointCount,
                                         int curveCount,
                                         CompanionCurves& out) {
-    out.pointCount = std::clamp(pointCount, 0, kMaxPatternPoints);
+    out.pointCount = std::max(pointCount, 0);
     out.values.clear();
     const std::string name = DbwsCompanionName(plotFileName);
     std::ifstream in(name, std::ios::binary);
@@ -53,7 +53,11 @@ fixedio::ReadStatus LoadCompanionCurves(std::string_view plotFileName,
         status.detail = "no curve file " + name;
         return status;
     }
-    std::string image(WantedValues(pointCount, curveCount) * 4, '\0');
+    // No more than the file holds: a long pattern's curve file may be cut short.
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    in.seekg(0, std::ios::beg);
+    std::string image(std::min(WantedValues(pointCount, curveCount) * 4, size), '\0');
     in.read(image.data(), static_cast<std::streamsize>(image.size()));
     image.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return ReadCompanionCurves(image, pointCount, curveCount, out);

@@ -75,7 +75,7 @@ ReadStatus EndsEarly(const LineCursor& lines, std::string_view what) {
 // The reflection section, from line 3 on. Fills the lists in file order and sets the counts.
 ReadStatus ReadReflections(LineCursor& lines,
                            int declaredPhases,
-                           float cutOff,
+                           const ReaderSettings& settings,
                            PlotData& out,
                            ReportLines& report) {
     ReflectionList& list = out.reflections;
@@ -110,8 +110,8 @@ ReadStatus ReadReflections(LineCursor& lines,
         }
         int count = 0;
         for (;;) {
-            if (total >= kMaxReflections) {
-                report.push_back(ReflectionLimitReportLine());
+            if (total >= settings.maxReflections) {
+                report.push_back(ReflectionLimitReportLine(settings.maxReflections));
                 break;
             }
             if (!lines.Next(line)) {
@@ -135,10 +135,11 @@ ReadStatus ReadReflections(LineCursor& lines,
             if (!in.IsOk() || twoTheta == 0.0F) {
                 break;  // the end line of the phase
             }
-            if (intensity < cutOff) {
+            if (intensity < settings.intensityCutOff) {
                 continue;
             }
             ++total;
+            RoomForReflection(total, out);
             list.RefPos(total) = twoTheta;
             list.RefCode(total) = code;
             list.RefH(total) = h;
@@ -147,7 +148,7 @@ ReadStatus ReadReflections(LineCursor& lines,
             out.refIntensity.Raw(total) = intensity;
             ++count;
         }
-        list.PhaseRefCount(p) = static_cast<std::int16_t>(count);
+        list.PhaseRefCount(p) = count;
         report.push_back(PhaseReportLine(p, count));
     }
     list.phaseCount = static_cast<std::int16_t>(phases);
@@ -155,8 +156,7 @@ ReadStatus ReadReflections(LineCursor& lines,
 }
 
 ReadStatus ReadData(LineCursor& lines,
-                    std::string_view dataFileName,
-                    bool companionExists,
+                    const InputFile& file,
                     PlotData& out,
                     ReportLines& report) {
     lines.Rewind();
@@ -184,12 +184,13 @@ ReadStatus ReadData(LineCursor& lines,
     if (points < 2) {
         return ReadFailure(ReadCode::BadField, lines.LineNo(), "fewer than 2 data points");
     }
-    int lastPoint = points - 1;
-    if (lastPoint > kMaxPatternPoints - 1) {
-        report.push_back(PointLimitReportLine());
-        lastPoint = kMaxPatternPoints - 1;
+    // One point to a line.
+    const int lastPoint = KeepPoints(points, static_cast<long>(file.image.size()) + 1, file, out) - 1;
+    if (out.pointsInFile > 0) {
+        report.push_back(PointLimitReportLine(file.settings.maxPoints));
     }
-    const std::string companion = DbwsCompanionName(dataFileName);
+    const std::string companion = DbwsCompanionName(file.name);
+    const bool companionExists = file.companionExists;
     out.hasPhaseCurves = companionExists ? 1 : 0;
     out.hasRefinedBackground =
         companionExists ? RefinedBackground::InCompanionFile : RefinedBackground::None;
@@ -290,7 +291,7 @@ ReadStatus ReadDbwsPlotFile(const InputFile& file, PlotData& out, ReportLines& r
     if (head.variant == Variant::WithReflections) {
         const int declared = std::max<int>(head.phaseCount, 0);
         if (ReadStatus status =
-                ReadReflections(lines, declared, file.settings.intensityCutOff, out, report);
+                ReadReflections(lines, declared, file.settings, out, report);
             !status.IsOk()) {
             return status;
         }
@@ -305,7 +306,7 @@ ReadStatus ReadDbwsPlotFile(const InputFile& file, PlotData& out, ReportLines& r
         SortReflections(list, out.refIntensity, out.reflectionCount);
         NormalizeIntensities(list, out.refIntensity);
     }
-    return ReadData(lines, file.name, file.companionExists, out, report);
+    return ReadData(lines, file, out, report);
 }
 
 }  // namespace viewer

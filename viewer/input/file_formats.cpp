@@ -233,6 +233,19 @@ std::vector<std::string> LongHelpLines() {
             lines.emplace_back(format.usageText);
         }
     }
+    static constexpr std::string_view kOptions[] = {
+        "",
+        "Options (anywhere on the command line):",
+        "  --max-points N   read up to N points (2 to 10000000) and as many reflections",
+        "                   of a file; without it 9600 points and 4096 reflections, and",
+        "                   every point (up to 10000000) for --export",
+        "  --export OUT     write the plot to OUT (.png, .svg, .eps, .hpgl) and end",
+        "  --wavelength L   radiation (angstrom) for the d read-out of a file that names none",
+        "  --anode A        the same as an X-ray tube: Cr, Fe, Co, Ni, Cu, Mo or Ag",
+        "  --scan N         show scan (range) N of a file that holds several",
+        "  --bank N         show bank N of a GSAS raw data file",
+    };
+    lines.insert(lines.end(), std::begin(kOptions), std::end(kOptions));
     return lines;
 }
 

@@ -183,7 +183,7 @@ ReadStatus ReadFixedHead(LineCursor& lines, PlotData& out, FixedHead& head) {
     }
     if (head.phases < 0 || head.points < 2 ||
         !GridIsUsable(head.fullStart, head.step,
-                      std::min(head.points - 1, kMaxPatternPoints - 1)) ||
+                      head.points - 1) ||
         !std::isfinite(head.zero)) {
         return ReadFailure(ReadCode::BadField, 4, "the grid or the counts cannot be used");
     }
@@ -199,7 +199,7 @@ ReadStatus ReadIntensityBlocks(LineCursor& lines, std::int32_t points, PatternAr
         for (std::int32_t i = 0; i < points && in.IsOk(); ++i) {
             float value = 0.0F;
             in.Read(value);
-            if (i < kMaxPatternPoints) {
+            if (static_cast<std::size_t>(i) < target->size()) {
                 (*target)[static_cast<std::size_t>(i)] = value;
             }
         }
@@ -280,8 +280,8 @@ ReadStatus ReadExcludedRegions(LineCursor& lines, PlotData& out, ReportLines& re
     return {};
 }
 
-ReadStatus ReadFixed(std::string_view image, PlotData& out, ReportLines& report) {
-    LineCursor lines(image);
+ReadStatus ReadFixed(const InputFile& file, PlotData& out, ReportLines& report) {
+    LineCursor lines(file.image);
     FixedHead head;
     if (ReadStatus status = ReadFixedHead(lines, out, head); !status.IsOk()) {
         return status;
@@ -307,29 +307,30 @@ ReadStatus ReadFixed(std::string_view image, PlotData& out, ReportLines& report)
     SetWavelengths(out, head.lambda1, head.lambda2);
     report.push_back(PointsReportLine(head.points));
     ReportPhases(declared, report);
-    int lastPoint = head.points - 1;
-    if (lastPoint > kMaxPatternPoints - 1) {
-        report.push_back(PointLimitReportLine());
-        lastPoint = kMaxPatternPoints - 1;
+    // Eight values to a line.
+    const long bound = 8 * (static_cast<long>(file.image.size()) + 1);
+    const int lastPoint = KeepPoints(head.points, bound, file, out) - 1;
+    if (out.pointsInFile > 0) {
+        report.push_back(PointLimitReportLine(file.settings.maxPoints));
     }
     out.scan.twoThetaMin = head.fullStart;
     out.scan.stepWidth = head.step;
-    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.scan.lastPoint = lastPoint;
     out.full.fullStart = head.fullStart;
     out.full.fullEnd = head.fullEnd;
     if (ReadStatus status = ReadIntensityBlocks(lines, head.points, out.pattern); !status.IsOk()) {
         return status;
     }
-    // The list keeps the first 4096 reflections, without a word: the phase lines above say how
-    // many the file holds.
-    const int kept = static_cast<int>(std::min<long>(total, kMaxReflections));
+    // The list keeps the first reflections up to the capacity, without a word: the phase lines
+    // above say how many the file holds.
+    const int kept = std::min(KeepReflections(total, bound, file, out), list.Capacity());
     if (ReadStatus status = ReadCodedReflections(lines, total, kept, list); !status.IsOk()) {
         return status;
     }
     if (ReadStatus status = ReadPositions(lines, total, kept, head.zero, list); !status.IsOk()) {
         return status;
     }
-    out.reflectionCount = static_cast<std::int16_t>(KeepListedPhases(out, kept));
+    out.reflectionCount = KeepListedPhases(out, kept);
     SetDifference(out);
     if (ReadStatus status = ReadExcludedRegions(lines, out, report); !status.IsOk()) {
         return status;
@@ -472,6 +473,7 @@ bool ReadSideReflection(const std::vector<std::string_view>& items,
 ReadStatus ReadPointLines(LineCursor& lines,
                           const std::vector<std::string_view>& header,
                           int points,
+                          int keptPoints,
                           int kept,
                           PlotData& out,
                           std::vector<double>& twoTheta) {
@@ -484,7 +486,8 @@ ReadStatus ReadPointLines(LineCursor& lines,
     PatternArrays& pattern = out.pattern;
     std::string_view line;
     std::vector<std::string_view> items;
-    twoTheta.reserve(static_cast<std::size_t>(std::min(points, kMaxPatternPoints)));
+    const int room = std::min(keptPoints, static_cast<int>(pattern.yObs.size()));
+    twoTheta.reserve(static_cast<std::size_t>(room));
     int refNo = 0;
     int read = 0;
     while (read < points && lines.Next(line)) {
@@ -502,7 +505,7 @@ ReadStatus ReadPointLines(LineCursor& lines,
              (backColumn >= items.size() || !ItemValue(items[backColumn], back)))) {
             return ReadFailure(ReadCode::BadField, lines.LineNo(), "a point line cannot be read");
         }
-        if (read < kMaxPatternPoints) {
+        if (read < room) {
             const auto i = static_cast<std::size_t>(read);
             pattern.yObs[i] = static_cast<float>(std::clamp(obs, -3.0e38, 3.0e38));
             pattern.yCalc[i] = static_cast<float>(std::clamp(calc, -3.0e38, 3.0e38));
@@ -520,7 +523,7 @@ ReadStatus ReadPointLines(LineCursor& lines,
         return ReadFailure(ReadCode::TooShort, lines.LineNo() + 1,
                            "the file ends before point " + std::to_string(read + 1));
     }
-    out.reflectionCount = static_cast<std::int16_t>(refNo);
+    out.reflectionCount = refNo;
     out.hasRefinedBackground =
         backColumn != 0 ? RefinedBackground::InPattern : RefinedBackground::None;
     return {};
@@ -546,18 +549,18 @@ ReadStatus CheckEvenSteps(const std::vector<double>& twoTheta,
     }
     out.scan.twoThetaMin = static_cast<float>(start);
     out.scan.stepWidth = static_cast<float>(step);
-    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.scan.lastPoint = lastPoint;
     out.full.fullStart = out.scan.twoThetaMin;
     out.full.fullEnd = out.scan.twoThetaMin + static_cast<float>(lastPoint) * out.scan.stepWidth;
     return {};
 }
 
-ReadStatus ReadColumns(std::string_view image,
+ReadStatus ReadColumns(const InputFile& file,
                        int headerLine,
                        const std::vector<std::string_view>& header,
                        PlotData& out,
                        ReportLines& report) {
-    LineCursor lines(image);
+    LineCursor lines(file.image);
     ColumnHead head;
     if (ReadStatus status = ReadColumnHead(lines, headerLine, out, head); !status.IsOk()) {
         return status;
@@ -572,19 +575,23 @@ ReadStatus ReadColumns(std::string_view image,
     SetWavelengths(out, static_cast<float>(head.lambda1), static_cast<float>(head.lambda2));
     report.push_back(PointsReportLine(head.points));
     ReportPhases(head.declared, report);
-    const int kept = static_cast<int>(std::min<long>(total, kMaxReflections));
+    // One point, and at most one reflection, to a line.
+    const long bound = static_cast<long>(file.image.size()) + 1;
+    const int kept = std::min(KeepReflections(total, bound, file, out), list.Capacity());
+    const int keptPoints = KeepPoints(head.points, bound, file, out);
     std::vector<double> twoTheta;
-    if (ReadStatus status = ReadPointLines(lines, header, head.points, kept, out, twoTheta);
+    if (ReadStatus status =
+            ReadPointLines(lines, header, head.points, keptPoints, kept, out, twoTheta);
         !status.IsOk()) {
         return status;
     }
-    if (head.points > kMaxPatternPoints) {
-        report.push_back(PointLimitReportLine());
+    if (out.pointsInFile > 0) {
+        report.push_back(PointLimitReportLine(file.settings.maxPoints));
     }
     if (ReadStatus status = CheckEvenSteps(twoTheta, headerLine, out, report); !status.IsOk()) {
         return status;
     }
-    out.reflectionCount = static_cast<std::int16_t>(KeepListedPhases(out, out.reflectionCount));
+    out.reflectionCount = KeepListedPhases(out, out.reflectionCount);
     SetDifference(out);
     report.push_back(ExcludedReportLine(static_cast<int>(head.excluded.size())));
     for (const auto& [low, high] : head.excluded) {
@@ -650,11 +657,11 @@ ReadStatus ReadFullProfFile(const InputFile& file, PlotData& out, ReportLines& r
         return ReadFailure(ReadCode::NotRecognised, headerLine, "a time-of-flight file");
     }
     if (layout == FullProfLayout::Columns) {
-        return ReadColumns(file.image, headerLine, header, out, report);
+        return ReadColumns(file, headerLine, header, out, report);
     }
     // Anything else is read as the fixed layout, so that a damaged header is reported as the
     // line it is.
-    return ReadFixed(file.image, out, report);
+    return ReadFixed(file, out, report);
 }
 
 }  // namespace viewer

@@ -211,6 +211,7 @@ ReadStatus ReadRecords(
         if (!in.IsOk()) {
             break;
         }
+        RoomForPoint(static_cast<int>(count), out);
         out.pattern.yObs[count++] = intensity;
     }
     const ReadStatus& status = in.Status();
@@ -257,6 +258,7 @@ ReadStatus ReadXyLines(LineCursor& lines,
         angles.push_back(angle);
         halfUnits.push_back(HalfLastDecimal(items[0]));
         lineNos.push_back(lineNo);
+        RoomForPoint(static_cast<int>(count), out);
         out.pattern.yObs[count++] = static_cast<float>(std::clamp(intensity, -3.0e38, 3.0e38));
     }
     if (count == 0) {
@@ -370,7 +372,7 @@ ReadStatus ReadGsasRawFile(const InputFile& file, PlotData& out, ReportLines& re
     }
     LineCursor data(body.substr(dataStart, dataEnd - dataStart));
 
-    const int wanted = std::min<int>(bank.pointCount, kMaxPatternPoints);
+    const int wanted = std::min<int>(bank.pointCount, std::max(file.settings.maxPoints, 1));
     std::size_t count = 0;
     XyGrid grid{bank.start, bank.step};
     ReadStatus status;
@@ -398,8 +400,9 @@ ReadStatus ReadGsasRawFile(const InputFile& file, PlotData& out, ReportLines& re
         // A bank cut short is shown as far as it goes rather than padded with old counts.
         report.push_back(" Warning: bank " + bankName + " ends after " + std::to_string(count) +
                          " of " + std::to_string(bank.pointCount) + " points");
-    } else if (bank.pointCount > kMaxPatternPoints) {
-        report.push_back(RawTruncationReportLine());
+    } else if (bank.pointCount > wanted) {
+        out.pointsInFile = bank.pointCount;
+        report.push_back(RawTruncationReportLine(file.settings.maxPoints));
     }
     const auto start = static_cast<float>(grid.start / 100.0);
     const auto step = static_cast<float>(grid.step / 100.0);

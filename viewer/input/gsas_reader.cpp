@@ -43,8 +43,9 @@ bool ReadPoint(ByteCursor& in, PointRecord& out) {
            in.ReadF32(out.calc) && in.ReadF32(unused) && in.ReadF32(out.back) && in.Skip(12);
 }
 
-ReadStatus ReadPattern(std::string_view image, PlotData& out, ReportLines& report) {
-    ByteCursor in(image);
+ReadStatus ReadPattern(const InputFile& file, PlotData& out, ReportLines& report) {
+    ByteCursor in(file.image);
+    const int capacity = file.settings.maxPoints;
     PatternArrays& pattern = out.pattern;
     long count = 0;
     float first = 0.0F;
@@ -62,7 +63,8 @@ ReadStatus ReadPattern(std::string_view image, PlotData& out, ReportLines& repor
         } else if (count == 1) {
             second = record.twoTheta100 / 100.0F;
         }
-        if (count < kMaxPatternPoints) {
+        if (count < capacity) {
+            RoomForPoint(static_cast<int>(count), out);
             const auto i = static_cast<std::size_t>(count);
             pattern.yObs[i] = FiniteOrZero(record.obs);
             pattern.yCalc[i] = FiniteOrZero(record.calc);
@@ -82,18 +84,22 @@ ReadStatus ReadPattern(std::string_view image, PlotData& out, ReportLines& repor
         return ReadFailure(ReadCode::BadField, 0, "fewer than two points");
     }
     const float step = second - first;
-    int lastPoint = static_cast<int>(std::min<long>(count - 1, kMaxPatternPoints - 1));
+    const int lastPoint = static_cast<int>(std::min<long>(count, capacity)) - 1;
     if (!GridIsUsable(first, step, lastPoint)) {
         return ReadFailure(ReadCode::BadField, 0, "the 2-theta values do not rise");
     }
-    if (count > kMaxPatternPoints) {
-        report.push_back(PointLimitReportLine());
+    if (count > capacity) {
+        out.pointsInFile = count;
+        report.push_back(PointLimitReportLine(capacity));
     }
     SetRefinementGrid(first, step, lastPoint, out);
     return {};
 }
 
-ReadStatus ReadReflections(std::string_view image, PlotData& out, ReportLines& report) {
+ReadStatus ReadReflections(std::string_view image,
+                           int capacity,
+                           PlotData& out,
+                           ReportLines& report) {
     ByteCursor in(image);
     ReflectionList& list = out.reflections;
     list.phaseRefCount.fill(0);
@@ -120,7 +126,7 @@ ReadStatus ReadReflections(std::string_view image, PlotData& out, ReportLines& r
         }
         const float twoTheta = twoTheta100 / 100.0F;
         const int phase = code / 1000;
-        if (kept >= kMaxReflections || !(twoTheta >= out.full.fullStart) ||
+        if (kept >= capacity || !(twoTheta >= out.full.fullStart) ||
             !(twoTheta <= out.full.fullEnd) || phase < 1 || phase > kMaxPhases) {
             continue;
         }
@@ -133,6 +139,7 @@ ReadStatus ReadReflections(std::string_view image, PlotData& out, ReportLines& r
             corrected = 0.0;  // a reflection at 0 or 180 degrees has no measurable intensity
         }
         ++kept;
+        RoomForReflection(kept, out);
         list.RefPos(kept) = twoTheta;
         out.refIntensity.Raw(kept) = static_cast<float>(std::clamp(corrected, -3.0e38, 3.0e38));
         list.RefH(kept) = static_cast<std::int16_t>(static_cast<std::uint16_t>(h & 0xFFFF));
@@ -142,7 +149,7 @@ ReadStatus ReadReflections(std::string_view image, PlotData& out, ReportLines& r
         ++list.PhaseRefCount(phase);
         list.phaseCount = static_cast<std::int16_t>(std::max<int>(list.phaseCount, phase));
     }
-    out.reflectionCount = static_cast<std::int16_t>(kept);
+    out.reflectionCount = kept;
     for (int p = 1; p <= list.phaseCount; ++p) {
         report.push_back(PhaseReportLine(p, list.PhaseRefCount(p)));
     }
@@ -164,9 +171,9 @@ bool RecogniseGsasPlotFile(std::string_view image) {
 
 ReadStatus ReadGsasFiles(const InputFile& file, PlotData& out, ReportLines& report) {
     report.push_back(" GSAS Files: ");
-    ReadStatus status = ReadPattern(file.image, out, report);
+    ReadStatus status = ReadPattern(file, out, report);
     if (status.IsOk() && file.companion.has_value()) {
-        status = ReadReflections(*file.companion, out, report);
+        status = ReadReflections(*file.companion, file.settings.maxReflections, out, report);
         if (!status.IsOk()) {
             status.detail = "reflection file: " + status.detail;
         }

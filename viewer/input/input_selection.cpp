@@ -200,6 +200,44 @@ InputFile InputOf(const FoundFiles& found, const FileFormat& format, const Viewe
     return file;
 }
 
+// A file holds more than the capacity in force: the rest was not read. Standard error says so
+// at once, with the option that reads it whole. An unattended run that was not limited by the user cannot cut at all: it refuses the file.
+bool CheckCut(platform::Pc& pc,
+              ViewerState& state,
+              const std::string& name,
+              const PlotData& data) {
+    ReadingState& reading = state.reading;
+    if (data.pointsInFile <= 0 && data.reflectionsInFile <= 0) {
+        return true;
+    }
+    if (reading.unattended && !reading.maxPointsGiven) {
+        fixedio::ReadStatus status;
+        status.code = fixedio::ReadCode::BadField;
+        status.detail = "it holds " + std::to_string(data.pointsInFile) +
+                        " points, more than the " + std::to_string(kLargestPattern) +
+                        " that can be read";
+        ReportFailure(pc, state, name, status);
+        return false;
+    }
+    std::string line = FullPath(name) + ": ";
+    if (data.pointsInFile > 0) {
+        const long kept =
+            (data.kind == DataKind::RawPattern ? data.raw.lastPoint : data.scan.lastPoint) + 1L;
+        line += "read " + std::to_string(kept) + " of " + std::to_string(data.pointsInFile) +
+                " points";
+    } else {
+        line += "read " + std::to_string(data.reflectionCount) + " of " +
+                std::to_string(data.reflectionsInFile) + " reflections";
+    }
+    const long wanted = std::min<long>(std::max(data.pointsInFile, data.reflectionsInFile),
+                                       kLargestPattern);
+    line += reading.maxPointsGiven ? "; --max-points " + std::to_string(reading.maxPoints) +
+                                         " asked for no more"
+                                   : "; --max-points " + std::to_string(wanted) + " reads them all";
+    platform::Pc::ErrorLine("torvik: " + line);
+    return true;
+}
+
 enum class PlotRead {
     Done,           // read and put in place, or a failure reported
     NotRecognised,  // the reader did not know the file: for the caller to report or recognise
@@ -237,6 +275,9 @@ PlotRead ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& fo
     }
     if (!status.IsOk()) {
         ReportFailure(pc, state, name, status);
+        return PlotRead::Done;
+    }
+    if (!CheckCut(pc, state, found.name, *data)) {
         return PlotRead::Done;
     }
     ApplyPlotData(*data, 1, state);
@@ -279,11 +320,13 @@ bool ReadRawFile(platform::Pc& pc, ViewerState& state, const FileFormat& format)
         status = format.read(InputOf(found, format, state), *data, report);
     }
     PrintReport(pc, reading, report);
-    if (!status.IsOk()) {
+    if (!status.IsOk() || !CheckCut(pc, state, found.name, *data)) {
         // The slot keeps what it showed: the count and the slot go back as they were.
         main.plotCount = previousCount;
         reading.currentPlot = previousPlot;
-        ReportFailure(pc, state, name, status);
+        if (!status.IsOk()) {
+            ReportFailure(pc, state, name, status);
+        }
         return false;
     }
     ApplyPlotData(*data, reading.currentPlot, state);

@@ -100,10 +100,47 @@ void PlotData::ResizeReflections(int count) {
     refIntensity.Resize(count);
 }
 
+int KeepPoints(long points, long bound, const InputFile& file, PlotData& out) {
+    const long capacity = std::max(1, file.settings.maxPoints);
+    const long kept = std::clamp(points, 0L, capacity);
+    if (points > kept) {
+        out.pointsInFile = points;
+    }
+    out.ResizePoints(static_cast<int>(std::clamp(bound, 0L, kept)));
+    return static_cast<int>(kept);
+}
+
+int KeepReflections(long count, long bound, const InputFile& file, PlotData& out) {
+    const long capacity = std::max(1, file.settings.maxReflections);
+    const long kept = std::clamp(count, 0L, capacity);
+    if (count > kept) {
+        out.reflectionsInFile = count;
+    }
+    out.ResizeReflections(static_cast<int>(std::clamp(bound, 0L, kept)));
+    return static_cast<int>(kept);
+}
+
+void RoomForReflection(int refNo, PlotData& out) {
+    if (refNo > out.reflections.Capacity()) {
+        out.ResizeReflections(std::max(refNo, 2 * out.reflections.Capacity()));
+    }
+}
+
+void RoomForPoint(int index, PlotData& out) {
+    const auto size = static_cast<int>(out.pattern.yObs.size());
+    if (index >= size) {
+        out.ResizePoints(std::max(index + 1, 2 * size));
+    }
+}
+
 ReaderSettings SettingsOf(const ViewerState& state) {
     ReaderSettings settings;
     settings.intensityCutOff = state.extensions.intensityCutOff;
     settings.wavelength = state.scan.wavelength;
+    settings.maxPoints = state.reading.maxPoints;
+    settings.maxReflections = state.reading.maxReflections;
+    settings.scanNo = state.reading.scanNo;
+    settings.bankNo = state.reading.bankNo;
     return settings;
 }
 

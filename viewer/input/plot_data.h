@@ -25,6 +25,9 @@ struct ReaderSettings {
     // more is cut there, with the warning line and pointsInFile/reflectionsInFile set.
     int maxPoints = kMaxPatternPoints;
     int maxReflections = kMaxReflections;
+    // The scan (or range) and the bank of a file that holds several, from 1; 0 the first.
+    int scanNo = 0;
+    int bankNo = 0;
 };
 
 ReaderSettings SettingsOf(const ViewerState& state);
@@ -86,6 +89,21 @@ struct PlotData {
     void ResizePoints(int points);
     void ResizeReflections(int count);
 };
+
+// How many of the `points` a file says it holds a read keeps: all, up to the capacity of the
+// settings. A file that holds more gets pointsInFile set (the caller writes the warning). Makes
+// room in `out` for what is kept, but never for more than `bound` values, what the file's bytes
+// can hold at most, so that a count that lies costs no memory; the reading loop must stop at
+// the end of the data.
+int KeepPoints(long points, long bound, const InputFile& file, PlotData& out);
+
+// Room for reflection `refNo` (from 1) and for point `index` (from 0), for readers that learn
+// the count only as they read: the lists grow by doubling.
+void RoomForReflection(int refNo, PlotData& out);
+void RoomForPoint(int index, PlotData& out);
+
+// The same for reflections: room for min(count, capacity, bound) of them.
+int KeepReflections(long count, long bound, const InputFile& file, PlotData& out);
 
 // The equally spaced grid of a refinement plot from `start` in steps of `step` over points
 // 0..lastPoint, as its scan and its full range.

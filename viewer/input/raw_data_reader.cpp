@@ -56,9 +56,11 @@ ReadStatus ReadHeader(LineCursor& lines, Header& out) {
 
 }  // namespace
 
-std::string RawTruncationReportLine() {
+std::string RawTruncationReportLine(int capacity) {
+    const std::string digits = std::to_string(capacity);
     return " Warning: Input points are truncated to" +
-           fixedio::FormatInt(fixedio::I(5), kMaxPatternPoints) + " points";
+           (digits.size() < 5 ? fixedio::FormatInt(fixedio::I(5), capacity) : " " + digits) +
+           " points";
 }
 
 bool RecogniseRawDataFile(std::string_view image) {
@@ -114,7 +116,7 @@ bool RecogniseNeutronRawFile(std::string_view image) {
 // Keeps a measured pattern of `count` values from out.pattern.yObs as a raw pattern.
 void SetRawPattern(float start, float step, float end, std::size_t count, PlotData& out) {
     out.kind = DataKind::RawPattern;
-    out.raw = {start, step, end, static_cast<std::int16_t>(count == 0 ? 0 : count - 1)};
+    out.raw = {start, step, end, static_cast<std::int32_t>(count == 0 ? 0 : count - 1)};
 }
 
 ReadStatus ReadRawPattern(const InputFile& file, PlotData& out, ReportLines& report) {
@@ -124,11 +126,13 @@ ReadStatus ReadRawPattern(const InputFile& file, PlotData& out, ReportLines& rep
         return status;
     }
     const double span = (static_cast<double>(header.end) - header.start) / header.step;
-    int lastPoint = span > 1.0e9 ? 1000000000 : fixedio::Nint32(span);
+    const long points = span > 1.0e9 ? 1000000001L : fixedio::Nint32(span) + 1L;
+    // Ten counts to a record at most, and a record takes at least its line end.
+    const long bound = 10 * (static_cast<long>(file.image.size()) + 1);
+    int lastPoint = KeepPoints(points, bound, file, out) - 1;
     float end = header.end;
-    if (lastPoint >= kMaxPatternPoints) {
-        lastPoint = kMaxPatternPoints - 1;
-        report.push_back(RawTruncationReportLine());
+    if (out.pointsInFile > 0) {
+        report.push_back(RawTruncationReportLine(file.settings.maxPoints));
         // The plot ends at its last kept point, so that the full range holds only drawn data.
         end = header.start + static_cast<float>(lastPoint) * header.step;
     }

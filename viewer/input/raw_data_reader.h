@@ -36,6 +36,6 @@ fixedio::ReadStatus ReadRawPattern(const InputFile& file, PlotData& out, ReportL
 void SetRawPattern(float start, float step, float end, std::size_t count, PlotData& out);
 
 // " Warning: Input points are truncated to 9600 points"
-std::string RawTruncationReportLine();
+std::string RawTruncationReportLine(int capacity);
 
 }  // namespace viewer

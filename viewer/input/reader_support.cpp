@@ -36,14 +36,22 @@ std::string PointsReportLine(long points) {
     return fixedio::FormatInt(I(6), points) + " data points";
 }
 
-std::string PointLimitReportLine() {
-    return " Warning: only " + fixedio::FormatInt(I(5), kMaxPatternPoints) +
-           " data points can be read in";
+namespace {
+
+// A capacity in its I5 field, wider when a larger capacity was asked for.
+std::string CapacityField(int capacity) {
+    const std::string digits = std::to_string(capacity);
+    return digits.size() < 5 ? fixedio::FormatInt(I(5), capacity) : " " + digits;
 }
 
-std::string ReflectionLimitReportLine() {
-    return " Warning: only " + fixedio::FormatInt(I(5), kMaxReflections) +
-           " reflections can be read in";
+}  // namespace
+
+std::string PointLimitReportLine(int capacity) {
+    return " Warning: only " + CapacityField(capacity) + " data points can be read in";
+}
+
+std::string ReflectionLimitReportLine(int capacity) {
+    return " Warning: only " + CapacityField(capacity) + " reflections can be read in";
 }
 
 std::string PhaseReportLine(int phaseNo, int count) {

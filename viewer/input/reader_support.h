@@ -29,10 +29,10 @@ fixedio::ReadStatus ReadTitleLine(fixedio::LineCursor& lines,
 
 // "  2910 data points"
 std::string PointsReportLine(long points);
-// " Warning: only  9600 data points can be read in"
-std::string PointLimitReportLine();
+// " Warning: only  9600 data points can be read in", with the capacity in force
+std::string PointLimitReportLine(int capacity);
 // " Warning: only  4096 reflections can be read in"
-std::string ReflectionLimitReportLine();
+std::string ReflectionLimitReportLine(int capacity);
 // " Phase #1 :  211 reflections"
 std::string PhaseReportLine(int phaseNo, int count);
 // "    Total :  420 reflections"

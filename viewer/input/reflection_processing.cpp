@@ -29,7 +29,7 @@ void PairKAlphaLines(ReflectionList& list, double lambda1, double lambda2) {
     const double ratio = lambda2 / lambda1;
     int blockStart = 1;
     for (int p = 1; p <= ClampedPhaseCount(list); ++p) {
-        const int blockEnd = std::min(blockStart + list.PhaseRefCount(p), kMaxReflections + 1);
+        const int blockEnd = std::min(blockStart + list.PhaseRefCount(p), list.Capacity() + 1);
         for (int i = blockStart; i < blockEnd; ++i) {
             if (list.RefCode(i) != 0) {
                 continue;
@@ -68,13 +68,13 @@ void SortReflections(ReflectionList& list,
                      std::int32_t& reflectionCount) {
     int count = 0;
     for (int p = 1; p <= ClampedPhaseCount(list); ++p) {
-        const int blockEnd = std::min(count + list.PhaseRefCount(p), kMaxReflections);
+        const int blockEnd = std::min(count + list.PhaseRefCount(p), list.Capacity());
         for (int i = count + 1; i <= blockEnd; ++i) {
             list.RefCode(i) = static_cast<std::int16_t>(list.RefCode(i) + 16 * p);
         }
         count = blockEnd;
     }
-    reflectionCount = static_cast<std::int16_t>(count);
+    reflectionCount = count;
     if (count <= 1) {
         return;
     }

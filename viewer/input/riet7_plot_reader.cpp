@@ -50,7 +50,7 @@ ReadStatus ReadHead(std::string_view line, Head& out) {
     if (!in.IsOk()) {
         return in.Status();
     }
-    if (!GridIsUsable(out.start, out.step, std::clamp(out.points - 1, 0, kMaxPatternPoints - 1))) {
+    if (!GridIsUsable(out.start, out.step, std::max(out.points - 1, 0))) {
         return ReadFailure(ReadCode::BadField, 2, "the step is not positive");
     }
     if (out.points < 2 || out.reflections < 0 || out.phases < 0) {
@@ -59,7 +59,9 @@ ReadStatus ReadHead(std::string_view line, Head& out) {
     return {};
 }
 
-ReadStatus Read(std::string_view image, PlotData& out, ReportLines& report) {
+ReadStatus Read(const InputFile& file, PlotData& out, ReportLines& report) {
+    const std::string_view image = file.image;
+    const int capacity = file.settings.maxReflections;
     LineCursor lines(image);
     std::string_view line;
     if (ReadStatus status = ReadTitleLine(lines, "file", out, line); !status.IsOk()) {
@@ -93,10 +95,11 @@ ReadStatus Read(std::string_view image, PlotData& out, ReportLines& report) {
                 return in.Status();
             }
             if (refNo > head.reflections || phase < 1 || phase > kMaxPhases ||
-                kept >= kMaxReflections) {
+                kept >= capacity) {
                 continue;
             }
             ++kept;
+            RoomForReflection(kept, out);
             list.RefPos(kept) = twoTheta;
             list.RefCode(kept) = static_cast<std::int16_t>(16 * phase);
             ++list.PhaseRefCount(phase);
@@ -105,9 +108,10 @@ ReadStatus Read(std::string_view image, PlotData& out, ReportLines& report) {
     }
     list.phaseCount =
         static_cast<std::int16_t>(std::clamp(std::max(head.phases, highestPhase), 0, kMaxPhases));
-    out.reflectionCount = static_cast<std::int16_t>(kept);
-    if (head.reflections > kMaxReflections) {
-        report.push_back(ReflectionLimitReportLine());
+    out.reflectionCount = kept;
+    if (head.reflections > capacity) {
+        out.reflectionsInFile = head.reflections;
+        report.push_back(ReflectionLimitReportLine(capacity));
     }
     for (int p = 1; p <= list.phaseCount; ++p) {
         report.push_back(PhaseReportLine(p, list.PhaseRefCount(p)));
@@ -117,10 +121,11 @@ ReadStatus Read(std::string_view image, PlotData& out, ReportLines& report) {
     }
 
     report.push_back(PointsReportLine(head.points));
-    int lastPoint = head.points - 1;
-    if (lastPoint > kMaxPatternPoints - 1) {
-        report.push_back(PointLimitReportLine());
-        lastPoint = kMaxPatternPoints - 1;
+    // Three points to a line.
+    const int lastPoint =
+        KeepPoints(head.points, 3 * (static_cast<long>(image.size()) + 1), file, out) - 1;
+    if (out.pointsInFile > 0) {
+        report.push_back(PointLimitReportLine(file.settings.maxPoints));
     }
 
     PatternArrays& pattern = out.pattern;
@@ -138,7 +143,7 @@ ReadStatus Read(std::string_view image, PlotData& out, ReportLines& report) {
             in.Read(F(8, 0), calc);
             in.Skip(X(10));
             const auto i = static_cast<std::size_t>(n * 3 + group);
-            if (i < static_cast<std::size_t>(kMaxPatternPoints)) {
+            if (i < pattern.yObs.size()) {
                 pattern.yObs[i] = obs;
                 pattern.yCalc[i] = calc;
             }
@@ -170,7 +175,7 @@ bool RecogniseRiet7PlotFile(std::string_view image) {
 
 ReadStatus ReadRiet7PlotFile(const InputFile& file, PlotData& out, ReportLines& report) {
     report.push_back(" Plot File (RIET7/LHPM)");
-    return Read(file.image, out, report);
+    return Read(file, out, report);
 }
 
 }  // namespace viewer

@@ -73,32 +73,34 @@ ReadStatus ReadGrid(LineCursor& lines, Grid& grid) {
     return {};
 }
 
-// Reads `count` values of a list into array[first...], storing only indices 0..9599.
+// Reads `count` values of a list into array[first...], storing only indices 0..limit - 1.
 template <typename Target>
-void ReadInto(ListReader& in, int first, int count, Target&& store) {
+void ReadInto(ListReader& in, int first, int count, int limit, Target&& store) {
     for (int n = 0; n < count && in.IsOk(); ++n) {
         float value = 0.0F;
         in.Read(value);
         const int index = first + n;
-        if (in.IsOk() && index >= 0 && index < kMaxPatternPoints) {
+        if (in.IsOk() && index >= 0 && index < limit) {
             store(static_cast<std::size_t>(index), value);
         }
     }
 }
 
-ReadStatus ReadData(
-    std::string_view image, char code, PlotData& out, float& tMax, ReportLines& report) {
-    LineCursor lines(image);
+ReadStatus ReadData(const InputFile& file, PlotData& out, float& tMax, ReportLines& report) {
+    const char code = file.code;
+    LineCursor lines(file.image);
     Grid grid;
     if (ReadStatus status = ReadGrid(lines, grid); !status.IsOk()) {
         return status;
     }
     const double span = (static_cast<double>(grid.end) - grid.start) / grid.step;
-    int lastPoint = GridIndex(span);
-    report.push_back(PointsReportLine(lastPoint + 1L));
-    if (lastPoint > kMaxPatternPoints - 1) {
-        report.push_back(PointLimitReportLine());
-        lastPoint = kMaxPatternPoints - 1;
+    const long points = GridIndex(span) + 1L;
+    report.push_back(PointsReportLine(points));
+    // Ten values to a line at most.
+    const int lastPoint =
+        KeepPoints(points, 10 * (static_cast<long>(file.image.size()) + 1), file, out) - 1;
+    if (out.pointsInFile > 0) {
+        report.push_back(PointLimitReportLine(file.settings.maxPoints));
     }
     PatternArrays& pattern = out.pattern;
     fixedio::Format format;
@@ -131,7 +133,7 @@ ReadStatus ReadData(
             in.Read(unused);
         }
         in.Read(counts);
-        if (in.IsOk() && i < kMaxPatternPoints) {
+        if (in.IsOk() && static_cast<std::size_t>(i) < pattern.yObs.size()) {
             const auto index = static_cast<std::size_t>(i);
             pattern.yObs[index] = counts;
             if (code == 'v') {
@@ -150,11 +152,11 @@ ReadStatus ReadData(
     }
     out.scan.twoThetaMin = grid.start;
     out.scan.stepWidth = grid.step;
-    out.scan.lastPoint = static_cast<std::int16_t>(lastPoint);
+    out.scan.lastPoint = lastPoint;
     out.full.fullStart = grid.start;
     out.full.fullEnd = grid.end;
     out.kind = DataKind::MeasuredSet;
-    out.raw = {grid.start, grid.step, grid.end, static_cast<std::int16_t>(lastPoint)};
+    out.raw = {grid.start, grid.step, grid.end, lastPoint};
     return {};
 }
 
@@ -199,11 +201,13 @@ ReadStatus EndsInPhase(const LineCursor& lines, std::string_view where, int phas
 // capacity are read and dropped.
 ReadStatus ReadPhaseReflections(LineCursor& lines,
                                 int phases,
-                                float cutOff,
+                                const ReaderSettings& settings,
                                 PlotData& out,
                                 ReportLines& report) {
     std::string_view line;
     ReflectionList& list = out.reflections;
+    const float cutOff = settings.intensityCutOff;
+    const int maxReflections = settings.maxReflections;
     int kept = 0;
     long declaredTotal = 0;
     for (int p = 1; p <= phases; ++p) {
@@ -223,8 +227,9 @@ ReadStatus ReadPhaseReflections(LineCursor& lines,
         declared = std::max(declared, 0);
         declaredTotal += declared;
         // Said for every phase that reaches past the list, not only for the first.
-        if (declaredTotal > kMaxReflections && p <= kMaxPhases) {
-            report.push_back(ReflectionLimitReportLine());
+        if (declaredTotal > maxReflections && p <= kMaxPhases) {
+            out.reflectionsInFile = declaredTotal;
+            report.push_back(ReflectionLimitReportLine(maxReflections));
         }
         int appended = 0;
         for (std::int32_t n = 0; n < declared; ++n) {
@@ -248,10 +253,11 @@ ReadStatus ReadPhaseReflections(LineCursor& lines,
             if (!in.IsOk()) {
                 return in.Status();
             }
-            if (intensity < cutOff || p > kMaxPhases || kept >= kMaxReflections) {
+            if (intensity < cutOff || p > kMaxPhases || kept >= maxReflections) {
                 continue;
             }
             ++kept;
+            RoomForReflection(kept, out);
             ++appended;
             list.RefPos(kept) = twoTheta;
             list.RefH(kept) = h;
@@ -280,7 +286,8 @@ ReadStatus ReadCalculatedCurves(
     const fixedio::Format curve = fixedio::Format{}.Repeat(8, {F(9, 0), X(1)});
     for (auto* target : {&pattern.yCalc, &pattern.yBack}) {
         ListReader in(lines, curve);
-        ReadInto(in, i1, count, [target](std::size_t i, float v) { (*target)[i] = v; });
+        ReadInto(in, i1, count, static_cast<int>(target->size()),
+                 [target](std::size_t i, float v) { (*target)[i] = v; });
         if (ReadStatus status = in.Finish(); !status.IsOk()) {
             return status;
         }
@@ -309,9 +316,9 @@ ReadStatus ReadCalculatedCurves(
     return {};
 }
 
-ReadStatus ReadPlot(
-    std::string_view image, char code, float tMax, float cutOff, PlotData& out, ReportLines& report) {
-    LineCursor lines(image);
+ReadStatus ReadPlot(const InputFile& file, float tMax, PlotData& out, ReportLines& report) {
+    const char code = file.code;
+    LineCursor lines(*file.companion);
     std::string_view line;
     if (ReadStatus status = ReadTitleLine(lines, "plot file", out, line); !status.IsOk()) {
         return status;
@@ -325,7 +332,7 @@ ReadStatus ReadPlot(
         report.push_back(" Warning: only " + fixedio::FormatInt(I(5), kMaxPhases) +
                          " phases can be read in");
     }
-    if (ReadStatus status = ReadPhaseReflections(lines, head.phases, cutOff, out, report);
+    if (ReadStatus status = ReadPhaseReflections(lines, head.phases, file.settings, out, report);
         !status.IsOk()) {
         return status;
     }
@@ -360,10 +367,9 @@ bool RecogniseSr4DataFile(std::string_view image) {
 
 ReadStatus ReadSr4Files(const InputFile& file, PlotData& out, ReportLines& report) {
     float tMax = 1.0F;
-    ReadStatus status = ReadData(file.image, file.code, out, tMax, report);
+    ReadStatus status = ReadData(file, out, tMax, report);
     if (status.IsOk() && file.companion.has_value()) {
-        status =
-            ReadPlot(*file.companion, file.code, tMax, file.settings.intensityCutOff, out, report);
+        status = ReadPlot(file, tMax, out, report);
         if (!status.IsOk()) {
             status.detail = "plot file: " + status.detail;
         }

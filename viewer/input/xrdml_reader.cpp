@@ -66,7 +66,7 @@ int LineOf(XML_Parser parser) {
     return static_cast<int>(std::min<XML_Size>(XML_GetCurrentLineNumber(parser), 1000000000));
 }
 
-// The numbers of one element as they stream in: the first kMaxPatternPoints kept, all counted.
+// The numbers of one element as they stream in: the first Parse::keep kept, all counted.
 struct NumberList {
     std::vector<double> values;
     std::size_t count = 0;
@@ -96,6 +96,7 @@ struct Parse {
     int targetDepth = 0;
     std::string item;
     bool itemTooLong = false;
+    std::size_t keep = kMaxPatternPoints;  // values kept of each list
 
     NumberList start, end, positions;  // 2-theta
     NumberList commonTime, times, values;
@@ -129,7 +130,7 @@ void FlushItem(Parse& p) {
     }
     list.last = value;
     list.halfDecimal = std::max(list.halfDecimal, HalfLastDecimal(p.item));
-    if (list.values.size() < static_cast<std::size_t>(kMaxPatternPoints)) {
+    if (list.values.size() < p.keep) {
         list.values.push_back(value);
     }
     ++list.count;
@@ -421,7 +422,7 @@ ReadStatus GridOf(const Parse& p, double& start, double& step) {
         start = p.start.first;
         step = (p.end.first - start) / static_cast<double>(n - 1);
     }
-    const int lastPoint = static_cast<int>(std::min<std::size_t>(n, kMaxPatternPoints) - 1);
+    const int lastPoint = static_cast<int>(std::min(n, p.keep) - 1);
     const auto start32 = static_cast<float>(std::clamp(start, -1.0e30, 1.0e30));
     const auto step32 = static_cast<float>(std::clamp(step, -1.0e30, 1.0e30));
     if (!GridIsUsable(start32, step32, lastPoint) ||
@@ -479,6 +480,7 @@ bool RecogniseXrdmlFile(std::string_view image) {
 
 ReadStatus ReadXrdmlFile(const InputFile& file, PlotData& out, ReportLines& report) {
     const auto p = std::make_unique<Parse>();
+    p->keep = static_cast<std::size_t>(std::max(file.settings.maxPoints, 2));
     if (!ParseImage(file.image, *p)) {
         return p->failure;
     }
@@ -501,12 +503,14 @@ ReadStatus ReadXrdmlFile(const InputFile& file, PlotData& out, ReportLines& repo
         return status;
     }
     const std::vector<double>& values = p->values.values;
+    out.ResizePoints(static_cast<int>(values.size()));
     for (std::size_t i = 0; i < values.size(); ++i) {
         const double value = times.empty() ? values[i] : values[i] / times[i];
         out.pattern.yObs[i] = static_cast<float>(std::clamp(value, -3.0e38, 3.0e38));
     }
-    if (p->values.count > static_cast<std::size_t>(kMaxPatternPoints)) {
-        report.push_back(RawTruncationReportLine());
+    if (p->values.count > values.size()) {
+        out.pointsInFile = static_cast<long>(std::min<std::size_t>(p->values.count, 2000000000));
+        report.push_back(RawTruncationReportLine(file.settings.maxPoints));
     }
     const auto start32 = static_cast<float>(start);
     const auto step32 = static_cast<float>(step);

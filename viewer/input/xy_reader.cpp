@@ -124,7 +124,7 @@ ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& repo
     const double step = (points.back().twoTheta - first) / static_cast<double>(points.size() - 1);
     if (!GridIsUsable(
             first, step,
-            static_cast<int>(std::min<std::size_t>(points.size() - 1, kMaxPatternPoints)))) {
+            static_cast<int>(points.size() - 1))) {
         return ReadFailure(ReadCode::BadField, points.back().lineNo,
                            "the 2-theta values do not rise");
     }
@@ -137,10 +137,10 @@ ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& repo
             return ReadFailure(ReadCode::BadField, p.lineNo, "uneven 2-theta steps");
         }
     }
-    std::size_t count = points.size();
-    if (count > static_cast<std::size_t>(kMaxPatternPoints)) {
-        count = kMaxPatternPoints;
-        report.push_back(RawTruncationReportLine());
+    const auto count = static_cast<std::size_t>(
+        KeepPoints(static_cast<long>(points.size()), static_cast<long>(points.size()), file, out));
+    if (out.pointsInFile > 0) {
+        report.push_back(RawTruncationReportLine(file.settings.maxPoints));
     }
     for (std::size_t i = 0; i < count; ++i) {
         out.pattern.yObs[i] = points[i].intensity;
