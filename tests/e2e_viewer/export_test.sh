@@ -202,6 +202,29 @@ grep -qx "torvik: $work/names/unknown.dat: unknown file format" err.txt ||
     fail "unknown format: not said with the full path: $(cat err.txt)"
 cd "$work/ex" || exit 1
 
+# 10. Every point: a 100 000-point pattern (5-150 degrees) whose only peak stands at 148
+#     degrees is exported whole, the peak drawn at its column of the frame (32 + 143/145 of
+#     the 604 pixels to 636); --max-points cuts it, and says so on standard error.
+mkdir "$work/big"
+awk 'BEGIN { for (i = 0; i < 100000; i++) { x = 5 + i * 0.00145; y = 5000 * exp(-((x - 148) / 0.05)^2)
+             printf "%.5f %.2f %.2f\n", x, y, sqrt(y) + 1 } }' > "$work/big/end.xye"
+"$torvik" --export "$work/big/all.png" "$work/big/end.xye" > out.txt 2> err.txt ||
+    fail "100 000 points: status $?: $(cat err.txt)"
+[ ! -s err.txt ] || fail "100 000 points: said $(cat err.txt)"
+"$probe" rows "$work/big/all.png" 21 21 | grep -q '^y=21: 32xAAAAAA 1xAA0000 595xAAAAAA 1xFF5555 ' ||
+    fail "100 000 points: the peak at 148 degrees is not drawn at column 628"
+"$torvik" --export "$work/big/cut.png" --max-points 9600 "$work/big/end.xye" > out.txt 2> err.txt ||
+    fail "--max-points 9600: status $?"
+grep -qx "torvik: $work/big/end.xye: read 9600 of 100000 points; --max-points 9600 asked for no more" err.txt ||
+    fail "--max-points 9600: the cut is not said: $(cat err.txt)"
+! "$probe" rows "$work/big/cut.png" 21 21 | grep -q 'FF5555' ||
+    fail "--max-points 9600: the peak past the cut is drawn"
+"$torvik" --export "$work/big/bad.png" --max-points 10000001 "$work/big/end.xye" > out.txt 2> err.txt
+[ $? -eq 2 ] || fail "--max-points 10000001: status not 2"
+grep -q -- '--max-points must be a whole number from 2 to 10000000' err.txt ||
+    fail "--max-points 10000001: not refused: $(cat err.txt)"
+[ ! -e "$work/big/bad.png" ] || fail "--max-points 10000001: a file was written"
+
 # 9. No SDL library is mapped by an export, though a display is named.
 LD_DEBUG=libs "$torvik" --export libs.png plotinfo > /dev/null 2> libs.txt ||
     fail "export with LD_DEBUG: status $?"

@@ -69,6 +69,27 @@ cmp -s "$work/data/help.txt" "$here/../viewer_app/golden/help_screen.txt" ||
 grep -qx 'beep 2800 5' "$work/data/beeps.log" || fail "no 'beep 2800 5' for an unknown key"
 [ -s "$work/data/reread.png" ] || fail "no plot after reRead in the File menu"
 
+# 2b. A pattern longer than the screen's capacity: without --max-points the first 9600
+#     points with the warning on the screen and one line on standard error; with
+#     --max-points 100000 all of it, the last peak (148 degrees, column 628) drawn.
+mkdir "$work/big"
+awk 'BEGIN { for (i = 0; i < 100000; i++) { x = 5 + i * 0.00145; y = 5000 * exp(-((x - 148) / 0.05)^2)
+             printf "%.5f %.2f\n", x, y } }' > "$work/big/end.xye"
+printf 'wait 60\ntext report.txt\nkey Enter\nwait 30\nsnap plot.png\nkey Esc\nkey y\n' > "$work/big/script"
+(cd "$work/big" && VPC_BACKEND=headless VPC_SCRIPT=script "$torvik" end.xye > out.txt 2> err.txt) ||
+    fail "long pattern: exit status $?"
+grep -qx ' Warning: Input points are truncated to 9600 points *' "$work/big/report.txt" ||
+    fail "long pattern: no warning on the screen"
+grep -qx "torvik: $work/big/end.xye: read 9600 of 100000 points; --max-points 100000 reads them all" \
+    "$work/big/err.txt" || fail "long pattern: the cut is not said on stderr: $(cat "$work/big/err.txt")"
+! "$probe" rows "$work/big/plot.png" 21 21 | grep -q 'FF5555' || fail "long pattern: drawn past the cut"
+(cd "$work/big" && VPC_BACKEND=headless VPC_SCRIPT=script "$torvik" --max-points 100000 end.xye \
+    > out.txt 2> err.txt) || fail "--max-points 100000: exit status $?"
+! grep -q 'Warning' "$work/big/report.txt" || fail "--max-points 100000: a warning"
+[ ! -s "$work/big/err.txt" ] || fail "--max-points 100000: said $(cat "$work/big/err.txt")"
+"$probe" rows "$work/big/plot.png" 21 21 | grep -q '^y=21: 32xAAAAAA 1xAA0000 595xAAAAAA 1xFF5555 ' ||
+    fail "--max-points 100000: the peak at 148 degrees is not drawn"
+
 # 3. A malformed script line is reported with its number before the program runs.
 printf 'wait 60\nfrobnicate 3\n' > "$work/bad_script"
 (cd "$work" && VPC_BACKEND=headless VPC_SCRIPT=bad_script "$torvik" > bad_out.txt 2> bad_err.txt)

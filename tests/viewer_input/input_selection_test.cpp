@@ -139,13 +139,23 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     EXPECT_EQ(usage[10], "                -f - fixed count time (plot&data) SR4 ");
     EXPECT_EQ(usage[13], "                -p - FullProf file: *.prf");
     const std::vector<std::string> help = LongHelpLines();
-    ASSERT_EQ(help.size(), 19U);
+    ASSERT_GE(help.size(), 19U);
     EXPECT_TRUE(std::equal(usage.begin(), usage.end(), help.begin()));
     EXPECT_EQ(help[14], "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye");
     EXPECT_EQ(help[15], "                -e - GSAS raw data: *.gsas, *.gss, *.esd, *.fxye");
     EXPECT_EQ(help[16], "                -b - Bruker RAW file (versions 1-3): *.raw");
     EXPECT_EQ(help[17], "                -u - Bruker UXD file: *.uxd");
     EXPECT_EQ(help[18], "                -m - XRDML file: *.xrdml");
+    // Then every option beyond the classic switches, each on a line of its own.
+    const auto options = std::find(help.begin(), help.end(), "Options (anywhere on the command line):");
+    ASSERT_NE(options, help.end());
+    for (const std::string_view option :
+         {"--max-points N ", "--export OUT ", "--wavelength L ", "--anode A ", "--scan N ", "--bank N "}) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(std::count_if(options, help.end(),
+                                [&](const std::string& line) { return line.rfind("  " + std::string(option), 0) == 0; }),
+                  1);
+    }
 }
 
 // The real FullProf file of the fixtures, and the offset of line `lineNo` of a text.
