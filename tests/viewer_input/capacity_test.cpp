@@ -1,0 +1,81 @@
+// Every reader keeps as many points as the capacity in force asks and says what the file held:
+// the real files of the fixtures, read whole with a large capacity and cut with a small one.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/viewer_input/reader_test_support.h"
+#include "viewer/input/file_formats.h"
+#include "viewer/input/plot_data.h"
+
+namespace viewer {
+namespace {
+
+struct RealFile {
+    const char* name;
+    char code;
+    long points;  // as the file's header or its source says
+};
+
+// The counts are those of the files' own headers (BANK lines, NPTSZ, the fixtures' README).
+const RealFile kRealFiles[] = {
+    {"FullProf620_pbso4_D1A_2019-10-22.prf", 'p', 2910},
+    {"PBSO4_CWN_noBANK_DBWS_neutron.dat", 'n', 2919},
+    {"PBSO4.XRA", 'e', 6001},
+    {"PBSO4.CWN", 'e', 2919},
+    {"garnet.raw", 'e', 2679},
+    {"NIST660CBI.gsas", 'e', 8378},
+    {"LaMnO3_50k.gsas", 'e', 3296},
+    {"Er2Ge2O7_op2112_Ge113_2K.gss", 'e', 2459},
+    {"Tl2223E_RIETAN_BT1.int", 'e', 3300},
+    {"BT86.raw", 'b', 2374},
+    {"Cu3Au-1.raw", 'b', 3901},
+    {"D1A5.dat", 'f', 1680},
+    {"examples.xrdml", 'm', 3998},
+};
+
+long PointsKept(const PlotData& data) {
+    return (data.kind == DataKind::RawPattern ? data.raw.lastPoint : data.scan.lastPoint) + 1L;
+}
+
+TEST(Capacity, EveryReaderKeepsWhatTheCapacityAsksAndSaysWhatTheFileHeld) {
+    for (const RealFile& real : kRealFiles) {
+        SCOPED_TRACE(real.name);
+        const std::string bytes = testing::Fixture(std::string("real/") + real.name);
+        ASSERT_FALSE(bytes.empty());
+        const FileFormat* format = FormatOfCode(real.code);
+        ASSERT_NE(format, nullptr);
+        for (const int capacity : {100, 1000000}) {
+            SCOPED_TRACE(capacity);
+            InputFile file = testing::Image(bytes, real.code, std::nullopt, real.name);
+            file.settings.maxPoints = capacity;
+            const auto data = std::make_unique<PlotData>();
+            ReportLines report;
+            ASSERT_TRUE(format->read(file, *data, report).IsOk());
+            const bool cut = real.points > capacity;
+            EXPECT_EQ(PointsKept(*data), cut ? capacity : real.points);
+            EXPECT_EQ(data->pointsInFile, cut ? real.points : 0);
+        }
+    }
+}
+
+// A pattern longer than the classic capacity goes into the viewer's state whole, and a later
+// short one leaves nothing of it to be drawn.
+TEST(Capacity, AWidePatternIsPutInPlaceWhole) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text += std::to_string(10.0 + i * 0.005) + " " + std::to_string(i % 7) + "\n";
+    }
+    testing::Reading r;
+    r.state->reading.maxPoints = 20000;
+    ASSERT_TRUE(r.Run(FormatOfCode('c')->read, testing::Image(text, 'c', std::nullopt, "a.xy")).IsOk());
+    EXPECT_EQ(r.state->plots.PlotLastPoint(1), 19999);
+    ASSERT_GE(r.state->pattern.yObs.size(), 20000U);
+    EXPECT_FLOAT_EQ(r.state->pattern.yObs[19999], 19999 % 7);
+    EXPECT_FLOAT_EQ(r.state->full.fullEnd, 10.0F + 19999 * 0.005F);
+}
+
+}  // namespace
+}  // namespace viewer
