@@ -146,6 +146,28 @@ TEST(GsasRawReader, ShowsTheFirstBankAndNamesTheOthers) {
     EXPECT_EQ(r.report[1], " Bank 1 is shown; the file also holds banks 2, 3");
 }
 
+// --bank chooses a bank by the number its BANK line gives; the others are named.
+TEST(GsasRawReader, ShowsTheBankAskedFor) {
+    const std::string image = "t\nBANK 1 20 2 CONST 1000 5 0 0 STD\n" + StdRecords(20) +
+                              "BANK 2 5 1 CONST 2000 10 0 0 STD\n" + StdRecords(5, 100) +
+                              "BANK 3 5 1 CONST 1000 5 0 0 ESD\n";
+    Reading r;
+    r.state->reading.bankNo = 2;
+    ASSERT_TRUE(Read(r, image).IsOk()) << r.status.detail;
+    // Bank 2: the counts 100..104 from 20 degrees in steps of 0.1 (centidegrees 2000, 10).
+    EXPECT_EQ(r.state->plots.PlotLastPoint(1), 4);
+    EXPECT_FLOAT_EQ(r.state->plots.PlotStart(1), 20.0F);
+    EXPECT_FLOAT_EQ(r.state->plots.PlotStep(1), 0.1F);
+    EXPECT_FLOAT_EQ(r.state->pattern.yObs[0], 100.0F);
+    EXPECT_FLOAT_EQ(r.state->pattern.yObs[4], 104.0F);
+    EXPECT_EQ(r.report, ReportLines{" Bank 2 is shown; the file also holds banks 1, 3"});
+
+    Reading missing;
+    missing.state->reading.bankNo = 4;
+    EXPECT_EQ(Read(missing, image).code, ReadCode::BadField);
+    EXPECT_EQ(missing.status.detail, "the file has no bank 4 (it holds banks 1, 2, 3)");
+}
+
 TEST(GsasRawReader, KeepsFirst9600PointsAndSaysSo) {
     Reading r;
     ASSERT_TRUE(Read(r, "t\nBANK 1 9700 970 CONST 1000 1 0 0\n" + StdRecords(9700)).IsOk());

@@ -350,24 +350,59 @@ ReadStatus ReadGsasRawFile(const InputFile& file, PlotData& out, ReportLines& re
         return ReadFailure(ReadCode::NotRecognised, 0,
                            "the file has no BANK line after its title (line 1)");
     }
-    const int bankLineNo = kTitleLines + lines.LineNo();
+    // Every bank of the file: its line, where its data begin, its number as written.
+    struct BankPlace {
+        std::string_view line;
+        int lineNo = 0;
+        std::size_t lineStart = 0;
+        std::size_t dataStart = 0;
+        std::string_view number;
+    };
+    std::vector<BankPlace> places;
+    std::vector<std::string_view> items;
+    for (std::size_t at = 0;;) {
+        SplitItems(line, items);
+        places.push_back({line, kTitleLines + lines.LineNo(), at, lines.Offset(),
+                          items.size() > 1 ? items[1] : "?"});
+        bool found = false;
+        for (at = lines.Offset(); !found && lines.Next(line); at = found ? at : lines.Offset()) {
+            found = IsBankLine(line);
+        }
+        if (!found) {
+            break;
+        }
+    }
+    // The bank asked for by its number (--bank), else the first.
+    std::size_t chosen = 0;
+    if (file.settings.bankNo > 0) {
+        const std::string wanted = std::to_string(file.settings.bankNo);
+        chosen = places.size();
+        for (std::size_t i = 0; i < places.size() && chosen == places.size(); ++i) {
+            chosen = places[i].number == wanted ? i : chosen;
+        }
+        if (chosen == places.size()) {
+            std::string held;
+            for (std::size_t i = 0; i < places.size() && i < kBanksNamed; ++i) {
+                held += (i == 0 ? "" : ", ") + std::string(places[i].number.substr(0, kQuotedLength));
+            }
+            return ReadFailure(ReadCode::BadField, 0,
+                               "the file has no bank " + wanted + " (it holds bank" +
+                                   (places.size() > 1 ? "s " : " ") + held + ")");
+        }
+    }
+    const int bankLineNo = places[chosen].lineNo;
     Bank bank;
-    if (ReadStatus status = ReadBankLine(line, bankLineNo, bank); !status.IsOk()) {
+    if (ReadStatus status = ReadBankLine(places[chosen].line, bankLineNo, bank); !status.IsOk()) {
         return status;
     }
-
     // The bank's data end where the next bank begins.
-    const std::size_t dataStart = lines.Offset();
-    std::size_t dataEnd = body.size();
+    const std::size_t dataStart = places[chosen].dataStart;
+    const std::size_t dataEnd =
+        chosen + 1 < places.size() ? places[chosen + 1].lineStart : body.size();
     std::vector<std::string_view> otherBanks;
-    std::vector<std::string_view> items;
-    for (std::size_t at = lines.Offset(); lines.Next(line); at = lines.Offset()) {
-        if (IsBankLine(line)) {
-            if (otherBanks.empty()) {
-                dataEnd = at;
-            }
-            SplitItems(line, items);
-            otherBanks.push_back(items.size() > 1 ? items[1] : "?");
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i != chosen) {
+            otherBanks.push_back(places[i].number);
         }
     }
     LineCursor data(body.substr(dataStart, dataEnd - dataStart));
