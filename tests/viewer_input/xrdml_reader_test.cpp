@@ -90,7 +90,7 @@ TEST(XrdmlReader, ListedPositionsTimesPerPointAndFurtherScans) {
     // clang-format off
     const struct {
         const char* name; std::string image; float start; float step; int points;
-        float values[3]; float wavelengths[4]; ReportLines report;
+        float values[3]; float wavelengths[4]; ReportLines report; int scan = 0;
     } kCases[] = {
         {"listed positions, counts as they are",
          Xrdml(kCopper, {"<positions axis=\"2Theta\"><listPositions>10.00 10.02 10.04"
@@ -108,12 +108,19 @@ TEST(XrdmlReader, ListedPositionsTimesPerPointAndFurtherScans) {
                          Grid("9", "10") + "<counts>5 6</counts>"}),
          5.0F, 1.0F, 2, {1, 2, 0}, {1.541874F, 1.540598F, 1.544426F, 1.39225F},
          {" Scan 1 of 3 shown; 2 others in the file"}},
+        {"three scans, --scan 2",
+         Xrdml(kCopper, {Grid("5", "6") + "<counts>1 2</counts>",
+                         Grid("7", "8") + "<counts>3 4</counts>",
+                         Grid("9", "10") + "<counts>5 6</counts>"}),
+         7.0F, 1.0F, 2, {3, 4, 0}, {1.541874F, 1.540598F, 1.544426F, 1.39225F},
+         {" Scan 2 of 3 shown; 2 others in the file"}, 2},
     };
     // clang-format on
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(RecogniseXrdmlFile(c.image));
         Reading r;
+        r.state->reading.scanNo = c.scan;
         r.status = r.Run(ReadXrdmlFile, testing::Image(c.image, 'm'));
         ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
         const ViewerState& s = *r.state;
@@ -128,6 +135,12 @@ TEST(XrdmlReader, ListedPositionsTimesPerPointAndFurtherScans) {
         }
         EXPECT_EQ(r.report, c.report);
     }
+    Reading missing;
+    missing.state->reading.scanNo = 3;
+    const std::string two = Xrdml(kCopper, {Grid("5", "6") + "<counts>1 2</counts>",
+                                            Grid("7", "8") + "<counts>3 4</counts>"});
+    EXPECT_EQ(missing.Run(ReadXrdmlFile, testing::Image(two, 'm')).detail,
+              "the file has no scan 3 (it holds 2 scans)");
 }
 
 TEST(XrdmlReader, KeepsTheFirst9600PointsAndSaysSo) {

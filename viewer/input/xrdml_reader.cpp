@@ -83,6 +83,8 @@ struct Parse {
     int depth = 0;
     bool rootSeen = false;
     int scanCount = 0;
+    int wantedScan = 1;              // the scan read (--scan), from 1
+    std::string scanName = "scan 1";  // as messages name it
     int scanDepth = 0;  // depths of the open elements being read; 0 when closed
     int dataPointsDepth = 0;
     int twoThetaDepth = 0;
@@ -184,7 +186,7 @@ void XMLCALL StartElement(void* data, const XML_Char* rawName, const XML_Char** 
     }
     if (name == "scan") {
         ++p.scanCount;
-        if (p.scanCount == 1) {
+        if (p.scanCount == p.wantedScan) {
             p.scanDepth = p.depth;
         }
         return;
@@ -398,7 +400,7 @@ ReadStatus GridOf(const Parse& p, double& start, double& step) {
     if (p.positions.seen) {
         if (p.positions.count != n) {
             return ReadFailure(ReadCode::BadField, 0,
-                               "scan 1 lists " + std::to_string(p.positions.count) +
+                               p.scanName + " lists " + std::to_string(p.positions.count) +
                                    " 2Theta positions for " + std::to_string(n) + " values");
         }
         start = p.positions.first;
@@ -416,7 +418,7 @@ ReadStatus GridOf(const Parse& p, double& start, double& step) {
     } else {
         if (p.start.count != 1 || p.end.count != 1) {
             return ReadFailure(ReadCode::BadField, 0,
-                               "scan 1 has no 2Theta startPosition and endPosition, nor "
+                               p.scanName + " has no 2Theta startPosition and endPosition, nor "
                                "listPositions");
         }
         start = p.start.first;
@@ -428,7 +430,7 @@ ReadStatus GridOf(const Parse& p, double& start, double& step) {
     if (!GridIsUsable(start32, step32, lastPoint) ||
         !(start32 + step32 * static_cast<float>(lastPoint) > start32)) {
         return ReadFailure(ReadCode::BadField, 0,
-                           "scan 1 has no usable rising 2-theta grid (from " + Number(start) +
+                           p.scanName + " has no usable rising 2-theta grid (from " + Number(start) +
                                " in steps of " + Number(step) + ")");
     }
     return {};
@@ -440,7 +442,7 @@ ReadStatus CountingTimesOf(const Parse& p, std::vector<double>& times) {
     if (p.times.seen) {
         if (p.times.count != p.values.count) {
             return ReadFailure(ReadCode::BadField, 0,
-                               "scan 1 has " + std::to_string(p.times.count) +
+                               p.scanName + " has " + std::to_string(p.times.count) +
                                    " countingTimes for " + std::to_string(p.values.count) +
                                    " values");
         }
@@ -455,7 +457,7 @@ ReadStatus CountingTimesOf(const Parse& p, std::vector<double>& times) {
     for (const double t : times) {
         if (!(t > 0.0)) {
             return ReadFailure(ReadCode::BadField, 0,
-                               "scan 1 has a counting time of " + Number(t) + " s");
+                               p.scanName + " has a counting time of " + Number(t) + " s");
         }
     }
     return {};
@@ -481,17 +483,27 @@ bool RecogniseXrdmlFile(std::string_view image) {
 ReadStatus ReadXrdmlFile(const InputFile& file, PlotData& out, ReportLines& report) {
     const auto p = std::make_unique<Parse>();
     p->keep = static_cast<std::size_t>(std::max(file.settings.maxPoints, 2));
+    if (file.settings.scanNo > 0) {
+        p->wantedScan = file.settings.scanNo;
+        p->scanName = "scan " + std::to_string(p->wantedScan);
+    }
     if (!ParseImage(file.image, *p)) {
         return p->failure;
     }
     if (p->scanCount == 0) {
         return ReadFailure(ReadCode::BadField, 0, "the file holds no scan");
     }
+    if (p->scanCount < p->wantedScan) {
+        return ReadFailure(ReadCode::BadField, 0,
+                           "the file has no " + p->scanName + " (it holds " +
+                               std::to_string(p->scanCount) +
+                               (p->scanCount == 1 ? " scan)" : " scans)"));
+    }
     if (!p->values.seen) {
-        return ReadFailure(ReadCode::BadField, 0, "scan 1 has no intensities or counts");
+        return ReadFailure(ReadCode::BadField, 0, p->scanName + " has no intensities or counts");
     }
     if (p->values.count < 2) {
-        return ReadFailure(ReadCode::TooShort, 0, "scan 1 holds fewer than two values");
+        return ReadFailure(ReadCode::TooShort, 0, p->scanName + " holds fewer than two values");
     }
     double start = 0.0;
     double step = 0.0;
@@ -525,7 +537,8 @@ ReadStatus ReadXrdmlFile(const InputFile& file, PlotData& out, ReportLines& repo
     }
     if (p->scanCount > 1) {
         const int others = p->scanCount - 1;
-        report.push_back(" Scan 1 of " + std::to_string(p->scanCount) + " shown; " +
+        report.push_back(" Scan " + std::to_string(p->wantedScan) + " of " +
+                         std::to_string(p->scanCount) + " shown; " +
                          std::to_string(others) + (others == 1 ? " other" : " others") +
                          " in the file");
     }
