@@ -154,6 +154,19 @@ TEST(BrukerRawReader, Versions1And2ShowTheFirstRangeAndListTheOthers) {
         // Without an average in the file: K-alpha1 and K-alpha2 weighted 2:1.
         EXPECT_NEAR(s.scan.Wavelength(1), (2.0 * c.alpha1 + c.alpha2) / 3.0, 1e-6);
         EXPECT_TRUE(r.Reports(" Range 1 of 3 shown; the others: 20.000-21.000, 40.000-41.000"));
+
+        // --scan 3 shows the last range; the others are listed in file order.
+        Reading third;
+        third.state->reading.scanNo = 3;
+        ASSERT_TRUE(third.Run(ReadBrukerRawFile, testing::Image(c.image, 'b')).IsOk());
+        EXPECT_EQ(third.state->plots.PlotLastPoint(1), 1);
+        EXPECT_FLOAT_EQ(third.state->plots.PlotStart(1), 40.0F);
+        EXPECT_EQ(third.state->pattern.RawPlot(1)[1], 5.0F);
+        EXPECT_TRUE(third.Reports(" Range 3 of 3 shown; the others: 5.000-5.150, 20.000-21.000"));
+        Reading fourth;
+        fourth.state->reading.scanNo = 4;
+        EXPECT_EQ(fourth.Run(ReadBrukerRawFile, testing::Image(c.image, 'b')).detail,
+                  "the file has no range 4 (it holds 3 ranges)");
     }
 }
 
@@ -271,6 +284,12 @@ TEST(UxdReader, ReadsEitherKindOfCountBlockAndListsTheOtherRanges) {
         if (image == pairs) {
             EXPECT_EQ(s.scan.Wavelength(2), 0.7093F);
             EXPECT_TRUE(r.Reports(" Range 1 of 2 shown; the others: 50.000-50.100"));
+            Reading second;
+            second.state->reading.scanNo = 2;
+            ASSERT_TRUE(second.Run(ReadUxdFile, testing::Image(image, 'u')).IsOk());
+            EXPECT_FLOAT_EQ(second.state->plots.PlotStart(1), 50.0F);
+            EXPECT_EQ(second.state->pattern.RawPlot(1)[1], 2.0F);
+            EXPECT_TRUE(second.Reports(" Range 2 of 2 shown; the others: 10.000-10.040"));
         } else {
             EXPECT_EQ(s.input.anodeSymbol.View(), "Cu");
             EXPECT_TRUE(r.report.empty());

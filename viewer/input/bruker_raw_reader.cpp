@@ -95,9 +95,10 @@ void SetWavelengths(const FileWavelengths& w, PlotData& out) {
 
 // The grid of the range shown: at least two steps, rising, within what the drawing maps. The
 // plot keeps it in singles, where a step of a double may vanish or be lost beside the start.
-ReadStatus CheckGrid(const Range& range, int lineNo) {
+ReadStatus CheckGrid(const Range& range, int rangeNo, int lineNo) {
+    const std::string name = "range " + std::to_string(rangeNo);
     if (range.count < 2) {
-        return ReadFailure(ReadCode::BadField, lineNo, "range 1 has fewer than two steps");
+        return ReadFailure(ReadCode::BadField, lineNo, name + " has fewer than two steps");
     }
     const int lastPoint = static_cast<int>(std::min<std::size_t>(range.count - 1, 100000000));
     const bool isFinite = std::isfinite(range.start) && std::isfinite(range.step) &&
@@ -107,7 +108,7 @@ ReadStatus CheckGrid(const Range& range, int lineNo) {
     if (!isFinite || !GridIsUsable(start, step, lastPoint) ||
         !(start + step * static_cast<float>(lastPoint) > start)) {
         return ReadFailure(ReadCode::BadField, lineNo,
-                           "range 1 has no usable 2-theta grid (start " +
+                           name + " has no usable 2-theta grid (start " +
                                std::to_string(range.start) + ", step " +
                                std::to_string(range.step) + ")");
     }
@@ -142,23 +143,41 @@ std::string Angle(double value) {
     return text;
 }
 
-// " Range 1 of 3 shown; the others: 30.000-35.000, 40.000-50.000": the ranges not shown, with
-// no new option to show them, at least say what the file holds.
-void ReportOtherRanges(const std::vector<Range>& ranges, ReportLines& report) {
+// " Range 1 of 3 shown; the others: 30.000-35.000, 40.000-50.000": the ranges not shown, so
+// that the user knows what --scan may ask for.
+void ReportOtherRanges(const std::vector<Range>& ranges, std::size_t shown, ReportLines& report) {
     if (ranges.size() < 2) {
         return;
     }
     constexpr std::size_t kListed = 4;  // what fits a line of the text screen
-    std::string line = " Range 1 of " + std::to_string(ranges.size()) + " shown; the others:";
-    for (std::size_t i = 1; i < ranges.size() && i <= kListed; ++i) {
+    std::string line = " Range " + std::to_string(shown + 1) + " of " +
+                       std::to_string(ranges.size()) + " shown; the others:";
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < ranges.size() && listed < kListed; ++i) {
+        if (i == shown) {
+            continue;
+        }
         const Range& r = ranges[i];
         const double last = r.start + static_cast<double>(r.count == 0 ? 0 : r.count - 1) * r.step;
-        line += (i == 1 ? " " : ", ") + Angle(r.start) + "-" + Angle(last);
+        line += (listed == 0 ? " " : ", ") + Angle(r.start) + "-" + Angle(last);
+        ++listed;
     }
     if (ranges.size() > kListed + 1) {
         line += ", ...";
     }
     report.push_back(line);
+}
+
+// The index of the range --scan asks for (the first when none), or a failure naming what the
+// file holds.
+ReadStatus ChooseRange(const InputFile& file, std::size_t count, std::size_t& chosen) {
+    chosen = file.settings.scanNo > 0 ? static_cast<std::size_t>(file.settings.scanNo - 1) : 0;
+    if (chosen < count) {
+        return {};
+    }
+    return ReadFailure(ReadCode::BadField, 0,
+                       "the file has no range " + std::to_string(chosen + 1) + " (it holds " +
+                           std::to_string(count) + (count == 1 ? " range)" : " ranges)"));
 }
 
 // ---- RAW ----
@@ -435,8 +454,12 @@ ReadStatus ReadBrukerRawFile(const InputFile& file, PlotData& out, ReportLines& 
     if (ranges.empty()) {
         return TruncatedAt(in.Offset(), "the file ends before its first range");
     }
-    const Range& first = ranges.front();
-    if (ReadStatus status = CheckGrid(first, 0); !status.IsOk()) {
+    std::size_t chosen = 0;
+    if (ReadStatus status = ChooseRange(file, ranges.size(), chosen); !status.IsOk()) {
+        return status;
+    }
+    const Range& first = ranges[chosen];
+    if (ReadStatus status = CheckGrid(first, static_cast<int>(chosen) + 1, 0); !status.IsOk()) {
         status.offset = static_cast<long>(first.countsOffset);
         return status;
     }
@@ -449,7 +472,7 @@ ReadStatus ReadBrukerRawFile(const InputFile& file, PlotData& out, ReportLines& 
         value = FiniteOrZero(value);
     }
     SetFirstRange(first, counts, file, out, report);
-    ReportOtherRanges(ranges, report);
+    ReportOtherRanges(ranges, chosen, report);
     SetWavelengths(layout.wavelengths, out);
     return {};
 }
@@ -634,21 +657,32 @@ ReadStatus ReadUxdFile(const InputFile& file, PlotData& out, ReportLines& report
             }
         }
     }
-    const UxdRange& shown = ranges.front();
-    if (shown.block == Block::None) {
+    std::vector<const UxdRange*> held;  // the ranges with values; keys after the last are not one
+    for (const UxdRange& r : ranges) {
+        if (r.block != Block::None) {
+            held.push_back(&r);
+        }
+    }
+    if (held.empty()) {
         return ReadFailure(ReadCode::TooShort, lines.LineNo(),
                            "the file holds no _COUNTS or _2THETACOUNTS");
     }
+    std::size_t chosen = 0;
+    if (status = ChooseRange(file, held.size(), chosen); !status.IsOk()) {
+        return status;
+    }
+    const UxdRange& shown = *held[chosen];
+    const std::string name = "range " + std::to_string(chosen + 1);
     if (shown.values.size() < 2) {
         return ReadFailure(ReadCode::TooShort, shown.markerLine,
-                           "range 1 holds fewer than two values");
+                           name + " holds fewer than two values");
     }
     Range grid;
     if (!GridOf(shown, grid)) {
         return ReadFailure(ReadCode::BadField, shown.markerLine,
-                           "range 1 has no _2THETA or _START, or no _STEPSIZE");
+                           name + " has no _2THETA or _START, or no _STEPSIZE");
     }
-    if (status = CheckGrid(grid, shown.markerLine); !status.IsOk()) {
+    if (status = CheckGrid(grid, static_cast<int>(chosen) + 1, shown.markerLine); !status.IsOk()) {
         return status;
     }
     for (std::size_t i = 0; i < shown.angles.size(); ++i) {
@@ -664,7 +698,7 @@ ReadStatus ReadUxdFile(const InputFile& file, PlotData& out, ReportLines& report
         const auto got = static_cast<double>(shown.values.size());
         if (got > expected) {
             return ReadFailure(ReadCode::BadField, shown.markerLine,
-                               "range 1 holds more values than its _STEPCOUNT");
+                               name + " holds more values than its _STEPCOUNT");
         }
         if (got < expected) {
             report.push_back(" Warning: the file ends after " +
@@ -674,17 +708,14 @@ ReadStatus ReadUxdFile(const InputFile& file, PlotData& out, ReportLines& report
     }
     SetFirstRange(grid, shown.values, file, out, report);
     std::vector<Range> grids;
-    for (const UxdRange& r : ranges) {
-        if (r.block == Block::None) {
-            continue;  // keys after the last values
-        }
+    for (const UxdRange* r : held) {
         Range g;
-        if (!GridOf(r, g)) {
+        if (!GridOf(*r, g)) {
             g.start = std::nan("");
         }
         grids.push_back(g);
     }
-    ReportOtherRanges(grids, report);
+    ReportOtherRanges(grids, chosen, report);
     SetWavelengths(wavelengths, out);
     return {};
 }
