@@ -8,6 +8,7 @@
 #include "platform/pc.h"
 #include "viewer/app/command_menus.h"
 #include "viewer/app/dispatch.h"
+#include "viewer/app/reading_options.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/key_codes.h"
 #include "viewer/core/menu.h"
@@ -162,6 +163,7 @@ int StartViewer(platform::Pc& pc, ViewerState& state) {
     ReadConfiguration(pc, state);
     LoadUserLogo(pc, state.view.logo);
     SettleWavelengths(state);
+    ApplyRadiationOption(state);
     state.main.plotCount = kNothingLoaded;
     return 0;
 }

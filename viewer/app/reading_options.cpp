@@ -155,19 +155,26 @@ void ApplyReadingOptions(const ReadingOptions& options, bool unattended, ViewerS
     }
     reading.scanNo = options.scan;
     reading.bankNo = options.bank;
+    reading.radiationWavelength = options.wavelength;
+    reading.radiationAnode = options.anode;
+    ApplyRadiationOption(state);
+}
+
+void ApplyRadiationOption(ViewerState& state) {
+    const ReadingState& reading = state.reading;
     ScanInfo& scan = state.scan;
-    if (options.wavelength > 0.0F) {
-        scan.wavelength.fill(options.wavelength);
+    if (reading.radiationWavelength > 0.0F) {
+        scan.wavelength.fill(reading.radiationWavelength);
         state.input.anodeSymbol.Assign("");
-    } else if (options.anode == kSilver.symbol) {
+    } else if (reading.radiationAnode == kSilver.symbol) {
         // Not an anode of the table: its lines are set here and the symbol names it.
         state.input.anodeSymbol.Assign(kSilver.symbol);
         scan.Wavelength(2) = kSilver.kAlpha1;
         scan.Wavelength(3) = kSilver.kAlpha2;
         scan.Wavelength(1) = kSilver.kAlpha1 * 2.0F / 3.0F + kSilver.kAlpha2 / 3.0F;
         scan.Wavelength(4) = kSilver.kBeta1;
-    } else if (!options.anode.empty()) {
-        state.input.anodeSymbol.Assign(options.anode);
+    } else if (!reading.radiationAnode.empty()) {
+        state.input.anodeSymbol.Assign(reading.radiationAnode);
         SetAnodeWavelengths(state.input.anodeSymbol, scan.wavelength);
     }
 }

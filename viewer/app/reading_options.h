@@ -36,4 +36,8 @@ bool TakeReadingOptions(std::vector<std::string>& args,
 // reads every point up to the largest pattern unless --max-points limits it.
 void ApplyReadingOptions(const ReadingOptions& options, bool unattended, ViewerState& state);
 
+// Sets the radiation the options gave (kept in state.reading), if any: again after the
+// preferences have been read, which would otherwise replace it.
+void ApplyRadiationOption(ViewerState& state);
+
 }  // namespace viewer

@@ -31,6 +31,10 @@ struct ReadingState {
     bool maxPointsGiven = false;
     int scanNo = 0;  // the scan or range of a multi-scan file to show; 0 the first
     int bankNo = 0;  // the bank of a GSAS raw data file to show; 0 the first
+    // The radiation the command line gave (--wavelength, --anode); 0 and "" for none. It
+    // outweighs the preferences read at the start.
+    float radiationWavelength = 0.0F;
+    std::string radiationAnode;
 };
 
 // The most points any pattern may have: beyond, a file is refused rather than cut.
