@@ -9,6 +9,7 @@
 #include "tests/viewer_input/reader_test_support.h"
 #include "viewer/input/file_formats.h"
 #include "viewer/input/plot_data.h"
+#include "viewer/input/raw_data_reader.h"
 
 namespace viewer {
 namespace {
@@ -75,6 +76,27 @@ TEST(Capacity, AWidePatternIsPutInPlaceWhole) {
     ASSERT_GE(r.state->pattern.yObs.size(), 20000U);
     EXPECT_FLOAT_EQ(r.state->pattern.yObs[19999], 19999 % 7);
     EXPECT_FLOAT_EQ(r.state->full.fullEnd, 10.0F + 19999 * 0.005F);
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// The report lines keep their columns for the classic counts and widen, with a blank before
+// the number, for counts their fields cannot hold.
+TEST(Capacity, ReportLinesNameLargeCountsWhole) {
+    EXPECT_EQ(RawTruncationReportLine(9600), " Warning: Input points are truncated to 9600 points");
+    EXPECT_EQ(RawTruncationReportLine(20000), " Warning: Input points are truncated to 20000 points");
+    EXPECT_EQ(RawTruncationReportLine(1000000),
+              " Warning: Input points are truncated to 1000000 points");
+    EXPECT_EQ(PointLimitReportLine(9600), " Warning: only  9600 data points can be read in");
+    EXPECT_EQ(PointLimitReportLine(100000), " Warning: only 100000 data points can be read in");
+    EXPECT_EQ(ReflectionLimitReportLine(4096), " Warning: only  4096 reflections can be read in");
+    EXPECT_EQ(PointsReportLine(2910), "  2910 data points");
+    EXPECT_EQ(PointsReportLine(999999), "999999 data points");
+    EXPECT_EQ(PointsReportLine(1234567), " 1234567 data points");
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ fixedio::ReadStatus ReadTitleLine(fixedio::LineCursor& lines,
 }
 
 std::string PointsReportLine(long points) {
-    return fixedio::FormatInt(I(6), points) + " data points";
+    // Six columns, wider for a count they cannot hold.
+    const std::string digits = std::to_string(points);
+    return (digits.size() <= 6 ? fixedio::FormatInt(I(6), points) : " " + digits) + " data points";
 }
 
 namespace {
@@ -41,7 +43,7 @@ namespace {
 // A capacity in its I5 field, wider when a larger capacity was asked for.
 std::string CapacityField(int capacity) {
     const std::string digits = std::to_string(capacity);
-    return digits.size() < 5 ? fixedio::FormatInt(I(5), capacity) : " " + digits;
+    return digits.size() <= 5 ? fixedio::FormatInt(I(5), capacity) : digits;
 }
 
 }  // namespace
