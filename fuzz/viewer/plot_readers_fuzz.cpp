@@ -1,9 +1,12 @@
 // Any bytes as a file of one row of the table of formats (FUZZ_FORMAT_CODE, the character code
 // of its switch letter), and as a file
 // that every recogniser looks at. Each input starts from nothing kept between inputs, so a
-// finding reproduces from its one input. The reader must return a status and keep every count
-// within the capacities; a read it accepts must leave a drawable grid and apply cleanly.
+// finding reproduces from its one input. The capacity the reader is given (the classic one, a
+// small one that cuts, the export's) comes from the input's second byte. The reader must return
+// a status and keep every count within the capacity and within what it made room for; a read
+// it accepts must leave a drawable grid and apply cleanly.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,13 +24,15 @@
 
 namespace {
 
-bool CountsAreSane(const viewer::PlotData& d) {
+bool CountsAreSane(const viewer::PlotData& d, const viewer::ReaderSettings& settings) {
     const viewer::ReflectionList& list = d.reflections;
+    const auto points = static_cast<int>(d.pattern.yObs.size());
+    const int reflections = std::min(list.Capacity(), std::max(settings.maxReflections, 1));
     return list.phaseCount >= 0 && list.phaseCount <= viewer::kMaxPhases &&
-           d.reflectionCount >= 0 && d.reflectionCount <= viewer::kMaxReflections &&
-           list.TotalCount() <= viewer::kMaxReflections && d.scan.lastPoint >= 0 &&
-           d.scan.lastPoint < viewer::kMaxPatternPoints && d.raw.lastPoint >= 0 &&
-           d.raw.lastPoint < viewer::kMaxPatternPoints;
+           d.reflectionCount >= 0 && d.reflectionCount <= reflections &&
+           list.TotalCount() <= reflections && d.scan.lastPoint >= 0 &&
+           d.scan.lastPoint < std::min(points, std::max(settings.maxPoints, 1)) &&
+           d.raw.lastPoint >= 0 && d.raw.lastPoint < std::min(points, std::max(settings.maxPoints, 1));
 }
 
 }  // namespace
@@ -47,6 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.code = format.code;
     file.image = image;
     file.settings.wavelength = {1.54180F, 1.54056F, 1.54439F, 1.39222F};
+    switch (size > 1 ? data[1] % 4 : 0) {
+        case 1:
+            file.settings.maxPoints = 16;
+            file.settings.maxReflections = 16;
+            break;
+        case 2:
+            file.settings.maxPoints = viewer::kLargestPattern;
+            file.settings.maxReflections = viewer::kLargestPattern;
+            break;
+        default:
+            break;  // the classic capacities
+    }
     file.companionExists = size > 0 && (data[0] & 1) != 0;
     if (format.files == viewer::FileSet::Sr4Pair) {
         // The data file, then after a form feed the plot file.
@@ -64,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto out = std::make_unique<viewer::PlotData>();
     viewer::ReportLines report;
     const fixedio::ReadStatus status = format.read(file, *out, report);
-    if (!CountsAreSane(*out)) {
+    if (!CountsAreSane(*out, file.settings)) {
         std::abort();
     }
     if (!status.IsOk()) {
@@ -77,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto state = std::make_unique<viewer::ViewerState>();
     const int plotNo = size > 0 ? 1 + data[size - 1] % viewer::kMaxRawPlots : 1;
     viewer::ApplyPlotData(*out, plotNo, *state);
-    if (state->reflections.TotalCount() > viewer::kMaxReflections ||
-        state->scan.lastPoint >= viewer::kMaxPatternPoints) {
+    if (state->reflections.TotalCount() > state->reflections.Capacity() ||
+        state->scan.lastPoint >= static_cast<int>(state->pattern.yObs.size())) {
         std::abort();
     }
     return 0;

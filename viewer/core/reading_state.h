@@ -8,6 +8,11 @@
 
 namespace viewer {
 
+// The classic capacities: the points of a pattern and the reflections of all phases that a read
+// keeps unless the command line asks for others.
+constexpr int kMaxPatternPoints = 9600;  // indices 0..9599
+constexpr int kMaxReflections = 4096;    // all phases together, numbered from 1
+
 struct ReadingState {
     std::vector<std::string> args;     // the command-line arguments after the program name
     int argIndex = 0;                  // arguments already taken
@@ -26,8 +31,8 @@ struct ReadingState {
     std::vector<std::string> messages;
     // How many points of a pattern and reflections a read keeps: the classic capacities unless
     // "--max-points" asked for others (the export reads everything up to kLargestPattern).
-    std::int32_t maxPoints = 9600;
-    std::int32_t maxReflections = 4096;
+    std::int32_t maxPoints = kMaxPatternPoints;
+    std::int32_t maxReflections = kMaxReflections;
     bool maxPointsGiven = false;
     int scanNo = 0;  // the scan or range of a multi-scan file to show; 0 the first
     int bankNo = 0;  // the bank of a GSAS raw data file to show; 0 the first

@@ -18,14 +18,12 @@ namespace viewer {
 template <std::size_t N>
 using FixedText = fixedio::FixedText<N>;
 
-// Capacities of the whole viewer. A reader that meets more keeps the first entries and says so.
-constexpr int kMaxPatternPoints = 9600;  // indices 0..9599
-constexpr int kMaxReflections = 4096;    // all phases together, numbered from 1
+// Capacities of the whole viewer (kMaxPatternPoints and kMaxReflections, the classic ones of a
+// pattern and its reflections, are with the reading state). A reader that meets more keeps the
+// first entries and says so.
 constexpr int kMaxPhases = 9;
 constexpr int kMaxRawPlots = 4;  // "Plot 1".."Plot 4"
 constexpr int kMaxBackgroundPoints = 128;
-static_assert(ReadingState{}.maxPoints == kMaxPatternPoints &&
-              ReadingState{}.maxReflections == kMaxReflections);
 constexpr int kColorSettingCount = 10;
 constexpr int kPhaseColorCount = 10;  // refined background, then phases 1..9
 constexpr int kExtensionCount = 8;
