@@ -449,7 +449,10 @@ ReadStatus ReadNamedColumnFile(const InputFile& file, PlotData& out, ReportLines
         const auto k = static_cast<std::size_t>(i);
         pattern.yObs[k] = observed[k];
         pattern.yCalc[k] = calculated[k];
-        pattern.yDiff[k] = hasDifference ? difference[k] : observed[k] - calculated[k];
+        pattern.yDiff[k] =
+            hasDifference ? difference[k]
+                          : static_cast<float>(std::clamp(
+                                static_cast<double>(observed[k]) - calculated[k], -3.0e38, 3.0e38));
         pattern.yBack[k] = hasBackground ? background[k] : 0.0F;
     }
     SetRefinementGrid(static_cast<float>(grid.start), static_cast<float>(grid.step), count - 1,

@@ -68,9 +68,9 @@ bool RecogniseNamedColumnFile(std::string_view image);
 //   warning line and out.pointsInFile.
 // - NotRecognised: no header names an observed and a calculated column.
 // - BadField: no column named as 2-theta (an abscissa in Q, d or time of flight is refused by
-//   name), a 2-theta beyond +-180 degrees, a data line with another count of items or an
-//   item of a column read that is no number, a text line after the data, or a grid refused
-//   by FitColumnGrid.
+//   name), a 2-theta beyond +-180 degrees, a data line with another count of items than the
+//   header names or an item of a column read that is no number, a text line after the data,
+//   or a grid refused by FitColumnGrid.
 // - TooShort: fewer than two data lines.
 // `out` holds no complete plot after a failure.
 fixedio::ReadStatus ReadNamedColumnFile(const InputFile& file, PlotData& out, ReportLines& report);

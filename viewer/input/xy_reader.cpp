@@ -25,6 +25,7 @@ using fixedio::LineCursor;
 using fixedio::ReadCode;
 using fixedio::ReadStatus;
 
+// As far as the recogniser of named columns looks for their header.
 constexpr int kHeaderLinesLooked = 64;
 
 bool IsCommentOrBlank(std::string_view line) {
