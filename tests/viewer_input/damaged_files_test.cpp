@@ -2,6 +2,7 @@
 // bytes, absurd counts, a 10 000-character line. Each must return a status and leave counts
 // inside the capacities; the sanitizer build catches any read out of bounds.
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "tests/viewer_input/bruker_raw_images.h"
 #include "tests/viewer_input/reader_test_support.h"
 #include "viewer/input/bruker_raw_reader.h"
+#include "viewer/input/column_reader.h"
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_raw_reader.h"
 #include "viewer/input/gsas_reader.h"
@@ -35,6 +37,14 @@ struct Reader {
     bool isBinary = false;
 };
 
+std::string FirstLines(const std::string& text, int count) {
+    std::size_t end = 0;
+    for (int n = 0; n < count; ++n) {
+        end = text.find('\n', end) + 1;
+    }
+    return text.substr(0, end);
+}
+
 std::vector<Reader> Readers() {
     const std::string sr4Plot = Fixture("generated/sr4f.plt");
     const std::string gsasRefl = Fixture("generated/x.r01");
@@ -52,6 +62,14 @@ std::vector<Reader> Readers() {
         {"xy", "# t\n10 1 1\n10.5 2 1\n11 3 1\n",
          [](std::string_view image, Reading& r) {
              return r.Run(ReadXyPattern, testing::Image(image), 3);
+         }},
+        {"named columns", FirstLines(Fixture("columns/refined.csv"), 20),
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadNamedColumnFile, testing::Image(image, 'o'));
+         }},
+        {"named columns as text columns", FirstLines(Fixture("columns/refined.dat"), 30),
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadXyPattern, testing::Image(image, 'c'), 2);
          }},
         {"riet7", Fixture("generated/riet7.plt"),
          [](std::string_view image, Reading& r) {
@@ -202,6 +220,78 @@ TEST(DamagedFiles, RandomBytesLongLinesAndAbsurdCounts) {
             }
         }
     }
+}
+
+int LineOf(std::string_view text, std::size_t offset) {
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+}
+
+// A column file whose header names its columns: cut or spoilt by a junk byte at each tenth of
+// its length, a row with a value missing, rows with too few columns. A damaged line is named.
+TEST(DamagedFiles, NamedColumnsCutJunkMissingValuesAndLostColumns) {
+    const std::string good = Fixture("columns/refined.csv");
+    const auto read = [](std::string_view image, Reading& r) {
+        return r.Run(ReadNamedColumnFile, testing::Image(image, 'o'));
+    };
+    for (int tenth = 1; tenth < 10; ++tenth) {
+        const std::size_t at = good.size() * static_cast<std::size_t>(tenth) / 10;
+        SCOPED_TRACE(at);
+        const std::string cut = good.substr(0, at);
+        Reading r;
+        r.status = read(cut, r);
+        ExpectSane(r);
+        if (r.status.IsOk()) {  // cut after a whole line or a whole last item
+            EXPECT_EQ(r.state->scan.lastPoint, LineOf(cut, cut.size() - 1) - 2);
+        } else {
+            EXPECT_EQ(r.status.code, fixedio::ReadCode::BadField);
+            EXPECT_EQ(r.status.line, LineOf(cut, cut.size() - 1));
+        }
+        for (const char junk : {'\0', '\x01', '\xff', 'x', ','}) {
+            std::string spoilt = good;
+            spoilt[at] = junk;
+            Reading j;
+            j.status = read(spoilt, j);
+            ExpectSane(j);
+            if (!j.status.IsOk()) {
+                EXPECT_EQ(j.status.code, fixedio::ReadCode::BadField);
+                EXPECT_EQ(j.status.line, LineOf(spoilt, at));
+            }
+        }
+    }
+    // Line 30 without its observed value (two separators in a row count as one).
+    std::string missing = good;
+    const std::size_t line30 = [&good] {
+        std::size_t start = 0;
+        for (int n = 1; n < 30; ++n) {
+            start = good.find('\n', start) + 1;
+        }
+        return start;
+    }();
+    const std::size_t obs = good.find(',', line30) + 1;
+    missing.erase(obs, good.find(',', obs) - obs);
+    Reading m;
+    m.status = read(missing, m);
+    EXPECT_EQ(m.status.code, fixedio::ReadCode::BadField);
+    EXPECT_EQ(m.status.line, 30);
+    EXPECT_EQ(m.state->main.plotCount, kNothingLoaded);
+    // Every row cut to its first three columns while the header names six.
+    std::string narrow;
+    std::size_t start = 0;
+    for (int lineNo = 1; start < good.size(); ++lineNo) {
+        const std::size_t end = good.find('\n', start);
+        std::string row = good.substr(start, end - start);
+        if (lineNo > 1) {
+            row = row.substr(0, row.find(',', row.find(',', row.find(',') + 1) + 1));
+        }
+        narrow += row + "\n";
+        start = end + 1;
+    }
+    Reading n;
+    n.status = read(narrow, n);
+    EXPECT_EQ(n.status.code, fixedio::ReadCode::BadField);
+    EXPECT_EQ(n.status.line, 2);
+    EXPECT_EQ(n.status.detail, "a data line holds 3 items where the header names 6");
 }
 
 }  // namespace

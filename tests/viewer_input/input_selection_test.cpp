@@ -97,6 +97,10 @@ TEST(RecogniseFormats, EachFileIsClaimedByItsOwnFormatOnly) {
         {"FullProf columns", testsupport::ReadFileBytes(fixtures / "generated" / "columns.prf"), "p"},
         {"FullProf time of flight", testsupport::ReadFileBytes(fixtures / "real" / "FullProf620_cecual_POLARIS_TOF_head.prf"), ""},
         {"text columns", "# 2theta counts\n10.00 5\n10.02 6\n10.04 7\n", "c"},
+        {"text columns named x and y", "x,y\n10.00,5\n10.02,6\n10.04,7\n", "c"},
+        {"named columns CSV", testsupport::ReadFileBytes(fixtures / "columns" / "refined.csv"), "o"},
+        {"named columns under comments", testsupport::ReadFileBytes(fixtures / "columns" / "refined.dat"), "o"},
+        {"named columns in Q", "Q,y_obs,y_calc\n1.00,5,4\n1.01,6,5\n1.02,7,6\n", "o"},
         {"GSAS STD", testsupport::ReadFileBytes(fixtures / "real" / "PBSO4.XRA"), "e"},
         {"GSAS STD counters", testsupport::ReadFileBytes(fixtures / "real" / "PBSO4.CWN"), "e"},
         {"GSAS STD .raw", testsupport::ReadFileBytes(fixtures / "real" / "garnet.raw"), "e"},
@@ -139,13 +143,15 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     EXPECT_EQ(usage[10], "                -f - fixed count time (plot&data) SR4 ");
     EXPECT_EQ(usage[13], "                -p - FullProf file: *.prf");
     const std::vector<std::string> help = LongHelpLines();
-    ASSERT_GE(help.size(), 19U);
+    ASSERT_GE(help.size(), 20U);
     EXPECT_TRUE(std::equal(usage.begin(), usage.end(), help.begin()));
     EXPECT_EQ(help[14], "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye");
     EXPECT_EQ(help[15], "                -e - GSAS raw data: *.gsas, *.gss, *.esd, *.fxye");
     EXPECT_EQ(help[16], "                -b - Bruker RAW file (versions 1-3): *.raw");
     EXPECT_EQ(help[17], "                -u - Bruker UXD file: *.uxd");
     EXPECT_EQ(help[18], "                -m - XRDML file: *.xrdml");
+    EXPECT_EQ(help[19],
+              "                -o - columns named 2-theta, obs, calc[, diff, bkg]: *.csv");
     // Then every option beyond the classic switches, each on a line of its own.
     const auto options = std::find(help.begin(), help.end(), "Options (anywhere on the command line):");
     ASSERT_NE(options, help.end());
@@ -354,6 +360,40 @@ TEST_F(ReadDataFileTest, ReportsAndChoicesOfTheTableOfFormats) {
     state = std::make_unique<ViewerState>();
     Run({"-x", Write("a.dat", xray), Write("b.xy", xray)});
     EXPECT_EQ(state->pattern.yCalc[2], 9.0F);
+}
+
+// A fit in named columns opens as a refinement plot by its ".csv" name, by its content under
+// another name and with the text-columns switch (also after a raw pattern, which it replaces);
+// a ".csv" of plain columns is a raw pattern, told by its content.
+TEST_F(ReadDataFileTest, NamedColumnsOpenAsARefinementPlotEveryWay) {
+    const std::string fit = testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) /
+                                                       "columns" / "refined.csv");
+    const std::string plain = "x,y\n10.00,5\n10.02,6\n10.04,7\n";
+    // clang-format off
+    const struct { const char* name; std::vector<std::string> args; const char* said; } kCases[] = {
+        {"by extension", {Write("fit.csv", fit)}, ""},
+        {"by content", {Write("fit.txt", fit)}, " Read as named refinement columns, as its content shows"},
+        {"with -c", {"-c", Write("fit.dat", fit)}, ""},
+        // The call ends with the plot, as it does after a plot file: b.xy is not read.
+        {"with -c after a raw pattern",
+         {"-c", Write("a.xy", plain), Write("fit.xy", fit), Write("b.xy", plain)}, ""},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        state = std::make_unique<ViewerState>();
+        Run(c.args);
+        EXPECT_EQ(state->main.plotCount, kRefinementPlot);
+        EXPECT_EQ(state->scan.lastPoint, 100);
+        EXPECT_EQ(state->pattern.yCalc[50], 1105.0F);
+        EXPECT_NE(ScreenText(*lastScreen).find(c.said), std::string::npos);
+    }
+    state = std::make_unique<ViewerState>();
+    Run({Write("plain.csv", plain)});
+    EXPECT_EQ(state->main.plotCount, 1);
+    EXPECT_EQ(state->pattern.yObs[2], 7.0F);
+    EXPECT_NE(ScreenText(*lastScreen).find(" Read as text columns, as its content shows"),
+              std::string::npos);
 }
 
 // "reRead" runs the load sequence with the name left from the last read: the last raw file of

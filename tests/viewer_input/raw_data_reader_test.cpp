@@ -1,6 +1,7 @@
 #include "viewer/input/raw_data_reader.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -155,17 +156,25 @@ TEST(XyReader, ReadsCommentsTitlesAndAnySeparator) {
     EXPECT_EQ(r.state->pattern.yObs[3], 130.0F);
 }
 
-TEST(XyReader, RefusesUnevenStepsNamingTheFirstUnevenPoint) {
+// Angles off one step are shown on their finest step (the grid rule of column files, tested
+// in column_reader_test.cpp): a point lost from a short scan is filled in between its
+// neighbours.
+TEST(XyReader, UnevenStepsAreInterpolatedOntoTheFinest) {
     Reading r;
-    r.status = r.Run(ReadXyPattern, testing::Image("10.00 1\n10.02 1\n10.05 1\n10.06 1\n"), 1);
-    EXPECT_EQ(r.status.code, fixedio::ReadCode::BadField);
-    EXPECT_EQ(r.status.line, 3);
-    EXPECT_TRUE(r.Reports(" Uneven 2-theta steps: point 3 (line 3) lies off the mean step"));
+    r.status = r.Run(ReadXyPattern, testing::Image("10.000 1\n10.020 2\n10.060 3\n10.080 4\n"), 1);
+    ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
+    EXPECT_TRUE(r.Reports(" 4 points interpolated onto a step of 0.0200"));
+    EXPECT_EQ(r.state->plots.PlotLastPoint(1), 4);
+    EXPECT_FLOAT_EQ(r.state->plots.PlotStep(1), 0.02F);
+    const std::vector<float> shown(r.state->pattern.yObs.begin(),
+                                   r.state->pattern.yObs.begin() + 5);
+    EXPECT_EQ(shown, (std::vector<float>{1.0F, 2.0F, 2.5F, 3.0F, 4.0F}));
     // A step written to fewer decimals than it has is even.
     Reading even;
     EXPECT_TRUE(
         even.Run(ReadXyPattern, testing::Image("10.0000 1\n10.0167 1\n10.0333 1\n10.0500 1\n"), 1)
             .IsOk());
+    EXPECT_TRUE(even.report.empty());
 }
 
 // Angles whose steps a double holds but a single does not ("14.-97" is 14e-97, Fortran's

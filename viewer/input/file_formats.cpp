@@ -6,6 +6,7 @@
 
 #include "viewer/core/state.h"
 #include "viewer/input/bruker_raw_reader.h"
+#include "viewer/input/column_reader.h"
 #include "viewer/input/dbws_plot_reader.h"
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_raw_reader.h"
@@ -42,6 +43,13 @@ bool IsColumnsExtension(std::string_view /*ext3*/, std::string_view extension,
     return extension == "xy" || extension == "xye";
 }
 
+// Comma-separated columns: a refinement plot when the header names the curves; a plain
+// pattern is then claimed by its content (the xy reader's recogniser).
+bool IsCsvExtension(std::string_view /*ext3*/, std::string_view extension,
+                    const ExtensionTable& /*table*/) {
+    return extension == "csv";
+}
+
 bool IsGsasRawExtension(std::string_view /*ext3*/, std::string_view extension,
                         const ExtensionTable& /*table*/) {
     return extension == "gsas" || extension == "gsa" || extension == "gss" ||
@@ -65,7 +73,7 @@ bool RecogniseFullProf(std::string_view image) {
 }
 
 // clang-format off
-constexpr std::array<FileFormat, 14> kFormats = {{
+constexpr std::array<FileFormat, 15> kFormats = {{
     {' ', "DBWS plot file", "(any)", "name.bin (curves of the phases and the background)",
      FileSet::CurveFile, false, true, nullptr, 1,
      1, "1. DBWS plot file (PLOTINFO):", "", 0, "",
@@ -123,6 +131,10 @@ constexpr std::array<FileFormat, 14> kFormats = {{
      FileSet::Single, true, false, IsXrdmlExtension, 0,
      0, "", "", 0, "                -m - XRDML file: *.xrdml",
      RecogniseXrdmlFile, ReadXrdmlFile},
+    {'o', "named refinement columns", "csv", "",
+     FileSet::Single, false, false, IsCsvExtension, 0,
+     0, "", "", 0, "                -o - columns named 2-theta, obs, calc[, diff, bkg]: *.csv",
+     RecogniseNamedColumnFile, ReadNamedColumnFile},
 }};
 // clang-format on
 

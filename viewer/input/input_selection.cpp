@@ -291,7 +291,8 @@ PlotRead ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& fo
     return PlotRead::Done;
 }
 
-// Reads the raw-data file reading.dataFileName into its slot; false when the call ends here.
+// Reads the raw-data file reading.dataFileName into its slot (a refinement plot, which a
+// column file may turn out to be, replaces the data set); false when the call ends here.
 bool ReadRawFile(platform::Pc& pc, ViewerState& state, const FileFormat& format) {
     ReadingState& reading = state.reading;
     MainState& main = state.main;
@@ -327,6 +328,13 @@ bool ReadRawFile(platform::Pc& pc, ViewerState& state, const FileFormat& format)
         if (!status.IsOk()) {
             ReportFailure(pc, state, name, status);
         }
+        return false;
+    }
+    if (data->kind == DataKind::RefinementPlot) {
+        // Text columns whose header names the observed and calculated curves: the data set
+        // shown, as a plot file is, and the end of the call like one.
+        reading.currentPlot = previousPlot;
+        ApplyPlotData(*data, 1, state);
         return false;
     }
     ApplyPlotData(*data, reading.currentPlot, state);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fixedio/fixedio.h"
+#include "viewer/input/column_reader.h"
 #include "viewer/input/gsas_raw_reader.h"
 #include "viewer/input/plot_data.h"
 #include "viewer/input/raw_data_reader.h"
@@ -24,25 +25,22 @@ using fixedio::LineCursor;
 using fixedio::ReadCode;
 using fixedio::ReadStatus;
 
+// As far as the recogniser of named columns looks for their header.
+constexpr int kHeaderLinesLooked = 64;
+
 bool IsCommentOrBlank(std::string_view line) {
     const std::size_t first = line.find_first_not_of(" \t\r");
     return first == std::string_view::npos || line[first] == '#';
 }
-
-struct Point {
-    double twoTheta = 0.0;
-    double halfUnit = 0.0;
-    float intensity = 0.0F;
-    int lineNo = 0;
-};
 
 }  // namespace
 
 bool RecogniseXyFile(std::string_view image) {
     // The first number lines: each of the same two or three numbers, the angles rising in one
     // step. A header of another format (three numbers, then a line of counts) is not this,
-    // nor GSAS FXY data, whose title and BANK line would pass for column titles.
-    if (HasGsasBankLine(image)) {
+    // nor GSAS FXY data, whose title and BANK line would pass for column titles, nor a file
+    // whose header names the curves of a refinement (column_reader.h).
+    if (HasGsasBankLine(image) || FindNamedColumns(image, kHeaderLinesLooked).NamesRefinement()) {
         return false;
     }
     constexpr int kLinesLooked = 8;
@@ -88,21 +86,27 @@ bool RecogniseXyFile(std::string_view image) {
 }
 
 ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& report) {
+    // A header that names the observed and calculated curves makes the file a refinement
+    // plot, whichever switch or extension brought it here.
+    if (FindNamedColumns(file.image, 0).NamesRefinement()) {
+        return ReadNamedColumnFile(file, out, report);
+    }
     LineCursor lines(file.image);
     std::string_view line;
     std::vector<std::string_view> items;
-    std::vector<Point> points;
+    std::vector<ColumnAngle> angles;
+    std::vector<double> intensities;
     while (lines.Next(line)) {
         if (IsCommentOrBlank(line)) {
             continue;
         }
         SplitItems(line, items);
-        Point p;
+        ColumnAngle angle;
         double intensity = 0.0;
-        const bool isNumberLine =
-            items.size() >= 2 && ItemValue(items[0], p.twoTheta) && ItemValue(items[1], intensity);
+        const bool isNumberLine = items.size() >= 2 && ItemValue(items[0], angle.twoTheta) &&
+                                  ItemValue(items[1], intensity);
         if (!isNumberLine) {
-            if (points.empty()) {
+            if (angles.empty()) {
                 continue;  // column titles above the data
             }
             return ReadFailure(ReadCode::BadField, lines.LineNo(),
@@ -112,42 +116,32 @@ ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& repo
         if (items.size() >= 3 && !ItemValue(items[2], esd)) {
             return ReadFailure(ReadCode::BadField, lines.LineNo(), "the third item is no number");
         }
-        p.halfUnit = HalfLastDecimal(items[0]);
-        p.intensity = static_cast<float>(std::clamp(intensity, -3.0e38, 3.0e38));
-        p.lineNo = lines.LineNo();
-        points.push_back(p);
+        angle.halfUnit = HalfLastDecimal(items[0]);
+        angle.lineNo = lines.LineNo();
+        angles.push_back(angle);
+        intensities.push_back(intensity);
     }
-    if (points.size() < 2) {
+    if (angles.size() < 2) {
         return ReadFailure(ReadCode::TooShort, lines.LineNo(), "fewer than two data points");
     }
-    const double first = points.front().twoTheta;
-    const double step = (points.back().twoTheta - first) / static_cast<double>(points.size() - 1);
-    if (!GridIsUsable(
-            first, step,
-            static_cast<int>(points.size() - 1))) {
-        return ReadFailure(ReadCode::BadField, points.back().lineNo,
-                           "the 2-theta values do not rise");
+    ColumnGrid grid;
+    if (ReadStatus status = FitColumnGrid(angles, grid, report); !status.IsOk()) {
+        return status;
     }
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        const Point& p = points[i];
-        const double offGrid = std::abs(p.twoTheta - (first + static_cast<double>(i) * step));
-        if (offGrid > 0.001 * step + p.halfUnit) {
-            report.push_back(" Uneven 2-theta steps: point " + std::to_string(i + 1) + " (line " +
-                             std::to_string(p.lineNo) + ") lies off the mean step");
-            return ReadFailure(ReadCode::BadField, p.lineNo, "uneven 2-theta steps");
-        }
-    }
-    const auto count = static_cast<std::size_t>(
-        KeepPoints(static_cast<long>(points.size()), static_cast<long>(points.size()), file, out));
-    if (out.pointsInFile > 0) {
+    const int count = KeptGridPoints(grid, file.settings.maxPoints);
+    if (count < grid.points) {
         report.push_back(RawTruncationReportLine(file.settings.maxPoints));
+        out.pointsInFile = grid.points;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        out.pattern.yObs[i] = points[i].intensity;
+    const std::vector<float> values = ValuesOnGrid(grid, angles, intensities, count);
+    out.ResizePoints(count);
+    for (int i = 0; i < count; ++i) {
+        out.pattern.yObs[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
     }
-    const float start = static_cast<float>(first);
-    const float fstep = static_cast<float>(step);
-    SetRawPattern(start, fstep, start + static_cast<float>(count - 1) * fstep, count, out);
+    const float start = static_cast<float>(grid.start);
+    const float step = static_cast<float>(grid.step);
+    SetRawPattern(start, step, start + static_cast<float>(count - 1) * step,
+                  static_cast<std::size_t>(count), out);
     return {};
 }
 

@@ -17,15 +17,18 @@ struct PlotData;
 // their angles rising in one step.
 bool RecogniseXyFile(std::string_view image);
 
-// Reads an xy/xye pattern (file.image) as a raw pattern into `out`. Items are separated by blanks, tabs
-// or commas; "#" starts a comment line; text lines before the first number line (column
-// titles) are passed over. The plot gets a grid from the first angle and the mean step, so the
-// angles must rise in even steps: each may lie off that grid by 0.1 % of a step plus half a
-// unit of its last written decimal.
+// Reads an xy/xye pattern (file.image) as a raw pattern into `out`. Items are separated by
+// blanks, tabs or commas; "#" starts a comment line; text lines before the first number line
+// (column titles) are passed over. The angles are put on a grid by the rule of column files
+// (FitColumnGrid, column_reader.h): an even grid as written, a grid whose step changes
+// refused, angles in uneven steps interpolated onto their finest step. A file whose header
+// names an observed and a calculated column is read as a refinement plot instead
+// (ReadNamedColumnFile).
 //
-// - Ok: the raw pattern (see SetRawPattern); more than 9600 points: the first 9600 and the warning.
-// - BadField: a data line with fewer than two numbers or a third item that is no number, angles
-//   that do not rise, or an uneven step (a report line names the first uneven point).
+// - Ok: the raw pattern (see SetRawPattern); more grid points than file.settings.maxPoints:
+//   the first of them, the warning and out.pointsInFile.
+// - BadField: a data line with fewer than two numbers or a third item that is no number, or
+//   a grid FitColumnGrid refuses (a report line names the line where the step changes).
 // - TooShort: fewer than two points.
 fixedio::ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& report);
 
