@@ -12,22 +12,19 @@
 // loop_ _refln_index_h _refln_index_k _refln_index_l _pd_refln_phase_id _refln_d_spacing
 //       1 1 0 1 12.9646
 //
-// gemmi's CIF parser reads the syntax into blocks of tag-value pairs and loops; everything
-// after that, numbers included, is read here.
+// gemmi's CIF parser reads the syntax into blocks of tag-value pairs and loops (cif_syntax.h);
+// everything after that, numbers included, is read here.
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <exception>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gemmi/cif.hpp>
-
 #include "fixedio/writing.h"
 #include "viewer/core/state.h"
+#include "viewer/input/cif_syntax.h"
 #include "viewer/input/grid_interpolation.h"
 #include "viewer/input/plot_data.h"
 #include "viewer/input/reflection_processing.h"
@@ -35,8 +32,6 @@
 namespace viewer {
 
 namespace {
-
-namespace cif = gemmi::cif;
 
 using fixedio::I;
 using fixedio::ReadCode;
@@ -92,46 +87,60 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 // One tag's values in a block: a column of a loop, or the value of a pair (one row).
 struct Column {
-    const cif::Item* item = nullptr;
+    const CifItem* item = nullptr;
     std::size_t col = 0;
     std::string_view tag;
 
     bool IsFound() const { return item != nullptr; }
-    bool IsLoop() const { return item != nullptr && item->type == cif::ItemType::Loop; }
+    bool IsLoop() const { return item != nullptr && item->isLoop; }
     std::size_t Length() const {
-        if (item == nullptr) {
+        if (item == nullptr || item->tags.empty()) {
             return 0;
         }
-        return IsLoop() ? item->loop.length() : 1;
+        return item->values.size() / item->tags.size();
     }
     const std::string& Value(std::size_t row) const {
-        return IsLoop() ? item->loop.val(row, col) : item->pair[1];
+        return item->values[row * item->tags.size() + col];
     }
-    int Line() const { return item == nullptr ? 0 : std::max(item->line_number, 0); }
+    int Line() const { return item == nullptr ? 0 : item->line; }
 };
 
 // The first occurrence of `tag` in the block (save frames are not looked into).
-Column FindColumn(const cif::Block& block, std::string_view tag) {
-    for (const cif::Item& item : block.items) {
-        if (item.type == cif::ItemType::Pair && EqualsIgnoringCase(item.pair[0], tag)) {
-            return {&item, 0, tag};
-        }
-        if (item.type == cif::ItemType::Loop) {
-            const std::vector<std::string>& tags = item.loop.tags;
-            for (std::size_t c = 0; c < tags.size(); ++c) {
-                if (EqualsIgnoringCase(tags[c], tag)) {
-                    return {&item, c, tag};
-                }
+Column FindColumn(const CifBlock& block, std::string_view tag) {
+    for (const CifItem& item : block.items) {
+        for (std::size_t c = 0; c < item.tags.size(); ++c) {
+            if (EqualsIgnoringCase(item.tags[c], tag)) {
+                return {&item, c, tag};
             }
         }
     }
     return {nullptr, 0, tag};
 }
 
+bool IsMissing(std::string_view raw) {
+    return raw == "?" || raw == ".";
+}
+
+// A value without its quotes or the semicolons of its text field.
+std::string_view Unquoted(std::string_view raw) {
+    if (raw.size() >= 2 && (raw.front() == '\'' || raw.front() == '"')) {
+        return raw.substr(1, raw.size() - 2);
+    }
+    if (raw.size() >= 2 && raw.front() == ';') {
+        raw.remove_prefix(1);
+        const std::size_t end = raw.rfind('\n');
+        return end == std::string_view::npos ? raw : raw.substr(0, end);
+    }
+    return raw;
+}
+
 // A value as text on one line: quotes and text-field marks taken off, runs of white space made
 // one blank, characters the screen cannot show made "?"; "" for a missing value.
 std::string TextOf(const std::string& raw) {
-    const std::string value = cif::as_string(raw);
+    if (IsMissing(raw)) {
+        return {};
+    }
+    const std::string_view value = Unquoted(raw);
     std::string text;
     bool blank = false;
     for (const char c : value) {
@@ -148,7 +157,7 @@ std::string TextOf(const std::string& raw) {
     return text == "?" || text == "." ? std::string() : text;
 }
 
-std::string TextOf(const cif::Block& block, std::string_view tag) {
+std::string TextOf(const CifBlock& block, std::string_view tag) {
     const Column column = FindColumn(block, tag);
     return column.IsFound() && column.Length() > 0 ? TextOf(column.Value(0)) : std::string();
 }
@@ -168,7 +177,7 @@ enum class Value { Number, Missing, Bad };
 // digits ("1234(56)", "1.518(3)") is set aside. `written` is the number as written, for the
 // decimals it was rounded to.
 Value NumberOf(const std::string& raw, double& value, std::string_view* written = nullptr) {
-    if (cif::is_null(raw)) {
+    if (IsMissing(raw)) {
         return Value::Missing;
     }
     std::string_view text = raw;
@@ -232,39 +241,15 @@ std::string Decimal(double value, int decimals) {
 // ---------------------------------------------------------------------------
 // Parsing
 
-// gemmi reports CIF syntax errors by throwing; this is the one place that catches them (and a
-// failed allocation for a huge file), so that the reader returns a status like every other.
-ReadStatus ParseCif(std::string_view image, cif::Document& doc) {
-    try {
-        tao::pegtl::memory_input<> in(image.data(), image.size(), "cif");
-        cif::parse_input(doc, in);
-    } catch (const tao::pegtl::parse_error& e) {
-        ReadStatus status = ReadFailure(ReadCode::BadField, 0, "CIF: " + std::string(e.message()));
-        if (!e.positions().empty()) {
-            const tao::pegtl::position& at = e.positions().front();
-            status.line = static_cast<int>(std::min<std::size_t>(at.line, 1000000000));
-            status.column = static_cast<int>(std::min<std::size_t>(at.column, 1000000000));
-            // A text field, string or loop that runs to the end of the file was cut short.
-            const std::size_t rest = image.find_first_not_of(" \t\r\n", at.byte);
-            if (at.byte >= image.size() || rest == std::string_view::npos ||
-                e.message().find("text field") != std::string_view::npos) {
-                status.code = ReadCode::Truncated;
-            }
-        }
-        return status;
-    } catch (const std::exception& e) {
-        return ReadFailure(ReadCode::BadField, 0, std::string("CIF: ") + e.what());
+ReadStatus ParseCif(std::string_view text, std::vector<CifBlock>& blocks) {
+    CifSyntaxError error;
+    if (ParseCifSyntax(text, blocks, error)) {
+        return {};
     }
-    // A tag must have a value; gemmi leaves it empty when the next line starts with another.
-    for (const cif::Block& block : doc.blocks) {
-        for (const cif::Item& item : block.items) {
-            if (item.type == cif::ItemType::Pair && item.pair[1].empty()) {
-                return ReadFailure(ReadCode::BadField, std::max(item.line_number, 0),
-                                   "CIF: " + item.pair[0].substr(0, 60) + " has no value");
-            }
-        }
-    }
-    return {};
+    ReadStatus status = ReadFailure(error.isCut ? ReadCode::Truncated : ReadCode::BadField,
+                                    error.line, "CIF: " + error.message);
+    status.column = error.column;
+    return status;
 }
 
 // The text the parser gets: a byte-order mark before it and a DOS end-of-file mark (Ctrl-Z)
@@ -280,7 +265,7 @@ std::string_view CifText(std::string_view image) {
 // The pattern
 
 struct PatternColumns {
-    const cif::Block* block = nullptr;
+    const CifBlock* block = nullptr;
     Column observed;
     Column calculated;
     Column background;
@@ -289,7 +274,7 @@ struct PatternColumns {
 };
 
 // The observed column of a block in the order of kCurves, with its partners.
-bool FindPattern(const cif::Block& block, PatternColumns& pattern) {
+bool FindPattern(const CifBlock& block, PatternColumns& pattern) {
     for (const CurveTags& tags : kCurves) {
         const Column observed = FindColumn(block, tags.observed);
         if (!observed.IsFound()) {
@@ -373,7 +358,7 @@ ReadStatus ReadPoints(const PatternColumns& p,
 }
 
 // The even grid of min, inc and max tags: found false when one of them is not given.
-ReadStatus RangeOf(const cif::Block& block,
+ReadStatus RangeOf(const CifBlock& block,
                    std::string_view family,
                    bool& found,
                    double& start,
@@ -406,7 +391,7 @@ struct AngleSource {
 };
 
 ReadStatus FindAngles(const PatternColumns& p, AngleSource& source) {
-    const cif::Block& block = *p.block;
+    const CifBlock& block = *p.block;
     for (const std::string_view family : {"proc", "meas"}) {
         const Column list = FindColumn(
             block, family == "proc" ? "_pd_proc_2theta_corrected" : "_pd_meas_2theta_scan");
@@ -552,7 +537,7 @@ bool IsPlausibleWavelength(double lambda) {
     return lambda > kMinWavelength && lambda < kMaxWavelength;
 }
 
-ReadStatus ReadRadiationOf(const cif::Block& block, Radiation& r) {
+ReadStatus ReadRadiationOf(const CifBlock& block, Radiation& r) {
     Column lambdas = FindColumn(block, "_diffrn_radiation_wavelength");
     if (!lambdas.IsFound()) {
         lambdas = FindColumn(block, "_pd_proc_wavelength");
@@ -620,11 +605,11 @@ ReadStatus ReadRadiationOf(const cif::Block& block, Radiation& r) {
 }
 
 // The wavelengths of the pattern's block, else of the first block that gives them.
-ReadStatus ReadRadiation(const cif::Document& doc, const cif::Block& pattern, Radiation& r) {
+ReadStatus ReadRadiation(const std::vector<CifBlock>& doc, const CifBlock& pattern, Radiation& r) {
     if (ReadStatus status = ReadRadiationOf(pattern, r); !status.IsOk() || r.alpha1 > 0.0) {
         return status;
     }
-    for (const cif::Block& block : doc.blocks) {
+    for (const CifBlock& block : doc) {
         if (&block != &pattern) {
             if (ReadStatus status = ReadRadiationOf(block, r); !status.IsOk() || r.alpha1 > 0.0) {
                 return status;
@@ -634,10 +619,10 @@ ReadStatus ReadRadiation(const cif::Document& doc, const cif::Block& pattern, Ra
     return {};
 }
 
-void SetNeutron(const cif::Document& doc, const cif::Block& pattern, Radiation& r) {
+void SetNeutron(const std::vector<CifBlock>& doc, const CifBlock& pattern, Radiation& r) {
     std::string probe = TextOf(pattern, "_diffrn_radiation_probe");
     probe += TextOf(pattern, "_diffrn_radiation_type");
-    for (const cif::Block& block : doc.blocks) {
+    for (const CifBlock& block : doc) {
         probe += TextOf(block, "_diffrn_radiation_probe");
     }
     for (char& c : probe) {
@@ -666,14 +651,14 @@ void SetWavelengths(const Radiation& r, PlotData& out) {
 
 struct Phase {
     std::string id;
-    const cif::Block* block = nullptr;  // its own block, when the file has one
+    const CifBlock* block = nullptr;  // its own block, when the file has one
 };
 
-const cif::Block* BlockWithId(const cif::Document& doc, const std::string& id) {
+const CifBlock* BlockWithId(const std::vector<CifBlock>& doc, const std::string& id) {
     if (id.empty()) {
         return nullptr;
     }
-    for (const cif::Block& block : doc.blocks) {
+    for (const CifBlock& block : doc) {
         if (TextOf(block, "_pd_block_id") == id) {
             return &block;
         }
@@ -681,9 +666,13 @@ const cif::Block* BlockWithId(const cif::Document& doc, const std::string& id) {
     return nullptr;
 }
 
+// The phases kept: those the plot shows and one more, which tells that there are more. A bound
+// of the list keeps the look-ups of phase ids short whatever a file lists.
+constexpr std::size_t kPhasesKept = kMaxPhases + 1;
+
 // The phases of the pattern: the _pd_phase_id list of its block (with each phase's block by
 // _pd_phase_block_id), else the blocks that give a unit cell, in file order.
-std::vector<Phase> PhasesOf(const cif::Document& doc, const cif::Block& pattern) {
+std::vector<Phase> PhasesOf(const std::vector<CifBlock>& doc, const CifBlock& pattern) {
     std::vector<Phase> phases;
     const Column ids = FindColumn(pattern, "_pd_phase_id");
     Column blockIds = FindColumn(pattern, "_pd_phase_block_id");
@@ -691,7 +680,7 @@ std::vector<Phase> PhasesOf(const cif::Document& doc, const cif::Block& pattern)
         blockIds = {};
     }
     const Column& list = ids.IsFound() ? ids : blockIds;
-    for (std::size_t row = 0; row < list.Length(); ++row) {
+    for (std::size_t row = 0; row < list.Length() && phases.size() < kPhasesKept; ++row) {
         Phase phase;
         phase.id = ids.IsFound() ? TextOf(ids.Value(row)) : std::to_string(row + 1);
         if (blockIds.IsFound()) {
@@ -702,8 +691,8 @@ std::vector<Phase> PhasesOf(const cif::Document& doc, const cif::Block& pattern)
     if (!phases.empty()) {
         return phases;
     }
-    for (const cif::Block& block : doc.blocks) {
-        if (FindColumn(block, "_cell_length_a").IsFound()) {
+    for (const CifBlock& block : doc) {
+        if (phases.size() < kPhasesKept && FindColumn(block, "_cell_length_a").IsFound()) {
             phases.push_back({std::to_string(phases.size() + 1), &block});
         }
     }
@@ -720,12 +709,16 @@ bool SameId(const std::string& a, const std::string& b) {
     return NumberOf(a, x) == Value::Number && NumberOf(b, y) == Value::Number && x == y;
 }
 
-// The index in `phases` of a phase id, added at the end when the list lacks it.
+// The index in `phases` of a phase id, added at the end when the list lacks it; npos when the
+// list is full.
 std::size_t PhaseIndex(std::vector<Phase>& phases, const std::string& id) {
     for (std::size_t i = 0; i < phases.size(); ++i) {
         if (SameId(phases[i].id, id)) {
             return i;
         }
+    }
+    if (phases.size() >= kPhasesKept) {
+        return std::string::npos;
     }
     phases.push_back({id, nullptr});
     return phases.size() - 1;
@@ -745,12 +738,14 @@ struct ReflectionColumns {
     Column h, k, l, phase, d, sinThetaOverLambda, wavelengthId, i100, fSquared;
 };
 
-ReflectionColumns ReflectionColumnsOf(const cif::Block& block) {
+ReflectionColumns ReflectionColumnsOf(const CifBlock& block) {
     ReflectionColumns c;
     c.h = FindColumn(block, "_refln_index_h");
+    // A single reflection may be given as pairs rather than as a loop of one row.
     const auto inLoop = [&](std::string_view tag) {
         const Column column = FindColumn(block, tag);
-        return column.item == c.h.item ? column : Column{nullptr, 0, tag};
+        const bool isWithH = column.item == c.h.item || (!c.h.IsLoop() && !column.IsLoop());
+        return isWithH ? column : Column{nullptr, 0, tag};
     };
     c.k = inLoop("_refln_index_k");
     c.l = inLoop("_refln_index_l");
@@ -806,7 +801,7 @@ struct ReflectionTally {
 };
 
 // The markers of one reflection loop, by phase (`phase` when the loop names none).
-ReadStatus ReadReflectionLoop(const cif::Block& block,
+ReadStatus ReadReflectionLoop(const CifBlock& block,
                               std::size_t phase,
                               const Radiation& r,
                               const PlotData& out,
@@ -848,6 +843,9 @@ ReadStatus ReadReflectionLoop(const cif::Block& block,
         const std::size_t p = c.phase.IsFound() ? PhaseIndex(phases, TextOf(c.phase.Value(row)))
                               : phase < phases.size() ? phase
                                                       : PhaseIndex(phases, "1");
+        if (p == std::string::npos) {
+            continue;  // a phase past those the plot shows
+        }
         if (markers.size() < phases.size()) {
             markers.resize(phases.size());
         }
@@ -938,7 +936,7 @@ void StoreReflections(const std::vector<std::vector<Marker>>& markers,
     NormalizeIntensities(list, out.refIntensity);
 }
 
-ReadStatus ReadReflections(const cif::Block& pattern,
+ReadStatus ReadReflections(const CifBlock& pattern,
                            const Radiation& r,
                            const InputFile& file,
                            PlotData& out,
@@ -955,7 +953,7 @@ ReadStatus ReadReflections(const cif::Block& pattern,
         }
     } else {
         for (std::size_t p = 0; p < phases.size(); ++p) {
-            const cif::Block* block = phases[p].block;
+            const CifBlock* block = phases[p].block;
             if (block == nullptr || !FindColumn(*block, "_refln_index_h").IsFound()) {
                 continue;
             }
@@ -992,7 +990,7 @@ ReadStatus ReadReflections(const cif::Block& pattern,
 
 // What a crystallographer calls a phase: its name (common, mineral or systematic), else its
 // formula, with the space group.
-std::string PhaseName(const cif::Block& block) {
+std::string PhaseName(const CifBlock& block) {
     std::string name;
     for (const std::string_view tag :
          {"_chemical_name_common", "_chemical_name_mineral", "_chemical_name_systematic",
@@ -1016,7 +1014,7 @@ std::string PhaseName(const cif::Block& block) {
     return name + "  " + group;
 }
 
-std::string TitleOf(const std::vector<Phase>& phases, const cif::Block& pattern) {
+std::string TitleOf(const std::vector<Phase>& phases, const CifBlock& pattern) {
     std::string title;
     for (const Phase& phase : phases) {
         const std::string name = phase.block != nullptr ? PhaseName(*phase.block) : "";
@@ -1212,13 +1210,13 @@ ReadStatus ReadPdCifFile(const InputFile& file, PlotData& out, ReportLines& repo
         return ReadFailure(ReadCode::NotRecognised, 0,
                            "no CIF data block with powder diffraction (_pd_) tags");
     }
-    const auto doc = std::make_unique<cif::Document>();
-    if (ReadStatus status = ParseCif(text, *doc); !status.IsOk()) {
+    std::vector<CifBlock> doc;
+    if (ReadStatus status = ParseCif(text, doc); !status.IsOk()) {
         return status;
     }
     PatternColumns p;
     int patterns = 0;
-    for (const cif::Block& block : doc->blocks) {
+    for (const CifBlock& block : doc) {
         PatternColumns candidate;
         if (FindPattern(block, candidate)) {
             if (++patterns == 1) {
@@ -1242,12 +1240,12 @@ ReadStatus ReadPdCifFile(const InputFile& file, PlotData& out, ReportLines& repo
                          (others == 1 ? " other" : " others") + " in the file");
     }
     Radiation radiation;
-    if (ReadStatus status = ReadRadiation(*doc, *p.block, radiation); !status.IsOk()) {
+    if (ReadStatus status = ReadRadiation(doc, *p.block, radiation); !status.IsOk()) {
         return status;
     }
-    SetNeutron(*doc, *p.block, radiation);
+    SetNeutron(doc, *p.block, radiation);
     SetWavelengths(radiation, out);
-    std::vector<Phase> phases = PhasesOf(*doc, *p.block);
+    std::vector<Phase> phases = PhasesOf(doc, *p.block);
     if (ReadStatus status = ReadReflections(*p.block, radiation, file, out, report, phases);
         !status.IsOk()) {
         return status;
