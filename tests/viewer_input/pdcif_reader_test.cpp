@@ -130,6 +130,59 @@ TEST(PdCifReader, PhasesOfTheirOwnBlocksGiveMarkersAtBothKAlphaLines) {
     EXPECT_FLOAT_EQ(s.scan.stepWidth, 1.0F);
 }
 
+// One block for phase and pattern, as an archive keeps it: each reflection row names its
+// wavelength, positions come from sin(theta)/lambda, intensities from F squared times the
+// Lorentz-polarisation factor (1 + cos^2 2theta) / (2 sin^2 theta cos theta), computed apart,
+// and a K-alpha2 row at half (its weight). The net pattern draws no background under it.
+TEST(PdCifReader, ReflectionRowsAtTheWavelengthTheyNameWithIntensitiesFromFSquared) {
+    const std::string image = R"(data_quartz
+_chemical_name_mineral     quartz
+_space_group_name_H-M_alt  'P 32 2 1'
+_cell_length_a             4.913
+loop_
+ _diffrn_radiation_wavelength_id
+ _diffrn_radiation_wavelength
+ _diffrn_radiation_wavelength_wt
+ a 1.5406 1.0
+ b 1.5444 0.5
+_pd_meas_2theta_range_min 20
+_pd_meas_2theta_range_inc 1
+_pd_meas_2theta_range_max 26
+loop_
+ _pd_proc_intensity_net _pd_calc_intensity_net _pd_proc_intensity_bkg_calc
+ 1 2 10  3 3 10  300 280 10  4 4 10  5 5 10  200 210 10  6 6 10
+loop_
+ _refln_index_h _refln_index_k _refln_index_l _refln_sint/lambda _pd_refln_wavelength_id
+ _refln_F_squared_meas
+ 1 0 0 0.125 a 100
+ 1 0 0 0.125 b 100
+ 1 0 1 0.142857142857 a 80
+)";
+    Reading r;
+    ASSERT_TRUE(r.Run(ReadPdCifFile, testing::Image(image, 'i')).IsOk()) << r.status.detail;
+    const ViewerState& s = *r.state;
+    EXPECT_EQ(s.scan.plotTitle.View().substr(0, 17), "quartz  P 32 2 1 ");
+    EXPECT_EQ(s.main.hasRefinedBackground, RefinedBackground::None);
+    EXPECT_EQ(s.pattern.yDiff[2], 20.0F);
+    EXPECT_EQ(s.main.hasIntensities, 1);
+    ASSERT_EQ(r.reflectionCount, 3);
+    // clang-format off
+    const struct { float twoTheta; int code; int l; int intensity; } kMarkers[] = {
+        {22.206193F, 17, 0, 999},
+        {22.261665F, 18, 0, 497},
+        {25.428135F, 17, 1, 602},
+    };
+    // clang-format on
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const auto& m = kMarkers[n - 1];
+        EXPECT_NEAR(s.reflections.RefPos(n), m.twoTheta, 1.0e-4F);
+        EXPECT_EQ(s.reflections.RefCode(n), m.code);
+        EXPECT_EQ(s.reflections.refL[ReflectionList::RefIndex(n)], m.l);
+        EXPECT_EQ(s.refIntensity.Normalized(n), m.intensity);
+    }
+}
+
 // One block, angles listed per point; `angles` and `values` are the loop's two columns.
 std::string ListedAngles(const std::string& angles,
                          const std::string& observed,

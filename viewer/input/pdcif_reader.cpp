@@ -533,6 +533,10 @@ struct Radiation {
     bool isNeutron = false;
 };
 
+// The lines of a radiation a file may list (an X-ray tube's K-alpha1, K-alpha2 and K-beta, a
+// few more for a filter's leak); a longer list is read no further.
+constexpr std::size_t kMaxLines = 8;
+
 bool IsPlausibleWavelength(double lambda) {
     return lambda > kMinWavelength && lambda < kMaxWavelength;
 }
@@ -556,7 +560,7 @@ ReadStatus ReadRadiationOf(const CifBlock& block, Radiation& r) {
     double best = -1.0;
     std::size_t first = 0;
     std::vector<double> lineWeights;
-    for (std::size_t row = 0; row < lambdas.Length(); ++row) {
+    for (std::size_t row = 0; row < lambdas.Length() && r.lines.size() < kMaxLines; ++row) {
         double lambda = 0.0;
         double weight = 1.0;
         bool given = false;
@@ -1068,8 +1072,8 @@ ReadStatus ReadPattern(const PatternColumns& p,
         return status;
     }
     if (!angles.list.IsFound()) {
-        const double steps = (angles.end - angles.start) / angles.step;
-        if (!(angles.step > 0.0) || !(std::abs(steps + 1.0 - static_cast<double>(inFile)) < 0.5)) {
+        const double steps = angles.step > 0.0 ? (angles.end - angles.start) / angles.step : -1.0;
+        if (!(std::abs(steps + 1.0 - static_cast<double>(inFile)) < 0.5)) {
             return ReadFailure(ReadCode::BadField, p.observed.Line(),
                                std::string(angles.name) + " from " + Decimal(angles.start, 4) +
                                    " to " + Decimal(angles.end, 4) + " in steps of " +
