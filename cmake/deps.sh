@@ -3,12 +3,13 @@
 # Sourced by ./run (install_run_deps: what building and running the programs needs) and ./test
 # (install_deps: that plus the test tools).
 # Run: compiler, CMake, Ninja and the libraries of the window, the PNG snapshots, the
-# terminal backend and the XML reader of the XRDML files (expat). Tests: GoogleTest; Xvfb,
+# terminal backend, the XML reader of the XRDML files (expat) and the CIF parser of the powder
+# CIF files (gemmi's headers, with the PEGTL headers they include). Tests: GoogleTest; Xvfb,
 # xdotool and the X11 headers (the window tests take their screenshots through Xlib), ImageMagick (the window smoke test), tmux (vctesd in a
 # terminal), Ghostscript and hp2xx (hard-copy files), rsvg-convert (exported SVG), Google
 # Benchmark, clang for the fuzzers, and Debian's console fonts for tools/fonts/gen_fonts.py.
 run_pkgs="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev \
-libexpat1-dev"
+libexpat1-dev gemmi-dev tao-pegtl-dev"
 test_pkgs="libx11-dev libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript \
 hp2xx librsvg2-bin clang console-data console-setup-linux"
 

@@ -4,14 +4,14 @@
 #   run_fuzz.sh [READER] [SECONDS]   READER: dbws_plot (default), raw_data, neutron_raw_data,
 #                                    riet7_plot, sr4_fixed, sr4_variable, sr4_neutron, gsas,
 #                                    fullprof, xy, background_points, label_file, configuration,
-#                                    bruker_raw, uxd, named_columns
+#                                    bruker_raw, uxd, named_columns, pdcif
 set -e
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 reader="${1:-dbws_plot}"
 seconds="${2:-60}"
 case "$reader" in
     dbws_plot|raw_data|neutron_raw_data|riet7_plot|sr4_fixed|sr4_variable|sr4_neutron|gsas|\
-    fullprof|xy|background_points|label_file|configuration|bruker_raw|uxd|named_columns) ;;
+    fullprof|xy|background_points|label_file|configuration|bruker_raw|uxd|named_columns|pdcif) ;;
     *) echo "run_fuzz.sh: no reader \"$reader\"" >&2; exit 2 ;;
 esac
 target="${reader}_reader_fuzz"

@@ -41,17 +41,17 @@ void AddSteps(std::vector<double>& angles, double start, double step, int count)
     }
 }
 
-TEST(InterpolateOntoGrid, StraightLinesBetweenPointsAndTheEndValuesBeyond) {
+TEST(InterpolatedCurve, StraightLinesBetweenPointsAndTheEndValuesBeyond) {
     const std::vector<double> x = {1.0, 2.0, 4.0};
     const std::vector<double> y = {10.0, 20.0, 0.0};
     // Grid 0.5, 1.0, ..., 5.0: before the first point, on points, between them, beyond the last.
     const std::vector<float> expected = {10, 10, 15, 20, 15, 10, 5, 0, 0, 0};
-    EXPECT_EQ(InterpolateOntoGrid(x, y, 0.5, 0.5, 10), expected);
-    EXPECT_TRUE(InterpolateOntoGrid({}, {}, 0.0, 1.0, 3).empty());
-    EXPECT_TRUE(InterpolateOntoGrid(x, y, 0.0, 1.0, 0).empty());
+    EXPECT_EQ(InterpolatedCurve(x, y, 0.5, 0.5, 10), expected);
+    EXPECT_TRUE(InterpolatedCurve({}, {}, 0.0, 1.0, 3).empty());
+    EXPECT_TRUE(InterpolatedCurve(x, y, 0.0, 1.0, 0).empty());
     // Values a single cannot hold are held at its limit, and opposite huge values give no
     // overflow between them.
-    const std::vector<float> huge = InterpolateOntoGrid(
+    const std::vector<float> huge = InterpolatedCurve(
         std::vector<double>{0.0, 1.0}, std::vector<double>{-1e300, 1e300}, 0.0, 0.5, 3);
     EXPECT_EQ(huge, (std::vector<float>{-3.0e38F, 0.0F, 3.0e38F}));
 }

@@ -17,6 +17,7 @@
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_raw_reader.h"
 #include "viewer/input/gsas_reader.h"
+#include "viewer/input/pdcif_reader.h"
 #include "viewer/input/raw_data_reader.h"
 #include "viewer/input/riet7_plot_reader.h"
 #include "viewer/input/sr4_reader.h"
@@ -140,6 +141,10 @@ std::vector<Reader> Readers() {
         {"xrdml", xrdml,
          [](std::string_view image, Reading& r) {
              return r.Run(ReadXrdmlFile, testing::Image(image, 'm'));
+         }},
+        {"pdcif", Fixture("pdcif/two_phases.cif"),
+         [](std::string_view image, Reading& r) {
+             return r.Run(ReadPdCifFile, testing::Image(image, 'i'));
          }},
     };
 }
@@ -292,6 +297,55 @@ TEST(DamagedFiles, NamedColumnsCutJunkMissingValuesAndLostColumns) {
     EXPECT_EQ(n.status.code, fixedio::ReadCode::BadField);
     EXPECT_EQ(n.status.line, 2);
     EXPECT_EQ(n.status.detail, "a data line holds 3 items where the header names 6");
+}
+
+// The archived powder CIF file (100 KB), damaged as a transfer or an editor would: cut at each
+// tenth, a junk byte in the pattern, absurd counts, its pattern loop or its grid taken out. The
+// file declares its number of points, so even a cut between two rows is seen.
+TEST(DamagedFiles, PowderCifCutJunkAbsurdOrWithoutItsPatternIsRefused) {
+    const std::string good = Fixture("real/COD_1517474.cif");
+    const auto without = [](const std::string& image, std::string_view from, std::string_view to) {
+        const std::size_t start = image.find(from);
+        const std::size_t end = image.find(to, start);
+        return image.substr(0, start) + image.substr(end);
+    };
+    const auto replaced = [&good](std::string_view what, std::string_view by) {
+        std::string image = good;
+        return image.replace(image.find(what), what.size(), by);
+    };
+    std::vector<std::pair<std::string, std::string>> images;
+    for (int tenth = 1; tenth <= 9; ++tenth) {
+        images.emplace_back("cut at " + std::to_string(tenth) + "/10",
+                            good.substr(0, good.size() * static_cast<std::size_t>(tenth) / 10));
+    }
+    std::string junk = good;
+    junk.insert(good.find("2049(94)") + 3, 1, '\x01');
+    images.emplace_back("junk byte", junk);
+    images.emplace_back("absurd count", replaced("_pd_meas_number_of_points        3296",
+                                                 "_pd_meas_number_of_points        99999999"));
+    images.emplace_back("absurd step", replaced("_pd_proc_2theta_range_inc        0.05",
+                                                "_pd_proc_2theta_range_inc        1e-30"));
+    images.emplace_back("no pattern loop",
+                        without(good, "loop_\n_pd_meas_intensity_total", "#BEGIN Loops that"));
+    images.emplace_back("no grid",
+                        without(without(good, "_pd_meas_2theta_range_inc", "_pd_meas_number_of"),
+                                "_pd_proc_2theta_range_inc", "_pd_proc_info"));
+    for (const auto& [name, image] : images) {
+        SCOPED_TRACE(name);
+        Reading r;
+        r.status = r.Run(ReadPdCifFile, testing::Image(image, 'i'));
+        EXPECT_FALSE(r.status.IsOk());
+        EXPECT_FALSE(r.status.detail.empty());
+        EXPECT_EQ(r.state->main.plotCount, kNothingLoaded);
+        ExpectSane(r);
+    }
+    // Without its corrected grid the file is read on the measured one.
+    Reading r;
+    r.status =
+        r.Run(ReadPdCifFile,
+              testing::Image(without(good, "_pd_proc_2theta_range_inc", "_pd_proc_info"), 'i'));
+    ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
+    EXPECT_FLOAT_EQ(r.state->scan.twoThetaMin, 1.5F);
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ TEST(FormatOfExtension, TestsInOrderLaterMatchesWin) {
         {"scan.XRDML", ' ', false, 'm'},
         {"scan.xrdml", 'x', true, 'x'},   // only when no switch is in force
         {"scan.xrd", ' ', false, ' '},    // the whole extension
+        {"1517474.CIF", ' ', false, 'i'},
+        {"1517474.cif", 'x', true, 'x'},  // only when no switch is in force
     };
     // clang-format on
     for (const auto& c : kCases) {
@@ -120,6 +122,8 @@ TEST(RecogniseFormats, EachFileIsClaimedByItsOwnFormatOnly) {
         {"XRDML 1.5", testsupport::ReadFileBytes(fixtures / "real" / "empyrean.xrdml"), "m"},
         {"XRDML 2.1 without declaration", testsupport::ReadFileBytes(fixtures / "real" / "examples.xrdml"), "m"},
         {"other XML", "<?xml version=\"1.0\"?>\n<xrdMeasurement/>\n", ""},
+        {"powder CIF", testsupport::ReadFileBytes(fixtures / "real" / "COD_1517474.cif"), "i"},
+        {"crystal structure CIF", "data_nacl\n_cell_length_a 5.64\n_symmetry_cell_setting cubic\n", ""},
         {"a note", "a note\nof nothing\n", ""},
         {"nothing", "", ""},
     };
@@ -143,7 +147,7 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     EXPECT_EQ(usage[10], "                -f - fixed count time (plot&data) SR4 ");
     EXPECT_EQ(usage[13], "                -p - FullProf file: *.prf");
     const std::vector<std::string> help = LongHelpLines();
-    ASSERT_GE(help.size(), 20U);
+    ASSERT_GE(help.size(), 21U);
     EXPECT_TRUE(std::equal(usage.begin(), usage.end(), help.begin()));
     EXPECT_EQ(help[14], "                -c - text columns 2-theta, intensity[, esd]: *.xy, *.xye");
     EXPECT_EQ(help[15], "                -e - GSAS raw data: *.gsas, *.gss, *.esd, *.fxye");
@@ -152,6 +156,7 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     EXPECT_EQ(help[18], "                -m - XRDML file: *.xrdml");
     EXPECT_EQ(help[19],
               "                -o - columns named 2-theta, obs, calc[, diff, bkg]: *.csv");
+    EXPECT_EQ(help[20], "                -i - powder CIF (pdCIF), a Rietveld result: *.cif");
     // Then every option beyond the classic switches, each on a line of its own.
     const auto options = std::find(help.begin(), help.end(), "Options (anywhere on the command line):");
     ASSERT_NE(options, help.end());
@@ -168,6 +173,10 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
 std::string RealFullProf() {
     return testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) / "real" /
                                       "FullProf620_pbso4_D1A_2019-10-22.prf");
+}
+std::string RealPowderCif() {
+    return testsupport::ReadFileBytes(std::filesystem::path(READER_FIXTURES_DIR) / "real" /
+                                      "COD_1517474.cif");
 }
 std::size_t LineStart(const std::string& text, int lineNo) {
     std::size_t start = 0;
@@ -341,6 +350,8 @@ TEST_F(ReadDataFileTest, ReportsAndChoicesOfTheTableOfFormats) {
          kRefinementPlot},
         {"unknown", {Write("note.txt", "a note\nof nothing\n")}, " Unknown file format",
          kNothingLoaded},
+        {"renamed powder CIF", {Write("zn.dat", RealPowderCif())},
+         " Read as powder CIF file, as its content shows", kRefinementPlot},
     };
     // clang-format on
     for (const auto& c : kCases) {
@@ -394,6 +405,21 @@ TEST_F(ReadDataFileTest, NamedColumnsOpenAsARefinementPlotEveryWay) {
     EXPECT_EQ(state->pattern.yObs[2], 7.0F);
     EXPECT_NE(ScreenText(*lastScreen).find(" Read as text columns, as its content shows"),
               std::string::npos);
+}
+
+// A damaged powder CIF file is named with its full path and the line of the fault, on the screen
+// and in the line for standard error.
+TEST_F(ReadDataFileTest, DamagedPowderCifIsReportedWithItsNameAndLine) {
+    const std::string whole = RealPowderCif();
+    const std::string path = Write("cut.cif", whole.substr(0, whole.find("2049(94)") + 3));
+    Run({path}, "key Enter\n");
+    EXPECT_EQ(state->main.plotCount, kNothingLoaded);
+    ASSERT_FALSE(state->reading.messages.empty());
+    EXPECT_EQ(state->reading.messages.back(),
+              path + ": file reading error, line 274: CIF: Wrong number of values in the loop");
+    const std::string screen = ScreenText(*lastScreen);
+    EXPECT_NE(screen.find(" File reading error: " + path.substr(0, 20)), std::string::npos)
+        << screen;
 }
 
 // "reRead" runs the load sequence with the name left from the last read: the last raw file of

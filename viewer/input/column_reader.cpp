@@ -527,7 +527,7 @@ std::vector<float> ValuesOnGrid(const ColumnGrid& grid,
         for (const ColumnAngle& angle : angles) {
             twoTheta.push_back(angle.twoTheta);
         }
-        return InterpolateOntoGrid(twoTheta, values, grid.start, grid.step, count);
+        return InterpolatedCurve(twoTheta, values, grid.start, grid.step, count);
     }
     std::vector<float> onGrid;
     const std::size_t kept = std::min(values.size(), static_cast<std::size_t>(std::max(count, 0)));

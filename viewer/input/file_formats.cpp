@@ -11,6 +11,7 @@
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_raw_reader.h"
 #include "viewer/input/gsas_reader.h"
+#include "viewer/input/pdcif_reader.h"
 #include "viewer/input/raw_data_reader.h"
 #include "viewer/input/riet7_plot_reader.h"
 #include "viewer/input/sr4_reader.h"
@@ -66,6 +67,11 @@ bool IsXrdmlExtension(std::string_view /*ext3*/, std::string_view extension,
     return extension == "xrdml";
 }
 
+bool IsCifExtension(std::string_view /*ext3*/, std::string_view extension,
+                    const ExtensionTable& /*table*/) {
+    return extension == "cif";
+}
+
 // A FullProf file of a layout the reader shows; a time-of-flight file is not claimed.
 bool RecogniseFullProf(std::string_view image) {
     const FullProfLayout layout = RecogniseFullProfFile(image);
@@ -73,7 +79,7 @@ bool RecogniseFullProf(std::string_view image) {
 }
 
 // clang-format off
-constexpr std::array<FileFormat, 15> kFormats = {{
+constexpr std::array<FileFormat, 16> kFormats = {{
     {' ', "DBWS plot file", "(any)", "name.bin (curves of the phases and the background)",
      FileSet::CurveFile, false, true, nullptr, 1,
      1, "1. DBWS plot file (PLOTINFO):", "", 0, "",
@@ -135,6 +141,10 @@ constexpr std::array<FileFormat, 15> kFormats = {{
      FileSet::Single, false, false, IsCsvExtension, 0,
      0, "", "", 0, "                -o - columns named 2-theta, obs, calc[, diff, bkg]: *.csv",
      RecogniseNamedColumnFile, ReadNamedColumnFile},
+    {'i', "powder CIF file", "cif", "",
+     FileSet::Single, false, false, IsCifExtension, 0,
+     0, "", "", 0, "                -i - powder CIF (pdCIF), a Rietveld result: *.cif",
+     RecognisePdCifFile, ReadPdCifFile},
 }};
 // clang-format on
 
