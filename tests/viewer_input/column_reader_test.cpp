@@ -287,6 +287,21 @@ TEST(ColumnGrid, AnglesScatteredAboutTheirStepAreInterpolated) {
     EXPECT_GE(r.state->plots.PlotStep(1), 0.012F);
 }
 
+// Two encoder angles a hair apart do not make a grid of that hair: the grid holds at most four
+// points for each angle of the file, 2000 here over the same range.
+TEST(ColumnGrid, TwoAnglesAHairApartAskForNoHugeGrid) {
+    std::vector<double> angles;
+    for (int i = 0; i < 500; ++i) {
+        angles.push_back(10.0 + 0.02 * i + 0.004 * std::sin(2.3 * i));
+    }
+    angles[100] = angles[99] + 1.0e-6;
+    Reading r;
+    r.status = r.Run(ReadXyPattern, testing::Image(Columns(angles, 7)), 1);
+    ASSERT_TRUE(r.status.IsOk()) << r.status.detail;
+    EXPECT_EQ(r.state->plots.PlotLastPoint(1), 1999);
+    EXPECT_NEAR(r.state->plots.PlotStep(1), (angles.back() - angles.front()) / 1999.0, 1.0e-6);
+}
+
 TEST(ColumnGrid, AnglesThatDoNotRiseAreRefusedAtTheirLine) {
     for (const std::string image :
          {"10 1\n10.1 1\n10.1 1\n10.3 1\n", "10 1\n10.1 1\n10.05 1\n", "# t\n10 1\n9 1\n"}) {

@@ -49,6 +49,11 @@ TEST(GridInterpolation, FinestStepGridWidensOnlyPastTheCapacity) {
     }
     EXPECT_EQ(FinestStepGrid(std::vector<double>{10.0}, 100).count, 0);
     EXPECT_EQ(FinestStepGrid(std::vector<double>{10.0, 10.0}, 100).count, 0);
+    // Two positions a hair apart: four grid points for each of the four positions, not the
+    // 300 001 of the hair's step.
+    const EvenGrid hair = FinestStepGrid(std::vector<double>{10.0, 10.000001, 10.1, 10.3}, 10000000);
+    EXPECT_EQ(hair.count, 16);
+    EXPECT_NEAR(hair.step, 0.02, 1.0e-12);
 }
 
 TEST(GridInterpolation, LinearBetweenNeighboursAndHeldPastTheEnds) {

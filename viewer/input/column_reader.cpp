@@ -501,7 +501,9 @@ ReadStatus FitColumnGrid(const std::vector<ColumnAngle>& angles,
                 "the 2-theta step changes from " + StepText(before) + " to " + StepText(after));
         }
         grid.start = first;
-        grid.step = FinestStep(angles);
+        const double span = angles.back().twoTheta - first;
+        grid.step = std::max(FinestStep(angles),
+                             span / static_cast<double>(kGridPointsPerPosition * n - 1));
         grid.points =
             static_cast<long>(GridIndex((angles.back().twoTheta - first) / grid.step)) + 1;
         grid.isInterpolated = true;

@@ -47,6 +47,8 @@ EvenGrid FinestStepGrid(std::span<const double> positions, int maxPoints) {
         return grid;
     }
     grid.start = positions.front();
+    maxPoints = static_cast<int>(std::min<long>(
+        maxPoints, static_cast<long>(positions.size()) * kGridPointsPerPosition));
     // The last position ends the grid; a span a rounding short of whole steps keeps its end.
     const double steps = std::floor(span / finest + 1.0e-6);
     if (steps + 1.0 > static_cast<double>(maxPoints)) {

@@ -8,6 +8,11 @@
 
 namespace viewer {
 
+// An interpolated grid holds at most this many points for each position given: two positions
+// a hair apart (a repeated angle written with one more decimal) would otherwise ask for a
+// grid of millions of points where the file holds thousands.
+constexpr int kGridPointsPerPosition = 4;
+
 // An even grid of `count` points from `start` in steps of `step` (degrees 2-theta).
 struct EvenGrid {
     double start = 0.0;
