@@ -94,6 +94,12 @@ TEST(RecogniseFormats, EachFileIsClaimedByItsOwnFormatOnly) {
         {"X-ray raw data", xray, "x"},
         {"neutron raw data", testsupport::ReadFileBytes(fixtures / "real" / "PBSO4_CWN_noBANK_DBWS_neutron.dat"), "n"},
         {"RIET7 plot file", testsupport::ReadFileBytes(fixtures / "generated" / "riet7.plt"), "r"},
+        // SR4 data files: four header lines, the grid, then counts in the layout of their switch.
+        {"SR4 fixed time", testsupport::ReadFileBytes(fixtures / "generated" / "sr4f.dat"), "f"},
+        {"SR4 fixed time D1A", testsupport::ReadFileBytes(fixtures / "real" / "D1A5.dat"), "f"},
+        {"SR4 variable time", testsupport::ReadFileBytes(fixtures / "generated" / "sr4v.dat"), "v"},
+        {"SR4 neutron", "a\nb\nc\nd\n  10.0 0.05 10.2\n 1   100 2   110 1   120 2   130 1   140\n", "s"},
+        {"SR4 grid, then prose", "a\nb\nc\nd\n  10.0 0.05 10.2\nthe counts were lost\n", ""},
         {"FullProf 2019", testsupport::ReadFileBytes(fixtures / "real" / "FullProf620_pbso4_D1A_2019-10-22.prf"), "p"},
         {"FullProf 2020", testsupport::ReadFileBytes(fixtures / "real" / "FullProf620_pbso4_D1A_2020-01-09.prf"), "p"},
         {"FullProf columns", testsupport::ReadFileBytes(fixtures / "generated" / "columns.prf"), "p"},

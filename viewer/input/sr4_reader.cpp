@@ -365,6 +365,84 @@ bool RecogniseSr4DataFile(std::string_view image) {
     return ReadGrid(lines, grid).IsOk();
 }
 
+namespace {
+
+// True when `line` is `widths` fields, repeated, each a number right-aligned in its columns
+// (the counters of the neutron layout whole numbers), at least two values and nothing beyond
+// 80 columns.
+bool HoldsLayout(std::string_view line, char code) {
+    const std::vector<int> widths = code == 'v' ? std::vector<int>{6, 10}
+                                    : code == 's' ? std::vector<int>{2, 6}
+                                                  : std::vector<int>{8};
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
+        line.remove_suffix(1);
+    }
+    if (line.size() > 80) {
+        return false;
+    }
+    int values = 0;
+    for (std::size_t at = 0, k = 0; at < line.size(); ++k) {
+        const auto width = static_cast<std::size_t>(widths[k % widths.size()]);
+        const std::string_view field = line.substr(at, width);
+        at += width;
+        if (!FieldsAreRightAligned(field, {static_cast<int>(width)})) {
+            return false;
+        }
+        const std::size_t first = field.find_first_not_of(' ');
+        double value = 0.0;
+        if (first == std::string_view::npos || !ItemValue(field.substr(first), value)) {
+            return false;
+        }
+        const bool isCounter = code == 's' && k % 2 == 0;
+        if (isCounter && field.substr(first).find_first_not_of("0123456789") != std::string_view::npos) {
+            return false;
+        }
+        values += isCounter || (code == 'v' && k % 2 == 0) ? 0 : 1;
+    }
+    return values >= 2;
+}
+
+// Four header lines and the grid line, none of them counts in the layout of `code` (where the
+// counts begin earlier, as in raw data files with a BANK line or a grid in line 1, the file is
+// of another kind), then up to three lines of counts in that layout.
+bool RecogniseSr4Layout(std::string_view image, char code) {
+    LineCursor lines(image);
+    std::string_view line;
+    for (int n = 1; n <= 5; ++n) {
+        if (!lines.Next(line) || HoldsLayout(line, code)) {
+            return false;
+        }
+    }
+    lines.Rewind();
+    Grid grid;
+    if (!ReadGrid(lines, grid).IsOk()) {
+        return false;
+    }
+    int checked = 0;
+    while (checked < 3 && lines.Next(line)) {
+        if (!HoldsLayout(line, code)) {
+            // A short last line may hold fewer fields; anything else is another layout.
+            return checked > 0 && lines.AtEnd();
+        }
+        ++checked;
+    }
+    return checked > 0;
+}
+
+}  // namespace
+
+bool RecogniseSr4Fixed(std::string_view image) {
+    return RecogniseSr4Layout(image, 'f');
+}
+
+bool RecogniseSr4Variable(std::string_view image) {
+    return RecogniseSr4Layout(image, 'v');
+}
+
+bool RecogniseSr4Neutron(std::string_view image) {
+    return RecogniseSr4Layout(image, 's');
+}
+
 ReadStatus ReadSr4Files(const InputFile& file, PlotData& out, ReportLines& report) {
     float tMax = 1.0F;
     ReadStatus status = ReadData(file, out, tMax, report);

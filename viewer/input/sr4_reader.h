@@ -18,6 +18,14 @@ struct PlotData;
 // not below the start.
 bool RecogniseSr4DataFile(std::string_view image);
 
+// The same, and the first lines of counts hold the layout of one code, each field a number
+// right-aligned in its columns: ten F8.0 counts ('f'), five pairs of an F6.2 time and an F10.0
+// count ('v'), ten pairs of an I2 counter number and an F6.0 count ('s'). The three layouts
+// exclude each other, so a file is claimed by one of them at most.
+bool RecogniseSr4Fixed(std::string_view image);
+bool RecogniseSr4Variable(std::string_view image);
+bool RecogniseSr4Neutron(std::string_view image);
+
 // Reads an SR4 data file (file.image) and, when given, its plot file (file.companion) into
 // `out`. file.code chooses the count layout: 'f' ten F8.0 counts per line, 'v' five (F6.2 time,
 // F10.0 counts) pairs per line (the variable-count-time data file), 's' ten (I2, F6.0) pairs per
