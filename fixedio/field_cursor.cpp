@@ -35,28 +35,44 @@ void FieldCursor::Fail(FieldResult result, Field field, std::size_t fieldStart) 
 
 void FieldCursor::Read(Field field, float& value) {
     const std::size_t start = pos_;
-    const FieldResult r = ReadReal(Take(field.width), field, blanks_, value);
+    const std::string_view text = Take(field.width);
+    if (!status_.IsOk()) {
+        return;
+    }
+    const FieldResult r = ReadReal(text, field, blanks_, value);
     if (!r.IsOk()) {
         Fail(r, field, start);
     }
 }
 void FieldCursor::Read(Field field, double& value) {
     const std::size_t start = pos_;
-    const FieldResult r = ReadReal(Take(field.width), field, blanks_, value);
+    const std::string_view text = Take(field.width);
+    if (!status_.IsOk()) {
+        return;
+    }
+    const FieldResult r = ReadReal(text, field, blanks_, value);
     if (!r.IsOk()) {
         Fail(r, field, start);
     }
 }
 void FieldCursor::Read(Field field, std::int32_t& value) {
     const std::size_t start = pos_;
-    const FieldResult r = ReadInt(Take(field.width), field, blanks_, value);
+    const std::string_view text = Take(field.width);
+    if (!status_.IsOk()) {
+        return;
+    }
+    const FieldResult r = ReadInt(text, field, blanks_, value);
     if (!r.IsOk()) {
         Fail(r, field, start);
     }
 }
 void FieldCursor::Read(Field field, std::int16_t& value) {
     const std::size_t start = pos_;
-    const FieldResult r = ReadInt(Take(field.width), field, blanks_, value);
+    const std::string_view text = Take(field.width);
+    if (!status_.IsOk()) {
+        return;
+    }
+    const FieldResult r = ReadInt(text, field, blanks_, value);
     if (!r.IsOk()) {
         Fail(r, field, start);
     }
@@ -77,7 +93,10 @@ void FieldCursor::Read(Field field, std::span<char> target) {
         return;
     }
     const int width = field.width > 0 ? field.width : static_cast<int>(target.size());
-    ReadText(Take(width), A(width), target);
+    const std::string_view text = Take(width);
+    if (status_.IsOk()) {
+        ReadText(text, A(width), target);
+    }
 }
 void FieldCursor::Read(Field field, std::string_view& columns) {
     const std::size_t start = pos_;
@@ -87,11 +106,16 @@ void FieldCursor::Read(Field field, std::string_view& columns) {
         return;
     }
     if (field.width == 0) {
-        columns = Rest();
+        if (status_.IsOk()) {
+            columns = Rest();
+        }
         pos_ = pos_ > line_.size() ? pos_ : line_.size();
         return;
     }
-    columns = Take(field.width);
+    const std::string_view taken = Take(field.width);
+    if (status_.IsOk()) {
+        columns = taken;
+    }
 }
 void FieldCursor::Skip(Field field) {
     Take(field.width);

@@ -67,6 +67,53 @@ FileReadCode ReadWholeFile(const std::filesystem::path& path,
     return isRead && total <= maxBytes ? FileReadCode::Ok : FileReadCode::ReadError;
 }
 
+FileReadCode ReadFileStart(const std::filesystem::path& path,
+                           std::string& bytes,
+                           int& systemError,
+                           std::size_t maxBytes) {
+    bytes.clear();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::filesystem::exists(path, error) ? FileReadCode::NotAFile
+                                                    : FileReadCode::Missing;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        systemError = errno;
+        return FileReadCode::CannotOpen;
+    }
+    bytes.resize(maxBytes);
+    std::size_t total = 0;
+    bool isRead = true;
+    while (total < maxBytes) {
+        const ssize_t n = ::read(fd, bytes.data() + total, maxBytes - total);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            isRead = n == 0;
+            if (n < 0) {
+                systemError = errno;
+            }
+            break;
+        }
+        total += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(isRead ? total : 0);
+    return isRead ? FileReadCode::Ok : FileReadCode::ReadError;
+}
+
+bool IsReadOnlyFile(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    // The write bits count even where the system would let this process write (root): they
+    // are how the user said the file is to stay as it is.
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 // --- Names ------------------------------------------------------------------------------------
 
 namespace {

@@ -3,6 +3,7 @@
 // to case, and the one safe way to write a file (replace atomically, create without replacing,
 // or claim the first free numbered name).
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,17 @@ FileReadCode ReadWholeFile(const std::filesystem::path& path,
                            std::string& bytes,
                            int& systemError,
                            std::uintmax_t maxBytes = UINTMAX_MAX);
+
+// Reads the first `maxBytes` bytes of the file at `path` (all of a shorter one) into `bytes`;
+// codes as ReadWholeFile. For files whose beginning is all that counts, however long they grew.
+FileReadCode ReadFileStart(const std::filesystem::path& path,
+                           std::string& bytes,
+                           int& systemError,
+                           std::size_t maxBytes);
+
+// True when `path` is a regular file that is not to be written: no write permission bit is set
+// (whoever the process is), or the system would refuse this process to write it.
+bool IsReadOnlyFile(const std::filesystem::path& path);
 
 // --- Names ------------------------------------------------------------------------------------
 

@@ -90,9 +90,9 @@ void ReadText(std::string_view text, Field field, std::span<char> target);
 //
 // Each Read takes the next field.width columns. The first error is kept (its
 // status carries the line, the field's first column and, in `detail`, the
-// column of the offending character); later reads still advance and assign,
-// so positions stay right, but cannot replace that first error. A failing
-// field leaves its target unchanged. The line is viewed, not copied: it must
+// column of the offending character). As a Fortran READ ends at its first
+// error, later reads still advance (so Column() stays right) but assign
+// nothing: every target from the failing field on keeps what it held. The line is viewed, not copied: it must
 // outlive the cursor.
 class FieldCursor {
 public:

@@ -438,6 +438,14 @@ std::string FormatReal(Field field, float value, Overflow overflow) {
     (void)WriteReal(s, field, value, overflow);
     return s;
 }
+bool FitsField(Field field, double value) {
+    std::string s;
+    return WriteReal(s, field, value);
+}
+bool FitsField(Field field, float value) {
+    std::string s;
+    return WriteReal(s, field, value);
+}
 std::string FormatInt(Field field, long long value, Overflow overflow) {
     std::string s;
     (void)WriteInt(s, field, value, overflow);

@@ -53,6 +53,12 @@ void WriteText(std::string& out, Field field, std::string_view text);
 // Appends n blanks for X(n) (other descriptors: field.width blanks).
 void WriteBlanks(std::string& out, Field field);
 
+// True when WriteReal puts `value` into `field` without asterisks, so that reading the
+// field gives the value back (to the field's decimals). For checking a typed number against the
+// file field that keeps it.
+bool FitsField(Field field, double value);
+bool FitsField(Field field, float value);
+
 // The same as strings, for building a line piece by piece.
 std::string FormatReal(Field field, double value, Overflow overflow = Overflow::Asterisks);
 std::string FormatReal(Field field, float value, Overflow overflow = Overflow::Asterisks);

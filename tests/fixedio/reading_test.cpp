@@ -305,6 +305,8 @@ TEST(FieldCursor, ShortLinesReadAsBlankPadded) {
 
 TEST(FieldCursor, KeepsTheFirstErrorWithLineAndColumn) {
     Reflection r;
+    r.h = r.k = r.l = -7;
+    r.intensity = -7.0F;
     // 'x' in column 15 (the h field, columns 13-16), a second bad field later.
     const ReadStatus s = ReadReflection("   21.345  1  x1   1   0    12a.45", 12, r);
     EXPECT_EQ(s.code, ReadCode::BadField);
@@ -312,8 +314,31 @@ TEST(FieldCursor, KeepsTheFirstErrorWithLineAndColumn) {
     EXPECT_EQ(s.column, 13);
     EXPECT_NE(s.detail.find("column 15"), std::string::npos) << s.detail;
     EXPECT_NE(s.detail.find("I4"), std::string::npos) << s.detail;
-    // Reading went on past the bad field: later columns were still taken.
-    EXPECT_EQ(r.k, 1);
+    // The read ends at the bad field: it and every later target keep what they held, while
+    // the columns are still counted.
+    EXPECT_FLOAT_EQ(r.pos, 21.345F);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.h, -7);
+    EXPECT_EQ(r.k, -7);
+    EXPECT_FLOAT_EQ(r.intensity, -7.0F);
+}
+
+TEST(FieldCursor, AfterAnErrorNothingIsAssignedButColumnsAdvance) {
+    FieldCursor in(" 6 x 1 5abc", 11);
+    std::int16_t v[4] = {-1, -1, -1, -1};
+    for (std::int16_t& x : v) {
+        in.Read(I(2), x);
+    }
+    FixedText<3> text;
+    text.Assign("old");
+    in.Read(A(3), text);
+    EXPECT_EQ(in.Status().column, 3);
+    EXPECT_EQ(v[0], 6);
+    EXPECT_EQ(v[1], -1);
+    EXPECT_EQ(v[2], -1);
+    EXPECT_EQ(v[3], -1);
+    EXPECT_EQ(text.View(), "old");
+    EXPECT_EQ(in.Column(), 12);
 }
 
 TEST(FieldCursor, TextFieldsTabAndRest) {
