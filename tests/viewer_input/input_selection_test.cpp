@@ -173,6 +173,9 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
                                 [&](const std::string& line) { return line.rfind("  " + std::string(option), 0) == 0; }),
                   1);
     }
+    // The last line says where the preferences are kept.
+    EXPECT_NE(help.back().find("~/.config)/torvik/torvik.cfg"), std::string::npos) << help.back();
+    EXPECT_NE(help.back().find("TORVIK_CONFIG"), std::string::npos) << help.back();
 }
 
 // The real FullProf file of the fixtures, and the offset of line `lineNo` of a text.
@@ -578,7 +581,7 @@ TEST(ExtensionConfiguration, TypedCutOffStaysWhatTheScreenAndTheFileHold) {
         {"-5",          -5.0F,       "      -5", -5.0F},
         {"12.7",        12.7F,       "      12", 12.0F},
         {"1.5e-30",     1.5e-30F,    "       0", 0.0F},
-        {"",            250.0F,      "     250", 250.0F},  // empty: kept
+        {"",            0.0F,        "       0", 0.0F},    // empty: 0, as a blank field reads
         {"abc",         250.0F,      "     250", 250.0F},  // unreadable: kept
         {"1e39",        250.0F,      "     250", 250.0F},  // beyond a float: kept
     };

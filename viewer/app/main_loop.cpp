@@ -49,7 +49,7 @@ int LoadAndShow(platform::Pc& pc, ViewerState& state) {
 
 void EndProgram(platform::Pc& pc, const ViewerState& state) {
     pc.SetVideoMode(platform::VideoMode::Text);
-    WriteConfiguration(pc, state);
+    (void)WriteConfiguration(pc, state);  // a failure has said so on standard error
     pc.text.SetCursor(0, 0);
     TextLine(pc, kFarewell);
 }

@@ -35,12 +35,22 @@ std::string ProgramFilePath(platform::Pc& pc, std::string_view name) {
         pc.dos.UserConfigDirectory());
 }
 
+std::string ChooseConfigurationPath(std::string_view explicitPath,
+                                    const std::string& userConfigDirectory) {
+    if (!explicitPath.empty()) {
+        return std::string(explicitPath);
+    }
+    const char separator = platform::DosFiles::Separator();
+    if (!userConfigDirectory.empty()) {
+        return userConfigDirectory + separator + "torvik" + separator + "torvik.cfg";
+    }
+    return "torvik.cfg";
+}
+
 std::string ConfigurationPath(platform::Pc& pc) {
     const char* explicitPath = std::getenv("TORVIK_CONFIG");
-    if (explicitPath != nullptr && *explicitPath != '\0') {
-        return explicitPath;
-    }
-    return ProgramFilePath(pc, "torvik.cfg");
+    return ChooseConfigurationPath(explicitPath != nullptr ? explicitPath : "",
+                                   pc.dos.UserConfigDirectory());
 }
 
 namespace {
@@ -143,7 +153,8 @@ void AfterCursorLine(ViewerState& state) {
 }
 
 // A number outside what the program can use (a hand-edited or damaged file) gets the start
-// value instead: these settings choose table entries, colours, ports and directions.
+// value instead: these settings index tables of the screen (wavelengths, colours, curve styles)
+// or divide, where no arithmetic of their own settles them.
 void Bound(std::int16_t& value, int lowest, int highest, std::int16_t fallback) {
     if (value < lowest || value > highest) {
         value = fallback;
@@ -166,20 +177,10 @@ void KeepUsable(ViewerState& state) {
     for (std::size_t k = 0; k < state.phaseColors.color.size(); ++k) {
         Bound(state.phaseColors.color[k], 0, 15, start.phaseColors.color[k]);
     }
-    PlotterProfile& p = state.plotter;
-    Bound(p.hpglProfile, 0, 1, start.plotter.hpglProfile);
-    Bound(p.psProfile, 0, 3, start.plotter.psProfile);
-    Bound(p.hpglOutput, 0, kPlotOutputCount - 1, start.plotter.hpglOutput);
-    Bound(p.psOutput, 0, kPlotOutputCount - 1, start.plotter.psOutput);
-    Bound(p.hpglDevice, 0, 1, start.plotter.hpglDevice);
-    for (std::size_t k = 0; k < kPlotterProfileCount; ++k) {
-        Bound(p.orientation[k], 0, 1, start.plotter.orientation[k]);
-    }
-    for (int profile = 0; profile < 2; ++profile) {
-        Bound(state.printers.Get(PrinterParameter::PrinterType, profile), 0, 7, 0);
-        Bound(state.printers.Get(PrinterParameter::PrintOrientation, profile), 0, 1, 0);
-        Bound(state.printers.Get(PrinterParameter::PrintPort, profile), 0, 5, 0);
-    }
+    // The page-profile selectors, orientations, output devices and the printer profiles are
+    // kept as the file gives them: the dialogues and the screen dump bring any number into
+    // their range by their own arithmetic (an output of 7 is 7 mod 6, LPT1), and an unknown
+    // printer type prints nothing.
     for (int k = 1; k <= kMaxRawPlots; ++k) {
         Bound(state.plots.PlotType(k), 0, 3, start.plots.PlotType(k));
         Bound(state.plots.PlotColor(k), 0, 15, start.plots.PlotColor(k));
@@ -389,24 +390,64 @@ std::string ConfigurationText(const ViewerState& state) {
 void ReadConfiguration(platform::Pc& pc, ViewerState& state) {
     std::string image;
     int systemError = 0;
-    // Far larger than the 15 short lines it holds: not a configuration file.
-    constexpr std::uintmax_t kMaxBytes = 1U << 16;
-    if (fixedio::ReadWholeFile(ConfigurationPath(pc), image, systemError, kMaxBytes) !=
+    // The 15 lines take a few hundred bytes: of a file that grew (lines added by hand, a log
+    // appended to it) only the beginning is read, which holds them.
+    constexpr std::size_t kMaxBytes = std::size_t{1} << 16;
+    if (fixedio::ReadFileStart(ConfigurationPath(pc), image, systemError, kMaxBytes) !=
         fixedio::FileReadCode::Ok) {
         image.clear();  // a missing or unreadable file gives the defaults
     }
     ReadConfigurationText(image, state);
 }
 
-void WriteConfiguration(platform::Pc& pc, const ViewerState& state) {
-    const std::filesystem::path path = ConfigurationPath(pc);
-    std::error_code ignored;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ignored);
+namespace {
+
+// Makes `folder` and the folders above it that are missing. Settings are private: every folder
+// made here is for its owner alone (0700), as the XDG rules ask of a new settings folder.
+bool MakeFolders(const std::filesystem::path& folder, std::error_code& error) {
+    if (std::filesystem::is_directory(folder, error)) {
+        return true;
     }
-    // Whole or not at all: a failure keeps the old file and, as the preferences are lost
-    // anyway, says nothing.
-    (void)fixedio::ReplaceFile(path, ConfigurationText(state));
+    if (folder.has_parent_path() && folder.parent_path() != folder &&
+        !MakeFolders(folder.parent_path(), error)) {
+        return false;
+    }
+    if (!std::filesystem::create_directory(folder, error)) {
+        return !error && std::filesystem::is_directory(folder, error);
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, error);
+    return !error;
+}
+
+}  // namespace
+
+bool WriteConfiguration(platform::Pc& pc, const ViewerState& state) {
+    const std::filesystem::path path = ConfigurationPath(pc);
+    std::error_code error;
+    const std::filesystem::path shown = std::filesystem::absolute(path, error);
+    const std::string name = error ? path.string() : shown.string();
+    const auto notKept = [&name](const std::string& why) {
+        platform::Pc::ErrorLine("torvik: the preferences of this run were not saved: " + name +
+                                " " + why);
+        return false;
+    };
+    // A file the user made read-only keeps its bytes and its mode: the replacing rename would
+    // get past its permissions.
+    if (fixedio::IsReadOnlyFile(path)) {
+        return notKept("is read-only");
+    }
+    if (path.has_parent_path() && !MakeFolders(path.parent_path(), error)) {
+        return notKept("cannot be made: its folder " + path.parent_path().string() + ": " +
+                       error.message());
+    }
+    // Whole or not at all: a failure keeps the old file.
+    const fixedio::WriteResult result = fixedio::ReplaceFile(path, ConfigurationText(state));
+    if (!result.IsOk()) {
+        return notKept("cannot be written: " +
+                       std::error_code(result.systemError, std::generic_category()).message());
+    }
+    return true;
 }
 
 }  // namespace viewer

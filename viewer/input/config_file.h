@@ -1,6 +1,6 @@
 #pragma once
 // The configuration file torvik.cfg that keeps the user's preferences between runs, and where
-// torvik keeps its files beside the program (torvik.cfg, user.ico).
+// torvik finds the files it keeps beside the program (user.ico).
 
 #include <string>
 #include <string_view>
@@ -13,7 +13,7 @@ class Pc;
 
 namespace viewer {
 
-// Where a file that the program keeps beside itself (torvik.cfg, user.ico) lives: in the
+// Where a file that the program keeps beside itself (user.ico) lives: in the
 // program's folder when that folder is writable, else in the folder "torvik" of the user's
 // settings folder ($XDG_CONFIG_HOME, default ~/.config), which may not exist yet. Without
 // either, the name alone (the current folder).
@@ -25,9 +25,14 @@ std::string ChooseProgramFilePath(std::string_view name,
                                   bool isProgramDirectoryWritable,
                                   const std::string& userConfigDirectory);
 
-// Where the configuration file lives: the path in TORVIK_CONFIG when set, else the
-// ProgramFilePath of "torvik.cfg".
+// Where the configuration file lives: the path in TORVIK_CONFIG when set, else torvik.cfg in the
+// folder "torvik" of the user's settings folder ($XDG_CONFIG_HOME when absolute, else
+// ~/.config), else torvik.cfg in the current folder.
 std::string ConfigurationPath(platform::Pc& pc);
+// The same choice on given facts: `explicitPath` ("" when TORVIK_CONFIG is unset or empty) and
+// the user's settings folder ("" when unknown).
+std::string ChooseConfigurationPath(std::string_view explicitPath,
+                                    const std::string& userConfigDirectory);
 
 // Loads the preferences at start-up from ConfigurationPath; a missing or damaged file gives
 // the defaults from its first line that cannot be read on.
@@ -39,8 +44,10 @@ void ReadConfigurationText(std::string_view image, ViewerState& state);
 void ReadConfigurationLines(std::string_view image, ViewerState& state);
 
 // Saves the preferences at the end of a run, replacing the file whole (a crash never leaves
-// half a file); a folder that cannot be written keeps the old file, silently.
-void WriteConfiguration(platform::Pc& pc, const ViewerState& state);
+// half a file) and making its folder (owner only) when there is none. A read-only file is left
+// as it is, and so is the old file when the new one cannot be written; either way one line on
+// standard error names the file and the reason, and the result is false.
+bool WriteConfiguration(platform::Pc& pc, const ViewerState& state);
 // The 15 lines of the file, CR LF each.
 std::string ConfigurationText(const ViewerState& state);
 

@@ -266,6 +266,7 @@ std::vector<std::string> LongHelpLines() {
         "  --anode A        the same as an X-ray tube: Cr, Fe, Co, Ni, Cu, Mo or Ag",
         "  --scan N         show scan (range) N of a file that holds several",
         "  --bank N         show bank N of a GSAS raw data file",
+        "Preferences: $XDG_CONFIG_HOME (~/.config)/torvik/torvik.cfg, or $TORVIK_CONFIG",
     };
     lines.insert(lines.end(), std::begin(kOptions), std::end(kOptions));
     return lines;

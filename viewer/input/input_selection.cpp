@@ -656,7 +656,8 @@ Next ExtensionConfiguration(platform::Pc& pc, ViewerState& state) {
             table.Entry(d).Assign("plt");
         } else if (d == 0) {
             // The field starts empty, so that a typed number is the value and not a mix with
-            // the digits shown; an empty or unreadable answer keeps the old cut-off.
+            // the digits shown. An empty answer reads as 0, as a blank field does; one that
+            // cannot be read keeps the old cut-off.
             std::array<char, 8> text{};
             text.fill(' ');
             int width = 8;
@@ -665,7 +666,7 @@ Next ExtensionConfiguration(platform::Pc& pc, ViewerState& state) {
             const fixedio::FieldResult result =
                 fixedio::ReadReal(std::string_view(text.data(), text.size()), fixedio::F(8, 0),
                                   fixedio::Blanks::Ignore, value);
-            if (result.IsOk() && !result.isBlank) {
+            if (result.IsOk()) {
                 table.intensityCutOff = std::clamp(value, kMinCutOff, kMaxCutOff);
             }
         }
