@@ -181,10 +181,11 @@ TEST(MarkerDialogues, PositionMenuLaysOutAgainOrGoesBackToTheSetupLine) {
 }
 
 TEST(MarkerDialogues, LinesAndMinimumIntensity) {
-    // "2", then "i" with letters (asked again), 50; "i" with a huge value (kept) and empty.
+    // "2", then "i" with letters (asked again), 50; "i" with a huge value (asked again) and 70;
+    // "i" with an empty answer (0).
     MarkerFixture f(
         "key 2\nkey i\ntype abc\nkey Enter\ntype 50\nkey Enter\n"
-        "key i\ntype 99999999\nkey Enter\nkey i\nkey Enter\nkey b\n");
+        "key i\ntype 99999999\nkey Enter\ntype 70\nkey Enter\nkey i\nkey Enter\nkey b\n");
     EXPECT_EQ(LabelLinesMenu(*f.pc, *f.state), Next::Dispatch);
     EXPECT_EQ(f.state->display.lineSelection, 2);
     EXPECT_EQ(f.state->main.commandCode, key::kAltF8);
@@ -193,9 +194,9 @@ TEST(MarkerDialogues, LinesAndMinimumIntensity) {
     EXPECT_EQ(f.state->display.lineSelection, 1);
     EXPECT_EQ(f.state->main.commandCode, key::kCtrlF3);  // the dialogue again
     EXPECT_EQ(LabelLinesMenu(*f.pc, *f.state), Next::Dispatch);
-    EXPECT_EQ(f.state->main.minPeakIntensity, 50);
+    EXPECT_EQ(f.state->main.minPeakIntensity, 70);
     EXPECT_EQ(LabelLinesMenu(*f.pc, *f.state), Next::Dispatch);
-    EXPECT_EQ(f.state->main.minPeakIntensity, 50);
+    EXPECT_EQ(f.state->main.minPeakIntensity, 0);
     EXPECT_EQ(LabelLinesMenu(*f.pc, *f.state), Next::Dispatch);
     EXPECT_EQ(f.state->display.lineSelection, 3);
 }

@@ -40,7 +40,22 @@ TEST(NormalizeDpiIndex, StepsThroughTheIndicesOfferedForEachType) {
         }
     }
     EXPECT_EQ(NormalizeDpiIndex(8, 3), -1);
-    EXPECT_EQ(NormalizeDpiIndex(6, -1), 12);
+}
+
+// The index an unknown type left behind (-1), or any negative one from a hand-edited file, goes
+// through the same arithmetic and lands on an index offered for the type, counted by hand:
+// type 6: ((-1 + 3) mod 4) + 9 = 11; type 3: ((-1 + 1) mod 3) + 2 = 2.
+TEST(NormalizeDpiIndex, NegativeIndicesFollowTheSameArithmetic) {
+    // clang-format off
+    const struct { int type; int index; int expected; } kCases[] = {
+        {6, -1, 11}, {7, -1, 11}, {6, -4, 12}, {3, -1, 2}, {1, -1, 5}, {0, -1, 3}, {0, -5, 3},
+        {2, -1, 3},  {4, -1, 7},  {5, -1, 8},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.index));
+        EXPECT_EQ(NormalizeDpiIndex(c.type, c.index), c.expected);
+    }
 }
 
 TEST(PrinterProfiles, ProfileBStartsLandscapeOnCom2) {

@@ -50,9 +50,11 @@ Next RefinedBackgroundMenu(platform::Pc& pc, ViewerState& state) {
             std::int32_t offset = 0;
             const fixedio::FieldResult result =
                 fixedio::ReadInt(typed, fixedio::I(6), fixedio::Blanks::Ignore, offset);
-            // A number that cannot be read, or one that would throw the curve off any screen,
-            // is asked for again.
-            if (result.code != fixedio::FieldCode::Ok || offset < -2000 || offset > 2000) {
+            // A number that cannot be read is asked for again, and so is one that the three
+            // columns of the configuration file cannot hold: written as asterisks, it would
+            // cost every preference at the next start.
+            if (result.code != fixedio::FieldCode::Ok || offset < kLowestCurveOffset ||
+                offset > kHighestCurveOffset) {
                 continue;
             }
             state.display.curveOffset = static_cast<std::int16_t>(offset);

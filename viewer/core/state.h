@@ -207,6 +207,11 @@ constexpr std::int16_t kMarkersTop = 0;
 constexpr std::int16_t kMarkersMiddle = 1;  // between the upper window and the difference
 constexpr std::int16_t kMarkersBottom = 2;
 
+// The offset of the refined background in pixels, as far as the three columns that the
+// configuration file gives it hold.
+constexpr int kLowestCurveOffset = -99;
+constexpr int kHighestCurveOffset = 999;
+
 struct DisplayOptions {
     std::int16_t markerPosition = kMarkersTop;  // kMarkersMiddle, kMarkersBottom
     std::int16_t lineSelection = 1;   // 1 K-alpha1, 2 K-alpha2, 3 both

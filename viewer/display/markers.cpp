@@ -166,14 +166,13 @@ Next LabelLinesMenu(platform::Pc& pc, ViewerState& state) {
         float value = 0.0F;
         const fixedio::FieldResult read =
             fixedio::ReadTypedReal(std::string_view(field.data(), field.size()), value);
-        if (!read.IsOk() || !std::isfinite(value)) {
-            continue;  // not a number: ask again
+        // An empty answer reads as 0, as a blank field does. A number beyond a 16-bit count
+        // cannot be kept and is asked for again, like one that cannot be read.
+        if (!read.IsOk() || !std::isfinite(value) || std::fabs(value) > 32767.0F) {
+            continue;
         }
-        // An empty answer keeps the minimum; one beyond a 16-bit count is no minimum at all.
-        if (!read.isBlank && std::fabs(value) <= 32767.0F) {
-            state.main.minPeakIntensity =
-                static_cast<std::int16_t>(fixedio::Int32(static_cast<double>(value)));
-        }
+        state.main.minPeakIntensity =
+            static_cast<std::int16_t>(fixedio::Int32(static_cast<double>(value)));
         break;
     }
     state.display.lineSelection = 1;

@@ -19,16 +19,15 @@ constexpr KeyCode kRadiationCode = 88;
 constexpr KeyCode kLineCode = 175;
 constexpr KeyCode kTubeCode = key::kAltK;
 constexpr KeyCode kSetupCode = key::kAltF8;
-// From 200 angstrom on, no reflection has a d-spacing below 100 angstrom, the most the read-out
-// and the axis labels show: such a wavelength is a typing slip, not a radiation.
-constexpr float kLongestWavelength = 200.0F;
 
 void DrawIndicator(platform::Pc& pc, const ViewerState& state) {
     DrawRadiationIndicator(pc, state, 592, state.main.statusLineY, state.colors[ColorItem::Slider]);
 }
 
 // Asks for one wavelength for all four lines on the status line. Only the first six characters
-// count; an empty field, a value of 0 or below, or one of 200 angstrom or more changes nothing.
+// count; an empty field or a value of 0 or below changes nothing. A wavelength that the
+// configuration file's F8.5 field cannot hold (100 angstrom or more) is asked for again: it
+// would be saved as asterisks and cost every preference at the next start.
 void WavelengthEntry(platform::Pc& pc, ViewerState& state) {
     for (;;) {
         std::string prompt = "Enter wavelenght [";
@@ -45,7 +44,10 @@ void WavelengthEntry(platform::Pc& pc, ViewerState& state) {
                 fixedio::FieldCode::Ok) {
             continue;  // not a number: ask again
         }
-        if (value > 0.0F && value < kLongestWavelength) {
+        if (value > 0.0F && !fixedio::FitsField(fixedio::F(8, 5), value)) {
+            continue;
+        }
+        if (value > 0.0F) {
             state.scan.wavelength.fill(value);
             state.input.anodeSymbol.Assign("");
         }

@@ -361,8 +361,10 @@ Next SelectSigmaLevel(platform::Pc& pc, ViewerState& state) {
     if (!SelectLevel(pc, state, "Select 1 level of differential plot", y, lo, hi)) {
         return BackToSetupLine(state);
     }
-    state.display.sigmaHeight =
-        static_cast<std::int16_t>(std::max(0, lower / std::max(1, w.pixZeroLine - y) - 2));
+    // At most 99, what the two columns of the configuration file hold: a level a few pixels
+    // above the zero line of a tall difference window would otherwise be saved as asterisks.
+    state.display.sigmaHeight = static_cast<std::int16_t>(
+        std::clamp(lower / std::max(1, w.pixZeroLine - y) - 2, 0, 99));
     return Next::Redraw;
 }
 

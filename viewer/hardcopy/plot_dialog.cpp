@@ -278,6 +278,12 @@ void PlotDialog::EditField(int f, KeyCode first) {
         if (!read.IsOk() || read.isBlank) {
             continue;  // not a number: edit again from the same character
         }
+        // A size or margin is kept in an F5.1 field of the configuration file; one that the
+        // field cannot hold would be saved as asterisks and cost every preference at the next
+        // start, so it is edited again like a number that cannot be read.
+        if (f != AngleField() && f != IntensityField() && !fixedio::FitsField(F(5, 1), value)) {
+            continue;
+        }
         if (f == AngleField()) {
             steps_.angleStep = value;
         } else if (f == IntensityField()) {

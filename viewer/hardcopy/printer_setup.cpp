@@ -138,7 +138,9 @@ void SetupScreen::ShowProfile() {
 }
 
 bool SetupScreen::ChangeParameter(int row, bool plus) {
-    const auto toggle = [](std::int16_t& v) { v = static_cast<std::int16_t>(v == 1 ? 0 : 1); };
+    // 1 - v, also for a value other than 0 and 1 from a hand-edited file: the screen shows it
+    // as the choice for 0 and the printer driver takes it so.
+    const auto toggle = [](std::int16_t& v) { v = static_cast<std::int16_t>(1 - v); };
     const auto step = [plus](std::int16_t& v, int high) {
         v = static_cast<std::int16_t>(std::clamp(v + (plus ? 1 : -1), 0, high));
     };

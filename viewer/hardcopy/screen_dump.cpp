@@ -112,24 +112,26 @@ PrintJob JobOfProfile(const PrinterProfiles& profiles, int profile) {
 }
 
 int NormalizeDpiIndex(int printerType, int dpiIndex) {
-    // A stored index below 0 (an unknown type before) counts from 0 again.
-    const int d = std::max(0, dpiIndex);
+    // A stored index below 0 (the -1 of an unknown type, or a hand-edited file) goes through the
+    // same arithmetic; the remainder is taken upwards, so it still lands on an offered index.
+    const auto mod = [](int a, int n) { return ((a % n) + n) % n; };
+    const int d = dpiIndex;
     switch (printerType) {
         case 0:
-            return d % 4;
+            return mod(d, 4);
         case 1:
-            return d % 6;
+            return mod(d, 6);
         case 2:
-            return d % 2 + 2;
+            return mod(d, 2) + 2;
         case 3:
-            return (d + 1) % 3 + 2;
+            return mod(d + 1, 3) + 2;
         case 4:
-            return d % 2 + 6;
+            return mod(d, 2) + 6;
         case 5:
             return 8;
         case 6:
         case 7:
-            return (d + 3) % 4 + 9;
+            return mod(d + 3, 4) + 9;
         default:
             return -1;
     }
