@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "fixedio/files.h"
+#include "fixedio/writing.h"
 #include "platform/pc.h"
 #include "tests/support/headless_pc.h"
 #include "tests/support/viewer_geometry.h"
@@ -45,18 +50,51 @@ TEST(ProgramFilePath, BesideTheProgramElseInTheUserSettingsFolder) {
     }
 }
 
-TEST(ConfigurationPath, TorvikConfigNamesTheFileElseBesideTheProgram) {
+TEST(ConfigurationPath, TorvikConfigElseTheUserSettingsFolderNeverBesideTheProgram) {
+    // clang-format off
+    const struct { const char* explicitPath; const char* userConfig; const char* expected; } kCases[] = {
+        {"/tmp/elsewhere/my.cfg", "/home/u/.config", "/tmp/elsewhere/my.cfg"},
+        {"",                      "/home/u/.config", "/home/u/.config/torvik/torvik.cfg"},
+        {"",                      "/xdg",            "/xdg/torvik/torvik.cfg"},
+        {"",                      "",                "torvik.cfg"},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(ChooseConfigurationPath(c.explicitPath, c.userConfig), c.expected);
+    }
+}
+
+// The environment as a user has it: XDG_CONFIG_HOME when absolute, else ~/.config.
+TEST(ConfigurationPath, FollowsTheEnvironment) {
     testsupport::HeadlessPc h("");
-    const char* old = std::getenv("TORVIK_CONFIG");
-    const std::string saved = old != nullptr ? old : "";
+    const auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::pair<bool, std::string>(v != nullptr, v != nullptr ? v : "");
+    };
+    const auto restore = [](const char* name, const std::pair<bool, std::string>& v) {
+        if (v.first) {
+            setenv(name, v.second.c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    const auto config = saved("TORVIK_CONFIG");
+    const auto xdg = saved("XDG_CONFIG_HOME");
+    const auto home = saved("HOME");
+    unsetenv("TORVIK_CONFIG");
+    setenv("HOME", "/home/someone", 1);
+    setenv("XDG_CONFIG_HOME", "/srv/settings", 1);
+    EXPECT_EQ(ConfigurationPath(*h.pc), "/srv/settings/torvik/torvik.cfg");
+    setenv("XDG_CONFIG_HOME", "relative/settings", 1);
+    EXPECT_EQ(ConfigurationPath(*h.pc), "/home/someone/.config/torvik/torvik.cfg");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ConfigurationPath(*h.pc), "/home/someone/.config/torvik/torvik.cfg");
     setenv("TORVIK_CONFIG", "/tmp/elsewhere/my.cfg", 1);
     EXPECT_EQ(ConfigurationPath(*h.pc), "/tmp/elsewhere/my.cfg");
-    unsetenv("TORVIK_CONFIG");
-    // The test program's own folder is the build folder, which is writable.
-    EXPECT_EQ(ConfigurationPath(*h.pc), h.pc->dos.ProgramDirectory() + "/torvik.cfg");
-    if (old != nullptr) {
-        setenv("TORVIK_CONFIG", saved.c_str(), 1);
-    }
+    restore("TORVIK_CONFIG", config);
+    restore("XDG_CONFIG_HOME", xdg);
+    restore("HOME", home);
 }
 
 }  // namespace
@@ -169,6 +207,135 @@ TEST(ConfigurationFile, DamagedLinesAndLimits) {
         EXPECT_EQ(state->input.cursorMaxSpeed, c.maxSpeed);
         EXPECT_EQ(state->input.mouseReverse, c.reverse);
     }
+}
+
+// A line that cannot be read keeps the fields before the bad one, and only those: the printer
+// line " 6 x 1 5 7 3 1 1" leaves profile A at type 6 and every later parameter at its start 0.
+TEST(ConfigurationFile, ADamagedLineKeepsOnlyTheFieldsBeforeTheBadOne) {
+    auto good = Fresh();
+    ReadConfigurationText("", *good);
+    const std::string text = ConfigurationText(*good);
+    const std::size_t line11 = text.find("' printer") - 19;
+    ASSERT_EQ(text.substr(line11 - 2, 2), "\r\n");
+    std::string damaged = text;
+    damaged.replace(line11, 16, " 6 x 1 5 7 3 1 1");
+    auto state = Fresh();
+    ReadConfigurationText(damaged, *state);
+    std::string profileA;
+    for (int k = 0; k < kPrinterParameterCount; ++k) {
+        profileA += fixedio::FormatInt(fixedio::I(2),
+                                       state->printers.Get(static_cast<PrinterParameter>(k), 0));
+    }
+    EXPECT_EQ(profileA, " 6 0 0 0 0 0 0 0");
+    // Line 11 failing gives groups D, E, F their defaults, and profile B its Landscape.
+    EXPECT_EQ(state->printers.Get(PrinterParameter::PrintOrientation, 1), 1);
+}
+
+// What no dialogue validates is not validated on reading either: an unknown printer type, an
+// orientation of 2, a port of 8 and an output of 7 come back as they were written.
+TEST(ConfigurationFile, UnvalidatedSettingsComeBackAsWritten) {
+    auto state = Fresh();
+    ReadConfigurationText("", *state);
+    state->printers.Get(PrinterParameter::PrinterType, 0) = 9;
+    state->printers.Get(PrinterParameter::PrintOrientation, 0) = 2;
+    state->printers.Get(PrinterParameter::PrintPort, 1) = 8;
+    state->plotter.hpglOutput = 7;
+    state->plotter.psOutput = 7;
+    state->plotter.orientation[0] = 2;
+    const std::string text = ConfigurationText(*state);
+    auto back = Fresh();
+    ReadConfigurationText(text, *back);
+    EXPECT_EQ(back->printers.Get(PrinterParameter::PrinterType, 0), 9);
+    EXPECT_EQ(back->printers.Get(PrinterParameter::PrintOrientation, 0), 2);
+    EXPECT_EQ(back->printers.Get(PrinterParameter::PrintPort, 1), 8);
+    EXPECT_EQ(back->plotter.hpglOutput, 7);
+    EXPECT_EQ(back->plotter.psOutput, 7);
+    EXPECT_EQ(back->plotter.orientation[0], 2);
+    EXPECT_EQ(ConfigurationText(*back), text);
+}
+
+class ConfigurationFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* own = std::getenv("TORVIK_CONFIG");
+        ASSERT_NE(own, nullptr);
+        path_ = own;
+        std::filesystem::create_directories(path_.parent_path());
+    }
+    void Write(const std::string& bytes) {
+        std::ofstream out(path_, std::ios::binary);
+        out << bytes;
+    }
+    std::string Read() {
+        std::string bytes;
+        int error = 0;
+        EXPECT_EQ(fixedio::ReadWholeFile(path_, bytes, error), fixedio::FileReadCode::Ok);
+        return bytes;
+    }
+    // A file that differs from the defaults in the colours, the key delay and a margin.
+    static std::string Saved() {
+        auto state = Fresh();
+        ReadConfigurationText("", *state);
+        state->colors.Item(1) = 9;
+        state->input.keyDelay = 11;
+        state->plotter.leftMargin[2] = 1.5F;
+        return ConfigurationText(*state);
+    }
+    std::filesystem::path path_;
+};
+
+TEST_F(ConfigurationFileOnDisk, AReadOnlyFileKeepsItsBytesAndModeAndTheRunSaysSo) {
+    const std::string saved = Saved();
+    Write(saved);
+    namespace fs = std::filesystem;
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(path_, readOnly);
+    testsupport::HeadlessPc h("");
+    auto state = Fresh();
+    ReadConfiguration(*h.pc, *state);
+    EXPECT_EQ(state->colors.Item(1), 9);
+    state->colors.Item(1) = 3;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteConfiguration(*h.pc, *state));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Read(), saved);
+    EXPECT_EQ(fs::status(path_).permissions(), readOnly);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(path_.string() + " is read-only"), std::string::npos) << err;
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ConfigurationFileOnDisk, AFileGrownPast64KiBIsReadByItsFirstLines) {
+    const std::string saved = Saved();
+    std::string grown = saved;
+    while (grown.size() <= (std::size_t{1} << 16) + 100) {
+        grown += "a line added after the fifteen, by hand or by a careless script\r\n";
+    }
+    Write(grown);
+    testsupport::HeadlessPc h("");
+    auto state = Fresh();
+    ReadConfiguration(*h.pc, *state);
+    EXPECT_EQ(state->colors.Item(1), 9);
+    EXPECT_EQ(state->input.keyDelay, 11);
+    EXPECT_FLOAT_EQ(state->plotter.leftMargin[2], 1.5F);
+    EXPECT_TRUE(WriteConfiguration(*h.pc, *state));
+    EXPECT_EQ(Read(), saved);
+}
+
+TEST_F(ConfigurationFileOnDisk, ANewFolderIsMadeForItsOwnerAlone) {
+    namespace fs = std::filesystem;
+    const fs::path folder = path_.parent_path() / "settings" / "torvik";
+    const char* old = std::getenv("TORVIK_CONFIG");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("TORVIK_CONFIG", (folder / "torvik.cfg").c_str(), 1);
+    testsupport::HeadlessPc h("");
+    auto state = Fresh();
+    ReadConfiguration(*h.pc, *state);
+    EXPECT_TRUE(WriteConfiguration(*h.pc, *state));
+    EXPECT_TRUE(fs::is_regular_file(folder / "torvik.cfg"));
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder.parent_path()).permissions(), fs::perms::owner_all);
+    setenv("TORVIK_CONFIG", saved.c_str(), 1);
 }
 
 }  // namespace
