@@ -114,10 +114,12 @@ TEST_F(RadiationMenuTest, UnreadableWavelengthAsksAgainAndZeroChangesNothing) {
 }
 
 // Absurd answers are ignored or asked again; the anode's wavelengths stay.
+// A wavelength of 100 angstrom or more does not fit the configuration file and is asked for
+// again, as text that is no number is; 99.999 fits and is taken.
 TEST_F(RadiationMenuTest, AbsurdWavelengthsChangeNothing) {
-    for (const char* typed : {"999999", "1e30", "-1.5", "200", "abc"}) {
+    for (const char* typed : {"999999", "1e30", "-1.5", "200", "100", "abc"}) {
         SCOPED_TRACE(typed);
-        const bool asksAgain = std::string(typed) == "abc";
+        const bool asksAgain = std::string(typed) != "-1.5";
         Start(std::string("key m\ntype ") + typed + "\nkey Enter\n" +
               (asksAgain ? "key Enter\n" : ""));
         EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
@@ -127,6 +129,9 @@ TEST_F(RadiationMenuTest, AbsurdWavelengthsChangeNothing) {
     Start("key m\nkey Enter\n");  // empty
     EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
     EXPECT_EQ(state->input.anodeSymbol.View(), "Cu");
+    Start("key m\ntype 99.999\nkey Enter\n");
+    EXPECT_EQ(RadiationMenu(pc(), *state), Next::Dispatch);
+    EXPECT_FLOAT_EQ(state->scan.Wavelength(2), 99.999F);
 }
 
 // After a typed wavelength the Line menu names no anode: two blanks stand in its place.

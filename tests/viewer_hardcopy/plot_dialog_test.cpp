@@ -132,6 +132,11 @@ TEST(PlotDialogs, EveryNumberFieldSurvivesAbsurdInput) {
                     script += "key Down\n";
                 }
                 script += input.keys;
+                // A size, margin, pen or character height too large for the configuration
+                // file is edited again; the first character stays, a Backspace takes it.
+                if (std::string(input.name) == "huge" && field < screen.lastField - 1) {
+                    script += "key Backspace\ntype 5\nkey Enter\n";
+                }
                 for (int k = 0; k < field; ++k) {
                     script += "key Up\n";
                 }
