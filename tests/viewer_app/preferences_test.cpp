@@ -72,8 +72,8 @@ TEST(Preferences, AbsurdTypedValuesAreAskedForAgainAndEveryOtherPreferenceIsKept
     const Entry kEntries[] = {
         {"refined background offset", "key F5\nkey o\ntype -200\nkey Enter\ntype -12\nkey Enter\n",
          [](const ViewerState& s) { EXPECT_EQ(s.display.curveOffset, -12); }},
-        {"refined background offset above", "key F5\nkey o\ntype 1000\nkey Enter\ntype 999\n"
-         "key Enter\n",
+        {"refined background offset above",
+         "key F5\nkey o\ntype 1000\nkey Enter\ntype 999\nkey Enter\n",
          [](const ViewerState& s) { EXPECT_EQ(s.display.curveOffset, 999); }},
         {"wavelength", "key x\nkey m\ntype 150\nkey Enter\ntype 1.5\nkey Enter\nkey Esc\nkey Esc\n",
          [](const ViewerState& s) {
@@ -82,7 +82,8 @@ TEST(Preferences, AbsurdTypedValuesAreAskedForAgainAndEveryOtherPreferenceIsKept
          }},
         {"PostScript character height",
          "key p\nkey p\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
-         "key Down\nkey Down\nkey 9\ntype 999\nkey Enter\nkey Backspace\ntype 12\nkey Enter\nkey Esc\n",
+         "key Down\nkey Down\nkey 9\ntype 999\nkey Enter\nkey Backspace\ntype 12\nkey Enter\n"
+         "key Esc\n",
          [](const ViewerState& s) { EXPECT_FLOAT_EQ(s.plotter.charHeight[2], 12.0F); }},
         {"HP-GL axis length",
          "key p\nkey h\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
