@@ -101,3 +101,34 @@ TEST(Capacity, ReportLinesNameLargeCountsWhole) {
 
 }  // namespace
 }  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// A file's radiation replaces the one in use only when the preferences can keep it (F8.5,
+// below 100 angstrom): otherwise the next start would find asterisks and lose them all.
+TEST(ApplyPlotData, FileWavelengthsTheSettingsCannotHoldAreNotTaken) {
+    const struct {
+        float lambda;
+        float kept;
+        const char* anode;
+    } kCases[] = {{1.5F, 1.5F, "  "}, {99.99F, 99.99F, "  "}, {150.0F, 1.54051F, "Cu"},
+                  {0.0F, 1.54051F, "Cu"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.lambda);
+        testing::Reading r;
+        r.state->scan.Wavelength(2) = 1.54051F;
+        r.state->input.anodeSymbol.Assign("Cu");
+        const auto data = std::make_unique<PlotData>();
+        data->kind = DataKind::RawPattern;
+        data->raw = {10.0F, 0.5F, 11.0F, 2};
+        data->hasWavelengths = true;
+        data->scan.wavelength.fill(c.lambda);
+        ApplyPlotData(*data, 1, *r.state);
+        EXPECT_FLOAT_EQ(r.state->scan.Wavelength(2), c.kept);
+        EXPECT_EQ(std::string(r.state->input.anodeSymbol.View()), c.anode);
+    }
+}
+
+}  // namespace
+}  // namespace viewer

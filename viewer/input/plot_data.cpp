@@ -45,8 +45,19 @@ void CopyReflections(const PlotData& data, ViewerState& state) {
     CopyFirst(data.refIntensity.normalized, count, state.refIntensity.normalized);
 }
 
+// The preferences keep a wavelength in F8.5: a file that names one of 100 angstrom or more (or
+// none above 0) would have the next start lose every preference, so its radiation is not taken.
+bool WavelengthsCanBeKept(const ScanInfo& scan) {
+    for (const float lambda : scan.wavelength) {
+        if (!(lambda > 0.0F && lambda < 99.999995F)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void SetFileWavelengths(const PlotData& data, ViewerState& state) {
-    if (data.hasWavelengths) {
+    if (data.hasWavelengths && WavelengthsCanBeKept(data.scan)) {
         state.scan.wavelength = data.scan.wavelength;
         state.input.anodeSymbol.Assign("  ");
     }
