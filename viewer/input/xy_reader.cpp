@@ -92,6 +92,12 @@ ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& repo
     std::string_view line;
     std::vector<std::string_view> items;
     std::vector<Point> points;
+    // Room for all the points at once, so that a long pattern never holds the list and its
+    // doubled copy together: one point a line at most, and a point line takes at least four
+    // bytes ("1 2" and its end), so that blank lines cannot ask for more.
+    const auto lineCount =
+        static_cast<std::size_t>(std::count(file.image.begin(), file.image.end(), '\n')) + 1;
+    points.reserve(std::min(lineCount, file.image.size() / 4 + 1));
     while (lines.Next(line)) {
         if (IsCommentOrBlank(line)) {
             continue;
@@ -137,8 +143,9 @@ ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& repo
             return ReadFailure(ReadCode::BadField, p.lineNo, "uneven 2-theta steps");
         }
     }
-    const auto count = static_cast<std::size_t>(
-        KeepPoints(static_cast<long>(points.size()), static_cast<long>(points.size()), file, out));
+    const auto count = static_cast<std::size_t>(KeepPoints(static_cast<long>(points.size()),
+                                                           static_cast<long>(points.size()), file,
+                                                           out, PointRoom::ObservedOnly));
     if (out.pointsInFile > 0) {
         report.push_back(RawTruncationReportLine(file.settings.maxPoints));
     }
