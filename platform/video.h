@@ -173,6 +173,7 @@ public:
     // first pixel; the mask rotates one bit per pixel and keeps rotating across successive lines
     // (so a polyline of short segments keeps its dash pattern); SetLineStyle restarts it.
     void SetLineStyle(std::uint16_t mask);
+    std::uint16_t LineStyle() const { return lineStyle_; }
 
     void MoveTo(int x, int y) {
         curX_ = x;
@@ -212,6 +213,7 @@ public:
 
     // Graphics operations are also reported to `recorder` until it is set back to null.
     void SetRecorder(DrawingRecorder* recorder) { recorder_ = recorder; }
+    bool IsRecording() const { return recorder_ != nullptr; }
     // Text drawn glyph by glyph: between BeginText and EndText the recorder gets the text once
     // and none of its glyph images.
     void BeginText(

@@ -1,10 +1,16 @@
 #!/bin/bash
-# The same refinement plot (9600 points, observed, calculated and difference curves, 4096
-# reflection ticks, 640x480 PNG) drawn three ways in one run: `torvik --export`, gnuplot with the
-# pngcairo terminal and matplotlib with the Agg backend. Prints the median whole-process real
-# time of each, less the median of /bin/true launched the same way, and the ratios to torvik.
+# The same refinement plot (observed points, calculated and difference curves, reflection ticks,
+# 640x480 PNG) drawn three ways in one run: `torvik --export`, gnuplot with the pngcairo terminal
+# and matplotlib with the Agg backend, for two data sets:
+#   - 9600 points with 4096 reflections in two phases, as a DBWS plot file (the screen's
+#     classic capacity);
+#   - 100 000 points with 20 000 reflections in three phases, as a FullProf .prf in its fixed
+#     layout (the DBWS plot file counts its points in I5, so it cannot hold them).
+# For each it prints the median whole-process real time of each program, less the median of
+# /bin/true launched the same way, and the ratios to torvik.
 # gnuplot and matplotlib are installed with apt-get when missing (for this comparison only).
 # Usage: bench/peers/run.sh [runs] [build-directory]   (defaults: 20, build-rel)
+# KEEP=folder keeps the pictures and torvik's input files there, to look at.
 set -e
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 runs="${1:-20}"
@@ -30,16 +36,42 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# One data set in two forms: a DBWS plot file for torvik (two phases of 2048 reflections,
-# 9600 points from 5 degrees by 0.0125) and plain columns for the peers.
-"$python" - <<'EOF'
+# Each data set in two forms: the refinement program's file for torvik, and for the peers
+# PREFIXcurves.txt (2-theta, observed, calculated, difference) and PREFIXticks.txt (the
+# reflection positions).
+"$python" - <<'PYTHON'
+import bisect
 import math
+
+def curves(points, start, step, refs, every):
+    # Lorentzian peaks at every `every`-th reflection on a flat background, and a ripple on the
+    # observed curve.
+    peaks = refs[::every]
+    yc = []
+    for i in range(points):
+        t = start + i * step
+        y = 200.0
+        for r in peaks[bisect.bisect_left(peaks, t - 1):bisect.bisect_right(peaks, t + 1)]:
+            y += 3000.0 / (1.0 + ((t - r) / 0.05) ** 2)
+        yc.append(y)
+    yo = [c + 15.0 * math.sin(i * 0.7) for i, c in enumerate(yc)]
+    return yo, yc
+
+def columns(prefix, start, step, yo, yc, refs):
+    with open(prefix + "curves.txt", "w") as f:
+        for i, (o, c) in enumerate(zip(yo, yc)):
+            f.write("%.4f %.1f %.1f %.1f\n" % (start + i * step, o, c, o - c))
+    with open(prefix + "ticks.txt", "w") as f:
+        for r in refs:
+            f.write("%.3f\n" % r)
+
+def lines_of(items, per_line):
+    return "".join("".join(items[i:i + per_line]) + "\n" for i in range(0, len(items), per_line))
+
+# 9600 points from 5 degrees by 0.0125, two phases of 2048 reflections: a DBWS plot file.
 points, start, step = 9600, 5.0, 0.0125
 refs = [5.0 + 0.029 * j for j in range(1, 4097)]
-def calc(t):
-    return 200.0 + sum(3000.0 / (1.0 + ((t - r) / 0.05) ** 2) for r in refs[::97] if abs(t - r) < 1)
-yc = [calc(start + i * step) for i in range(points)]
-yo = [c + 15.0 * math.sin(i * 0.7) for i, c in enumerate(yc)]
+yo, yc = curves(points, start, step, refs, 97)
 with open("plot.dat", "w") as f:
     f.write("%-70s\n" % "process comparison, 9600 points, 4096 reflections")
     f.write(" NO. OF PHASESZ     2\n")
@@ -54,46 +86,71 @@ with open("plot.dat", "w") as f:
     f.write(" NPTSZ %4d\n THMINZ  %6.3f\n STEPZ   %5.3f\n     YOBS    YCALC\n" % (points, start, step))
     for o, c in zip(yo, yc):
         f.write("%9.0f%8.0f\n" % (o, c))
-with open("curves.txt", "w") as f:
-    for i, (o, c) in enumerate(zip(yo, yc)):
-        f.write("%.4f %.1f %.1f %.1f\n" % (start + i * step, o, c, o - c))
-with open("ticks.txt", "w") as f:
-    for r in refs:
-        f.write("%.3f\n" % r)
-EOF
+columns("", start, step, yo, yc, refs)
 
-cat > plot.gp <<'EOF'
+# 100 000 points from 5 degrees by 0.0012 (to 124.9988), 20 000 reflections of three phases
+# taking turns along the range: a FullProf .prf in the fixed layout. Line 3 end, start and step
+# (3F8); line 4 phases, points, wavelengths and zero (I3, I7, 3F10); the reflections of each
+# phase (8I5); observed, then calculated (8(F7,1X)); the reflections coded as
+# 2^24 (8 phase + line) + 2^16 (h + 128) + 2^8 (k + 128) + l + 128 (8I10); their positions
+# (10F8); the count of excluded regions.
+points, start, step = 100000, 5.0, 0.0012
+refs = [5.0 + 119.99 * (j + 0.5) / 20000 for j in range(20000)]
+phases = [1 + j % 3 for j in range(20000)]
+yo, yc = curves(points, start, step, refs, 97)
+with open("big.prf", "w") as f:
+    f.write(" %-69s\n" % "process comparison, 100000 points, 20000 reflections, 3 phases")
+    f.write("3111   1.0000   0.0000\n")
+    f.write("%8.3f%8.3f%8.5f       8       0\n" % (start + (points - 1) * step, start, step))
+    f.write("%3d%7d%10.5f%10.5f%10.5f\n" % (3, points, 1.54056, 1.54439, 0.0))
+    f.write("".join("%5d" % phases.count(p) for p in (1, 2, 3)) + "\n")
+    f.write(lines_of(["%7.1f " % v for v in yo], 8))
+    f.write(lines_of(["%7.1f " % v for v in yc], 8))
+    codes = []
+    for j, p in enumerate(phases):
+        h, k, l = 1 + j % 7, j % 5, -(j % 3)
+        codes.append("%10d" % ((8 * p + 1) * 2**24 + (h + 128) * 2**16 + (k + 128) * 2**8 + l + 128))
+    f.write(lines_of(codes, 8))
+    f.write(lines_of(["%8.3f" % r for r in refs], 10))
+    f.write("       0\n")
+columns("big_", start, step, yo, yc, refs)
+PYTHON
+
+# One plot script for each peer; the data set's prefix comes from the command line.
+cat > plot.gp <<'GNUPLOT'
 set terminal pngcairo size 640,480
-set output "gnuplot.png"
+set output prefix."gnuplot.png"
 set key off
 set multiplot
 set lmargin at screen 0.08
 set rmargin at screen 0.98
 set origin 0, 0.25
 set size 1, 0.75
-plot "curves.txt" using 1:2 with points pt 1 ps 0.3, "" using 1:3 with lines, \
-     "ticks.txt" using 1:(0) with impulses
+plot prefix."curves.txt" using 1:2 with points pt 1 ps 0.3, "" using 1:3 with lines, \
+     prefix."ticks.txt" using 1:(0) with impulses
 set origin 0, 0
 set size 1, 0.25
-plot "curves.txt" using 1:4 with lines
+plot prefix."curves.txt" using 1:4 with lines
 unset multiplot
-EOF
+GNUPLOT
 
-cat > plot.py <<'EOF'
+cat > plot.py <<'PYTHON'
+import sys
 import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt
 import numpy as np
-t, yo, yc, yd = np.loadtxt("curves.txt", unpack=True)
-ticks = np.loadtxt("ticks.txt")
+prefix = sys.argv[1] if len(sys.argv) > 1 else ""
+t, yo, yc, yd = np.loadtxt(prefix + "curves.txt", unpack=True)
+ticks = np.loadtxt(prefix + "ticks.txt")
 fig, (top, bottom) = plt.subplots(2, 1, sharex=True, figsize=(6.4, 4.8), dpi=100,
                                   gridspec_kw={"height_ratios": [3, 1]})
 top.plot(t, yo, "+", markersize=2)
 top.plot(t, yc, "-", linewidth=0.8)
 top.vlines(ticks, -60, -20, linewidth=0.5)
 bottom.plot(t, yd, "-", linewidth=0.8)
-fig.savefig("matplotlib.png")
-EOF
+fig.savefig(prefix + "matplotlib.png")
+PYTHON
 
 # Real time in microseconds of one launch of the command.
 time_us() {
@@ -107,41 +164,61 @@ median() {
     printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 } END {
         print (NR % 2) ? t[(NR + 1) / 2] : int((t[NR / 2] + t[NR / 2 + 1]) / 2) }'
 }
-
-has_export=0
-if "$torvik" --export torvik.png plot.dat >/dev/null 2>export.err && [ -s torvik.png ]; then
-    has_export=1
-else
-    echo "torvik --export does not draw the data set; torvik is left out: $(cat export.err)" >&2
-fi
-gnuplot plot.gp
-"$python" plot.py
-[ -s gnuplot.png ] && [ -s matplotlib.png ]
-
-# The programs take turns, round after round, so that a machine that speeds up or slows down
-# during the run weighs on all of them alike.
-base_t=() torvik_t=() gnu_t=() mpl_t=()
-for ((i = 0; i < runs; ++i)); do
-    base_t+=("$(time_us /bin/true)")
-    [ "$has_export" = 1 ] && torvik_t+=("$(time_us "$torvik" --export torvik.png plot.dat)")
-    gnu_t+=("$(time_us gnuplot plot.gp)")
-    mpl_t+=("$(time_us "$python" plot.py)")
-done
-base=$(median "${base_t[@]}")
-gnu=$(($(median "${gnu_t[@]}") - base))
-mpl=$(($(median "${mpl_t[@]}") - base))
-echo "$runs runs each, taking turns; whole-process real time in ms (median less the /bin/true" \
-    "median of $(awk -v b="$base" 'BEGIN { printf "%.2f", b / 1000 }') ms)"
 show() {
     awk -v name="$1" -v us="$2" -v ref="$3" 'BEGIN {
         printf "%-24s %9.2f", name, us / 1000
         if (ref > 0) printf "   %6.1f x torvik", us / ref
         printf "\n" }'
 }
-ref=0
-if [ "$has_export" = 1 ]; then
-    ref=$(($(median "${torvik_t[@]}") - base))
-    show "torvik --export" "$ref" 0
+
+# One data set: its title, torvik's file and the peers' prefix. The programs take turns, round
+# after round, so that a machine that speeds up or slows down during the run weighs on all of
+# them alike.
+compare() {
+    local title="$1" file="$2" prefix="$3"
+    local has_export=0
+    if "$torvik" --export "${prefix}torvik.png" "$file" >/dev/null 2>export.err &&
+        [ -s "${prefix}torvik.png" ]; then
+        has_export=1
+    else
+        echo "torvik --export does not draw $file; torvik is left out: $(cat export.err)" >&2
+    fi
+    gnuplot -e "prefix='$prefix'" plot.gp
+    "$python" plot.py "$prefix"
+    [ -s "${prefix}gnuplot.png" ] && [ -s "${prefix}matplotlib.png" ]
+
+    local base_t=() torvik_t=() gnu_t=() mpl_t=() i
+    for ((i = 0; i < runs; ++i)); do
+        base_t+=("$(time_us /bin/true)")
+        if [ "$has_export" = 1 ]; then
+            torvik_t+=("$(time_us "$torvik" --export "${prefix}torvik.png" "$file")")
+        fi
+        gnu_t+=("$(time_us gnuplot -e "prefix='$prefix'" plot.gp)")
+        mpl_t+=("$(time_us "$python" plot.py "$prefix")")
+    done
+    local base gnu mpl ref=0
+    base=$(median "${base_t[@]}")
+    gnu=$(($(median "${gnu_t[@]}") - base))
+    mpl=$(($(median "${mpl_t[@]}") - base))
+    echo
+    echo "$title"
+    echo "$runs runs each, taking turns; whole-process real time in ms (median less the" \
+        "/bin/true median of $(awk -v b="$base" 'BEGIN { printf "%.2f", b / 1000 }') ms)"
+    if [ "$has_export" = 1 ]; then
+        ref=$(($(median "${torvik_t[@]}") - base))
+        show "torvik --export" "$ref" 0
+    fi
+    show "gnuplot pngcairo" "$gnu" "$ref"
+    show "matplotlib Agg" "$mpl" "$ref"
+}
+
+# Other work on the machine weighs on every figure: the load is printed with them.
+echo "load before: $(uptime)"
+compare "9600 points, 4096 reflections in 2 phases (DBWS plot file)" plot.dat ""
+compare "100000 points, 20000 reflections in 3 phases (FullProf .prf, fixed layout)" big.prf big_
+echo
+echo "load after: $(uptime)"
+if [ -n "$KEEP" ]; then
+    mkdir -p "$KEEP"
+    cp ./*.png plot.dat big.prf "$KEEP"/
 fi
-show "gnuplot pngcairo" "$gnu" "$ref"
-show "matplotlib Agg" "$mpl" "$ref"

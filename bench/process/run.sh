@@ -1,10 +1,11 @@
 #!/bin/bash
 # Whole-process timing of the programs as scripts run them: vctesd both ways on a 17001-point
-# file, meridos on a 17001-point scan with fifteen atom types (answers piped in) and
-# `torvik -h` without a display. Each command runs N times; the figure is the median real time
-# less the median of a baseline loop of the same shape (the same redirections, /bin/true in
-# place of the program), so that the cost of the loop and of fork/exec itself drops out. Peak
-# resident memory comes from one more run under /usr/bin/time.
+# file, meridos on a 17001-point scan with fifteen atom types (answers piped in), `torvik -h`
+# without a display and `torvik --export` of a 1 000 000-point .xye pattern (its peak memory has
+# a target: under 64 MB). Each command runs N times; the figure is the median real time less the
+# median of a baseline loop of the same shape (the same redirections, /bin/true in place of the
+# program), so that the cost of the loop and of fork/exec itself drops out. Peak resident
+# memory comes from one more run under /usr/bin/time.
 # Usage: bench/process/run.sh [runs] [build-directory]   (defaults: 50, build-rel)
 # Bash, for EPOCHREALTIME: a clock read without starting a process.
 set -e
@@ -37,6 +38,17 @@ awk 'BEGIN {
     }
 }' > big.vct
 "$bin/vctesd" --to-esd big.vct big.esd >/dev/null
+
+# A measured pattern of 1 000 000 points in three columns (2-theta, counts, esd), 5 to
+# 104.9999 degrees by 0.0001: Lorentzian peaks every 1.3 degrees on a flat background.
+awk 'BEGIN {
+    for (i = 0; i < 1000000; ++i) {
+        t = 5 + i * 0.0001;
+        d = (t - 5) - int((t - 5) / 1.3) * 1.3 - 0.65;
+        y = 200 + 3000 / (1 + (d / 0.05) ^ 2);
+        printf "%.4f %.1f %.2f\n", t, y, sqrt(y);
+    }
+}' > big.xye
 
 # meridos: start 75, stop 160, step 0.005 (17001 points), blocks of one degree, mu-R 0.8,
 # tetragonal, fifteen atom types; yes to the command file and to the fixed-time program.
@@ -91,7 +103,10 @@ check empty "$bin/vctesd" --to-esd big.vct out.esd
 check empty "$bin/vctesd" --to-vct big.esd out.vct
 check answers "$bin/meridos"
 check empty "$bin/torvik" -h
+check empty "$bin/torvik" --export big.png big.xye
 
+# Other work on the machine weighs on every figure: the load is printed with them.
+echo "load before: $(uptime)"
 echo "$runs runs each; real time in ms (median), less the median of /bin/true launched the same way"
 printf '%-28s %8s %8s %8s %7s %10s\n' command median baseline net target "peak KB"
 report() {
@@ -107,4 +122,9 @@ report "vctesd VCT->ESD 17001" "< 5" empty "$bin/vctesd" --to-esd big.vct out.es
 report "vctesd ESD->VCT 17001" "< 5" empty "$bin/vctesd" --to-vct big.esd out.vct
 report "meridos 17001 points" "< 5" answers "$bin/meridos"
 report "torvik -h (headless)" "< 3" empty "$bin/torvik" -h
+report "torvik --export 1e6 .xye" "-" empty "$bin/torvik" --export big.png big.xye
 printf '%-28s %8s %8s %8s %7s %10s\n' "/bin/true" "" "" "" "" "$(peak_kb empty /bin/true)"
+peak=$(peak_kb empty "$bin/torvik" --export big.png big.xye)
+echo "peak resident memory of the 1 000 000-point export: $peak KB" \
+    "($(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }') MB; target under 64 MB)"
+echo "load after: $(uptime)"

@@ -1,5 +1,7 @@
-// The readers on a 9600-point pattern with 4096 reflections, each in its own layout, from an
-// image in memory (the file is loaded once by the caller in the program too).
+// The readers on a 9600-point pattern with 4096 reflections, each in its own layout, and on
+// long measured patterns read whole with the capacity raised (20 000 points of XRDML, 100 000
+// of Bruker RAW), from an image in memory (the file is loaded once by the caller in the program
+// too). The long patterns each have a target of 5 ms a read.
 
 #include <memory>
 #include <optional>
@@ -10,11 +12,13 @@
 
 #include "tools/readerfiles/reader_files_gen.h"
 #include "viewer/core/state.h"
+#include "viewer/input/bruker_raw_reader.h"
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_reader.h"
 #include "viewer/input/plot_data.h"
 #include "viewer/input/riet7_plot_reader.h"
 #include "viewer/input/sr4_reader.h"
+#include "viewer/input/xrdml_reader.h"
 
 namespace {
 
@@ -27,13 +31,32 @@ readerfiles::Pattern Big() {
     return p;
 }
 
-// Reads `image` (with `companion`) and puts it in place, as the viewer does.
+// A measured pattern of `points` points, 0.01 degrees apart from 5 degrees.
+readerfiles::Pattern Long(int points) {
+    readerfiles::Pattern p;
+    p.title = "Long measured pattern";
+    p.start = 5.0;
+    p.step = 0.01;
+    p.points = points;
+    p.reflections = 40;  // peaks of the generated counts
+    return p;
+}
+
+// Reads `image` (with `companion`) and puts it in place, as the viewer does. `wholePoints`,
+// when given, raises the capacity to that many points (and reflections), as --export and
+// --max-points do, and the read must then keep them all.
 void RunReader(benchmark::State& bench,
                viewer::ReadFunction read,
                std::string_view image,
                char code = ' ',
-               std::optional<std::string_view> companion = std::nullopt) {
+               std::optional<std::string_view> companion = std::nullopt,
+               int wholePoints = 0) {
     auto state = std::make_unique<viewer::ViewerState>();
+    if (wholePoints > 0) {
+        state->reading.maxPoints = wholePoints;
+        state->reading.maxReflections = wholePoints;
+        state->reading.maxPointsGiven = true;
+    }
     viewer::InputFile file;
     file.name = "bench";
     file.image = image;
@@ -46,6 +69,10 @@ void RunReader(benchmark::State& bench,
             return;
         }
         benchmark::DoNotOptimize(state->pattern.yObs[100]);
+    }
+    // A read that cut the pattern would be timed on less than it was asked to read.
+    if (wholePoints > 0 && state->scan.lastPoint + 1 != wholePoints) {
+        bench.SkipWithError("the reader did not keep every point of its file");
     }
 }
 
@@ -75,6 +102,25 @@ void FullProfColumns(benchmark::State& bench) {
     RunReader(bench, viewer::ReadFullProfFile, image);
 }
 BENCHMARK(FullProfColumns)->Unit(benchmark::kMillisecond);
+
+// Target: under 5 ms a read.
+void Xrdml20000(benchmark::State& bench) {
+    constexpr int kPoints = 20000;
+    const std::string image = readerfiles::XrdmlFile(Long(kPoints));
+    RunReader(bench, viewer::ReadXrdmlFile, image, ' ', std::nullopt, kPoints);
+}
+BENCHMARK(Xrdml20000)->Unit(benchmark::kMillisecond);
+
+// Target: under 5 ms a read.
+void BrukerRaw100000(benchmark::State& bench) {
+    constexpr int kPoints = 100000;
+    const std::string image = readerfiles::BrukerRawV3File(Long(kPoints));
+    RunReader(bench, viewer::ReadBrukerRawFile, image, ' ', std::nullopt, kPoints);
+}
+BENCHMARK(BrukerRaw100000)->Unit(benchmark::kMillisecond);
+
+// Powder CIF (pdCIF), 30 000 points, target under 5 ms a read: its reader is on its way in
+// another branch; its case joins here once it is merged, with the file made as the others are.
 
 }  // namespace
 

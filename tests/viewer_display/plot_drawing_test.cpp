@@ -1,6 +1,8 @@
 #include "viewer/display/plot_drawing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -254,6 +256,74 @@ TEST(DrawPattern, ErrorBarsOnlyForPositiveCounts) {
     EXPECT_EQ(pc->video.GetPixel(ColumnOf(w, 30.0F), y400 - 8), 0);
     EXPECT_EQ(pc->video.GetPixel(x, y0), 12);
     EXPECT_EQ(pc->video.GetPixel(x, y0 - 1), 0);
+}
+
+// Keeps nothing: attached, it makes the video draw every operation of a curve.
+class NullRecorder : public platform::DrawingRecorder {
+public:
+    void Cleared() override {}
+    void Line(int, int, int, int, int, std::uint16_t) override {}
+    void Fill(int, int, int, int, int) override {}
+    void Pixel(int, int, int) override {}
+    void Image(int, int, const platform::ImageView&, platform::PutAction, int) override {}
+    void Text(int, int, std::string_view, int, int, platform::PutAction) override {}
+};
+
+// A long pattern has many points to a column, and a curve then draws each pixel once: the
+// screen must be the one that drawing every segment and every point gives (as the drawing
+// does while it is recorded), for every curve type, the difference curve (plain and weighted),
+// a zoom into part of the data and the two-colour mode's dotted line.
+TEST(DrawPattern, ManyPointsToAColumnLeaveThePixelsOfEveryPoint) {
+    constexpr int kPoints = 40000;
+    const auto draw = [&](const std::string& video, bool record, CurveType type, float winStart,
+                          int weighted) {
+        auto pc = MakePc("", video);
+        auto state = MakeState(*pc);
+        state->scan.stepWidth = 100.0F / (kPoints - 1);
+        state->scan.lastPoint = kPoints - 1;
+        state->pattern.Resize(kPoints);
+        for (int i = 0; i < kPoints; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            // Peaks, a ripple and points above the window, so that a column holds rising,
+            // falling and clipped runs.
+            const double d = std::fmod(i * 0.0025, 7.0) - 3.5;
+            const auto peak = static_cast<float>(900.0 / (1.0 + 4.0 * d * d));
+            const float spike = i % 997 == 0 ? 5000.0F : 0.0F;
+            state->pattern.yObs[k] = 100.0F + peak + static_cast<float>((i * 37) % 23) + spike;
+            state->pattern.yCalc[k] = 100.0F + peak;
+            state->pattern.yDiff[k] = state->pattern.yObs[k] - state->pattern.yCalc[k];
+        }
+        state->window.winStart = winStart;
+        state->window.winSpan = 110.0F - winStart;
+        state->display.curveOffset = 15;
+        state->display.weightedDiff = static_cast<std::int16_t>(weighted);
+        LayoutWindows(*pc, *state);
+        NullRecorder recorder;
+        if (record) {
+            pc->video.SetRecorder(&recorder);
+        }
+        pc->video.ClearScreen();
+        DrawPattern(*pc, *state, type, 15, state->pattern.yObs);
+        DrawDifference(*pc, *state, 9);
+        pc->video.SetRecorder(nullptr);
+        const auto pixels = pc->video.Pixels();
+        return std::vector<std::uint8_t>(pixels.begin(), pixels.end());
+    };
+    for (const CurveType type : {CurveType::Dots, CurveType::Line, CurveType::Square,
+                                 CurveType::ErrBar, CurveType::Poly, CurveType::Offset}) {
+        for (const float winStart : {10.0F, 97.5F}) {
+            for (const std::string video : {"vga", "herc"}) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(type)) + " from " +
+                             std::to_string(winStart) + " on " + video);
+                const int weighted = winStart > 50.0F ? 1 : 0;
+                const std::vector<std::uint8_t> once =
+                    draw(video, false, type, winStart, weighted);
+                EXPECT_EQ(once, draw(video, true, type, winStart, weighted));
+                const std::uint8_t white = video == "vga" ? 15 : 1;
+                EXPECT_GT(std::count(once.begin(), once.end(), white), 1000);
+            }
+        }
+    }
 }
 
 TEST(DrawDifference, WeightedLevelsAndPointsWithoutCountsOnTheZeroLine) {

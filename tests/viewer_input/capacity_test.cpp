@@ -1,15 +1,23 @@
 // Every reader keeps as many points as the capacity in force asks and says what the file held:
-// the real files of the fixtures, read whole with a large capacity and cut with a small one.
+// the real files of the fixtures, read whole with a large capacity and cut with a small one;
+// the refinement readers do the same with reflections, on generated files of more than 4096.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/viewer_input/reader_test_support.h"
+#include "tools/readerfiles/reader_files_gen.h"
 #include "viewer/input/file_formats.h"
+#include "viewer/input/fullprof_reader.h"
+#include "viewer/input/gsas_reader.h"
 #include "viewer/input/plot_data.h"
 #include "viewer/input/raw_data_reader.h"
+#include "viewer/input/riet7_plot_reader.h"
+#include "viewer/input/sr4_reader.h"
 
 namespace viewer {
 namespace {
@@ -76,6 +84,63 @@ TEST(Capacity, AWidePatternIsPutInPlaceWhole) {
     ASSERT_GE(r.state->pattern.yObs.size(), 20000U);
     EXPECT_FLOAT_EQ(r.state->pattern.yObs[19999], 19999 % 7);
     EXPECT_FLOAT_EQ(r.state->full.fullEnd, 10.0F + 19999 * 0.005F);
+}
+
+// 5000 reflections of three phases taking turns, rising from 10 to 14 degrees, in each
+// refinement layout: all of them when the capacity allows (as --export asks), the classic 4096
+// otherwise.
+TEST(Capacity, EveryRefinementReaderKeepsEveryReflectionWhenAsked) {
+    readerfiles::Pattern p;
+    p.points = 201;
+    p.phases = 3;
+    p.reflections = 5000;
+    const std::vector<readerfiles::Peak> peaks = readerfiles::Peaks(p);
+    const std::string riet7 = readerfiles::Riet7PlotFile(p);
+    const std::string sr4Data = readerfiles::Sr4DataFile(p, 'f');
+    const std::string sr4Plot = readerfiles::Sr4PlotFile(p, 0, p.points - 1);
+    const std::string gsasPlot = readerfiles::GsasPlotFile(p);
+    const std::string gsasReflections =
+        readerfiles::GsasReflectionFile(readerfiles::GsasReflections(p));
+    // The column layout carries a reflection beside each point: as many points as that, on
+    // the same range.
+    readerfiles::Pattern dense = p;
+    dense.points = 5001;
+    dense.step = 0.0008;
+    const std::string columns = readerfiles::FullProfColumns(dense);
+    const std::string fixed = readerfiles::FullProfFixed(p);
+    const struct {
+        const char* layout;
+        ReadFunction read;
+        InputFile file;
+    } kFiles[] = {
+        {"RIET7 plot file", ReadRiet7PlotFile, testing::Image(riet7)},
+        {"SR4 data and plot files", ReadSr4Files, testing::Image(sr4Data, 'f', sr4Plot)},
+        {"GSAS plot and reflection files", ReadGsasFiles,
+         testing::Image(gsasPlot, 'g', gsasReflections)},
+        {"FullProf columns", ReadFullProfFile, testing::Image(columns)},
+        {"FullProf fixed layout", ReadFullProfFile, testing::Image(fixed)},
+    };
+    for (const auto& f : kFiles) {
+        SCOPED_TRACE(f.layout);
+        for (const int capacity : {kMaxReflections, 10000000}) {
+            SCOPED_TRACE(capacity);
+            testing::Reading r;
+            r.state->reading.maxReflections = capacity;
+            ASSERT_TRUE(r.Run(f.read, f.file).IsOk()) << r.status.detail;
+            const ReflectionList& list = r.state->reflections;
+            if (capacity == kMaxReflections) {
+                EXPECT_EQ(list.TotalCount(), kMaxReflections);
+                continue;
+            }
+            EXPECT_EQ(r.reflectionCount, 5000);
+            ASSERT_EQ(list.TotalCount(), 5000);
+            EXPECT_EQ(list.PhaseRefCount(1), 1667);
+            EXPECT_EQ(list.PhaseRefCount(3), 1666);
+            // The highest reflection, the last of phase 2, wherever a reader puts it.
+            const float highest = *std::max_element(list.refPos.begin(), list.refPos.begin() + 5000);
+            EXPECT_NEAR(highest, peaks.back().twoTheta, 0.001);
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // Files in the layouts of the refinement programs whose output no public example exists for
 // (RIET7/LHPM plot file, SR4 data and plot files, GSAS plot and reflection files, FullProf's
-// column layout): a simple pattern of Gaussian peaks on a flat background, written exactly to
-// each layout, for the readers' tests, fixtures and benchmarks.
+// column layout), and measured patterns of any length in the diffractometers' formats (XRDML,
+// Bruker RAW version 3): a simple pattern of Gaussian peaks on a flat background, written
+// exactly to each layout, for the readers' tests, fixtures and benchmarks.
 
 #include <cmath>
 #include <cstdint>
@@ -175,6 +176,19 @@ inline void PutF32(std::string& out, float v) {
     std::memcpy(&u, &v, 4);
     PutI32(out, static_cast<std::int32_t>(u));
 }
+// Little-endian fields at their offsets in a header already sized for them.
+inline void PutU32At(std::string& out, std::size_t at, std::uint32_t v) {
+    for (std::size_t b = 0; b < 4; ++b) {
+        out[at + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+    }
+}
+inline void PutF64At(std::string& out, std::size_t at, double v) {
+    std::uint64_t u = 0;
+    std::memcpy(&u, &v, 8);
+    for (std::size_t b = 0; b < 8; ++b) {
+        out[at + b] = static_cast<char>((u >> (8 * b)) & 0xFF);
+    }
+}
 
 // The GSAS plot-data file: 14 records of 36 bytes and 8 filler bytes per 512-byte block.
 // `excludedPoint` (when >= 0) gets the flag value 2.
@@ -271,6 +285,122 @@ inline std::string FullProfColumns(const Pattern& p,
                    FormatInt("%3ld", k.phase);
         }
         out += "\n";
+    }
+    return out;
+}
+
+// FullProf's fixed layout: title; a line not read; end, start and step (3F8); phases, points,
+// wavelengths and zero (I3, I7, 3F10); reflections per phase (8I5); observed, then calculated
+// (8(F7,1X)); the reflections coded as 2^24 (8 phase + line 1) + 2^16 (h + 128) +
+// 2^8 (k + 128) + l + 128 (8I10); their positions (10F8); no excluded regions.
+inline std::string FullProfFixed(const Pattern& p) {
+    const std::vector<Peak> peaks = Peaks(p);
+    std::string out = " " + p.title + "\n3111   1.0000   0.0000\n";
+    out += Format("%8.3f", p.start + (p.points - 1) * p.step) + Format("%8.3f", p.start) +
+           Format("%8.5f", p.step) + "       8       0\n";
+    out += FormatInt("%3ld", p.phases) + FormatInt("%7ld", p.points) +
+           "   1.54056   1.54439   0.00000\n";
+    for (int phase = 1; phase <= p.phases; ++phase) {
+        long n = 0;
+        for (const Peak& k : peaks) {
+            n += k.phase == phase ? 1 : 0;
+        }
+        out += FormatInt("%5ld", n);
+        if (phase % 8 == 0 || phase == p.phases) {
+            out += "\n";
+        }
+    }
+    const auto block = [&out](long count, int perLine, auto item) {
+        for (long i = 0; i < count; ++i) {
+            out += item(i);
+            if (i % perLine == perLine - 1 || i + 1 == count) {
+                out += "\n";
+            }
+        }
+    };
+    block(p.points, 8, [&](long i) { return Format("%7.0f ", Obs(p, peaks, static_cast<int>(i))); });
+    block(p.points, 8, [&](long i) { return Format("%7.0f ", Calc(p, peaks, static_cast<int>(i))); });
+    const auto count = static_cast<long>(peaks.size());
+    block(count, 8, [&](long i) {
+        const Peak& k = peaks[static_cast<std::size_t>(i)];
+        return FormatInt("%10ld", (8L * k.phase + 1) * 16777216L + (k.h + 128L) * 65536L +
+                                      (k.k + 128L) * 256L + k.l + 128L);
+    });
+    block(count, 10,
+          [&](long i) { return Format("%8.3f", peaks[static_cast<std::size_t>(i)].twoTheta); });
+    return out + "       0\n";
+}
+
+// An XRDML document of one 2-theta scan (Cu K-alpha, 1 s a step): the grid as start and end
+// positions, the observed counts as one <counts> list.
+inline std::string XrdmlFile(const Pattern& p) {
+    const std::vector<Peak> peaks = Peaks(p);
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<xrdMeasurements xmlns=\"http://www.xrdml.com/XRDMeasurement/1.5\">\n"
+        " <xrdMeasurement measurementType=\"Scan\">\n"
+        "  <usedWavelength intended=\"K-Alpha 1\">\n"
+        "   <kAlpha1 unit=\"Angstrom\">1.5405980</kAlpha1>\n"
+        "   <kAlpha2 unit=\"Angstrom\">1.5444260</kAlpha2>\n"
+        "   <kBeta unit=\"Angstrom\">1.3922500</kBeta>\n"
+        "   <ratioKAlpha2KAlpha1>0.5000</ratioKAlpha2KAlpha1>\n"
+        "  </usedWavelength>\n"
+        "  <scan appendNumber=\"0\" mode=\"Continuous\" scanAxis=\"2Theta\">\n"
+        "   <dataPoints>\n"
+        "    <positions axis=\"2Theta\" unit=\"deg\">\n"
+        "     <startPosition>" +
+        Format("%.5f", p.start) + "</startPosition>\n     <endPosition>" +
+        Format("%.5f", p.start + (p.points - 1) * p.step) +
+        "</endPosition>\n"
+        "    </positions>\n"
+        "    <commonCountingTime unit=\"seconds\">1.00</commonCountingTime>\n"
+        "    <counts unit=\"counts\">";
+    for (int i = 0; i < p.points; ++i) {
+        out += FormatInt(i == 0 ? "%ld" : " %ld", static_cast<long>(Obs(p, peaks, i)));
+    }
+    out +=
+        "</counts>\n"
+        "   </dataPoints>\n"
+        "  </scan>\n"
+        " </xrdMeasurement>\n"
+        "</xrdMeasurements>\n";
+    return out;
+}
+
+// A Bruker RAW file of version 3 ("RAW1.01"): the 712-byte file header (Cu K-alpha), one range
+// header of 304 bytes without supplementary headers, then the observed counts as singles.
+inline std::string BrukerRawV3File(const Pattern& p) {
+    const std::vector<Peak> peaks = Peaks(p);
+    constexpr std::size_t kFileHeader = 712;
+    constexpr std::size_t kRangeHeader = 304;
+    std::string out(kFileHeader + kRangeHeader, '\0');
+    out.replace(0, 7, "RAW1.01");
+    PutU32At(out, 8, 1);   // measurement done
+    PutU32At(out, 12, 1);  // one range
+    out.replace(326, p.title.size() < 60 ? p.title.size() : 60, p.title);
+    out.replace(608, 2, "Cu");
+    PutF64At(out, 616, 1.54184);
+    PutF64At(out, 624, 1.5406);
+    PutF64At(out, 632, 1.54439);
+    PutF64At(out, 640, 1.39222);
+    PutF64At(out, 648, 0.5);
+    const std::size_t range = kFileHeader;
+    PutU32At(out, range, kRangeHeader);
+    PutU32At(out, range + 4, static_cast<std::uint32_t>(p.points));
+    PutF64At(out, range + 8, p.start / 2.0);
+    PutF64At(out, range + 16, p.start);
+    PutF64At(out, range + 176, p.step);
+    float time = 1.0F;
+    std::uint32_t timeBits = 0;
+    std::memcpy(&timeBits, &time, 4);
+    PutU32At(out, range + 192, timeBits);
+    PutU32At(out, range + 224, 40);  // kV
+    PutU32At(out, range + 228, 40);  // mA
+    PutF64At(out, range + 240, 1.5406);
+    PutU32At(out, range + 256, 0);  // no supplementary headers
+    out.reserve(out.size() + 4 * static_cast<std::size_t>(p.points));
+    for (int i = 0; i < p.points; ++i) {
+        PutF32(out, static_cast<float>(Obs(p, peaks, i)));
     }
     return out;
 }

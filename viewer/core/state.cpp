@@ -26,6 +26,10 @@ void PatternArrays::Resize(int points) {
     GrowTo(yBack, points, kMaxPatternPoints);
 }
 
+void PatternArrays::ResizeObserved(int points) {
+    GrowTo(yObs, points, kMaxPatternPoints);
+}
+
 void ReflectionList::Resize(int count) {
     GrowTo(refPos, count, kMaxReflections);
     GrowTo(refCode, count, kMaxReflections);

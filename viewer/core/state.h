@@ -67,6 +67,8 @@ struct PatternArrays {
 
     // Room for `points` values in every curve (never less than the classic capacity).
     void Resize(int points);
+    // The same for yObs alone, for a measured pattern, which fills no other curve.
+    void ResizeObserved(int points);
 
 private:
     static Curve PatternArrays::*RawPlotArray(int plotNo) {

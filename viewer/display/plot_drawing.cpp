@@ -99,37 +99,134 @@ void PutMonoRow(platform::Pc& pc,
     pc.video.PutImage(x, y, image, action);
 }
 
-// Marks the pixel, point types only: nothing above the top of the frame.
-struct PointPlotter {
-    platform::Pc& pc;
-    const PlotWindow& w;
+// A long pattern puts many points into each column of the screen (100 000 points, some 170
+// to a column). A solid line in one colour and points set in one colour leave the same pixels
+// however often a pixel is drawn, so the two helpers below pass over what would only draw
+// pixels again; a dashed line (its mask turns with every pixel drawn) and a screen being
+// recorded as a drawing (which keeps every operation) get every operation as before.
+bool MayDrawOnce(const platform::Pc& pc) {
+    return pc.video.LineStyle() == kSolid && !pc.video.IsRecording();
+}
 
-    void Dot(int x, int y) const { pc.video.SetPixel(x, y); }
-    void Square(int x, int y) const {
+// A polyline whose points come column by column from left to right. The points that fall into
+// one column are drawn as the first, the lowest, the highest and the last of them: the segments
+// between them are vertical, so they cover the same rows, and the segments from and to the
+// neighbouring columns keep their ends.
+class ColumnPolyline {
+public:
+    ColumnPolyline(platform::Pc& pc, bool mayCollapse) : pc_(pc), mayCollapse_(mayCollapse) {}
+    ColumnPolyline(const ColumnPolyline&) = delete;
+    ColumnPolyline& operator=(const ColumnPolyline&) = delete;
+    ~ColumnPolyline() { Flush(); }
+
+    void Add(int x, int y) {
+        if (!mayCollapse_) {
+            To(x, y);
+            return;
+        }
+        if (hasRun_ && x == x_) {
+            low_ = std::min(low_, y);
+            high_ = std::max(high_, y);
+            last_ = y;
+            ++count_;
+            return;
+        }
+        Flush();
+        x_ = x;
+        first_ = low_ = high_ = last_ = y;
+        count_ = 1;
+        hasRun_ = true;
+    }
+
+    // Draws the column held back.
+    void Flush() {
+        if (!hasRun_) {
+            return;
+        }
+        hasRun_ = false;
+        To(x_, first_);
+        if (count_ > 1) {
+            pc_.video.LineTo(x_, low_);
+            pc_.video.LineTo(x_, high_);
+            pc_.video.LineTo(x_, last_);
+        }
+    }
+
+private:
+    void To(int x, int y) {
+        if (started_) {
+            pc_.video.LineTo(x, y);
+        } else {
+            pc_.video.MoveTo(x, y);
+            started_ = true;
+        }
+    }
+
+    platform::Pc& pc_;
+    bool mayCollapse_;
+    bool started_ = false;
+    bool hasRun_ = false;
+    int x_ = 0, first_ = 0, low_ = 0, high_ = 0, last_ = 0;
+    int count_ = 0;
+};
+
+// Marks the pixel, point types only: nothing above the top of the frame. With `once`, a point
+// that would set the very pixels of the point before it is passed over.
+class PointPlotter {
+public:
+    PointPlotter(platform::Pc& pc, const PlotWindow& w, bool once) : pc_(pc), w_(w), once_(once) {}
+
+    void Dot(int x, int y) {
+        if (IsRepeat(x, y, 0)) {
+            return;
+        }
+        pc_.video.SetPixel(x, y);
+    }
+    void Square(int x, int y) {
+        if (IsRepeat(x, y, 0)) {
+            return;
+        }
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                pc.video.SetPixel(x + dx, y + dy);
+                pc_.video.SetPixel(x + dx, y + dy);
             }
         }
     }
     // Three pixels in a row and a bar of half-length e. Counts of 0 or less have no bar.
-    void ErrBar(int x, int y, float value) const {
-        pc.video.SetPixel(x - 1, y);
-        pc.video.SetPixel(x, y);
-        pc.video.SetPixel(x + 1, y);
-        if (!(value > 0.0F)) {
+    void ErrBar(int x, int y, float value) {
+        int e = 0;
+        if (value > 0.0F) {
+            e = fixedio::Int32(static_cast<double>(
+                std::sqrt(value) * static_cast<float>(w_.pixUpperBottom - w_.pixTop) /
+                (w_.winYMax - w_.winYMin)));
+        }
+        if (IsRepeat(x, y, e)) {
             return;
         }
-        const int e = fixedio::Int32(
-            static_cast<double>(std::sqrt(value) * static_cast<float>(w.pixUpperBottom - w.pixTop) /
-                                (w.winYMax - w.winYMin)));
-        if (e == 0) {
-            return;
-        }
-        for (int row = std::max(w.pixTop + 1, y - e); row <= y + e; ++row) {
-            pc.video.SetPixel(x, row);
+        pc_.video.SetPixel(x - 1, y);
+        pc_.video.SetPixel(x, y);
+        pc_.video.SetPixel(x + 1, y);
+        for (int row = std::max(w_.pixTop + 1, y - e); e != 0 && row <= y + e; ++row) {
+            pc_.video.SetPixel(x, row);
         }
     }
+
+private:
+    // The same place (and bar) as the point before; noted for the next point.
+    bool IsRepeat(int x, int y, int e) {
+        const bool isRepeat = once_ && hasLast_ && x == lastX_ && y == lastY_ && e == lastE_;
+        hasLast_ = true;
+        lastX_ = x;
+        lastY_ = y;
+        lastE_ = e;
+        return isRepeat;
+    }
+
+    platform::Pc& pc_;
+    const PlotWindow& w_;
+    bool once_;
+    bool hasLast_ = false;
+    int lastX_ = 0, lastY_ = 0, lastE_ = 0;
 };
 
 // Draws the points firstIndex..lastIndex of a curve; `valueAt` gives the value to plot and the
@@ -142,9 +239,10 @@ bool DrawCurve(platform::Pc& pc,
                const CurveStepping& s,
                ValueAt valueAt) {
     const PlotWindow& w = state.window;
-    const PointPlotter plot{pc, w};
+    const bool once = MayDrawOnce(pc);
+    PointPlotter plot(pc, w, once);
+    ColumnPolyline line(pc, once);
     const int offset = state.display.curveOffset;
-    bool first = true;
     for (int i = s.firstIndex; i <= lastIndex; ++i) {
         const int x = s.ColumnOfIndex(i);
         if (x > w.pixRight) {
@@ -162,12 +260,7 @@ bool DrawCurve(platform::Pc& pc,
             case CurveType::Offset:
                 y = type == CurveType::Offset ? std::max<int>(w.pixTop, y + offset)
                                               : std::max<int>(y, w.pixTop);
-                if (first) {
-                    pc.video.MoveTo(x, y);
-                    first = false;
-                } else {
-                    pc.video.LineTo(x, y);
-                }
+                line.Add(x, y);
                 break;
             case CurveType::Dots:
             case CurveType::Square:
@@ -451,7 +544,7 @@ bool DrawDifference(platform::Pc& pc, const ViewerState& state, int color) {
         static_cast<float>(w.pixUpperBottom - w.pixTop) / (w.winYMax - w.winYMin);
     const CurveStepping s = SteppingFor(w, scan.twoThetaMin, scan.stepWidth);
     bool done = true;
-    bool first = true;
+    ColumnPolyline line(pc, MayDrawOnce(pc));
     for (int i = s.firstIndex; i <= scan.lastPoint; ++i) {
         const int x = s.ColumnOfIndex(i);
         if (x > w.pixRight) {
@@ -474,13 +567,9 @@ bool DrawDifference(platform::Pc& pc, const ViewerState& state, int color) {
                                                     static_cast<float>(u)));
         }
         y = std::clamp<int>(y, w.pixTop, w.pixBottom);
-        if (first) {
-            pc.video.MoveTo(x, y);
-            first = false;
-        } else {
-            pc.video.LineTo(x, y);
-        }
+        line.Add(x, y);
     }
+    line.Flush();
     if (!weighted) {
         Text(pc, w.pixLeft - 20, w.pixZeroLine - 3, " 0", color);
         return done;

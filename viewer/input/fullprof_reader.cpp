@@ -322,8 +322,10 @@ ReadStatus ReadFixed(const InputFile& file, PlotData& out, ReportLines& report) 
         return status;
     }
     // The list keeps the first reflections up to the capacity, without a word: the phase lines
-    // above say how many the file holds.
-    const int kept = std::min(KeepReflections(total, bound, file, out), list.Capacity());
+    // above say how many the file holds. The room is made before the list's size is asked (one
+    // std::min of both could ask first).
+    const int wanted = KeepReflections(total, bound, file, out);
+    const int kept = std::min(wanted, list.Capacity());
     if (ReadStatus status = ReadCodedReflections(lines, total, kept, list); !status.IsOk()) {
         return status;
     }
@@ -577,7 +579,8 @@ ReadStatus ReadColumns(const InputFile& file,
     ReportPhases(head.declared, report);
     // One point, and at most one reflection, to a line.
     const long bound = static_cast<long>(file.image.size()) + 1;
-    const int kept = std::min(KeepReflections(total, bound, file, out), list.Capacity());
+    const int wanted = KeepReflections(total, bound, file, out);
+    const int kept = std::min(wanted, list.Capacity());  // the room is made first
     const int keptPoints = KeepPoints(head.points, bound, file, out);
     std::vector<double> twoTheta;
     if (ReadStatus status =

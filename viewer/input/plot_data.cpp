@@ -111,13 +111,18 @@ void PlotData::ResizeReflections(int count) {
     refIntensity.Resize(count);
 }
 
-int KeepPoints(long points, long bound, const InputFile& file, PlotData& out) {
+int KeepPoints(long points, long bound, const InputFile& file, PlotData& out, PointRoom room) {
     const long capacity = std::max(1, file.settings.maxPoints);
     const long kept = std::clamp(points, 0L, capacity);
     if (points > kept) {
         out.pointsInFile = points;
     }
-    out.ResizePoints(static_cast<int>(std::clamp(bound, 0L, kept)));
+    const auto values = static_cast<int>(std::clamp(bound, 0L, kept));
+    if (room == PointRoom::ObservedOnly) {
+        out.pattern.ResizeObserved(values);
+    } else {
+        out.ResizePoints(values);
+    }
     return static_cast<int>(kept);
 }
 

@@ -90,12 +90,20 @@ struct PlotData {
     void ResizeReflections(int count);
 };
 
+// Which curves of a PlotData a read fills: all four, or yObs alone (a measured pattern; the
+// others keep their classic size, so that a long pattern costs one curve, not four).
+enum class PointRoom { AllCurves, ObservedOnly };
+
 // How many of the `points` a file says it holds a read keeps: all, up to the capacity of the
 // settings. A file that holds more gets pointsInFile set (the caller writes the warning). Makes
 // room in `out` for what is kept, but never for more than `bound` values, what the file's bytes
 // can hold at most, so that a count that lies costs no memory; the reading loop must stop at
 // the end of the data.
-int KeepPoints(long points, long bound, const InputFile& file, PlotData& out);
+int KeepPoints(long points,
+               long bound,
+               const InputFile& file,
+               PlotData& out,
+               PointRoom room = PointRoom::AllCurves);
 
 // Room for reflection `refNo` (from 1) and for point `index` (from 0), for readers that learn
 // the count only as they read: the lists grow by doubling.

@@ -96,6 +96,14 @@ ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& repo
     std::vector<std::string_view> items;
     std::vector<ColumnAngle> angles;
     std::vector<double> intensities;
+    // Room for all the points at once, so that a long pattern never holds a list and its
+    // doubled copy together: one point a line at most, and a point line takes at least four
+    // bytes ("1 2" and its end), so that blank lines cannot ask for more.
+    const auto lineCount =
+        static_cast<std::size_t>(std::count(file.image.begin(), file.image.end(), '\n')) + 1;
+    const std::size_t room = std::min(lineCount, file.image.size() / 4 + 1);
+    angles.reserve(room);
+    intensities.reserve(room);
     while (lines.Next(line)) {
         if (IsCommentOrBlank(line)) {
             continue;
@@ -134,7 +142,8 @@ ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& repo
         out.pointsInFile = grid.points;
     }
     const std::vector<float> values = ValuesOnGrid(grid, angles, intensities, count);
-    out.ResizePoints(count);
+    // A measured pattern fills only the observed curve.
+    out.pattern.ResizeObserved(count);
     for (int i = 0; i < count; ++i) {
         out.pattern.yObs[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
     }
