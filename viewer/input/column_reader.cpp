@@ -299,7 +299,7 @@ double FinestStep(const std::vector<ColumnAngle>& angles) {
         (angles.back().twoTheta - angles.front().twoTheta) / static_cast<double>(n - 1);
     double halfUnit = 0.0;
     for (const ColumnAngle& angle : angles) {
-        halfUnit = std::max(halfUnit, angle.halfUnit);
+        halfUnit = std::max(halfUnit, static_cast<double>(angle.halfUnit));
     }
     std::size_t width = 1;
     while (width < kMaxWidth && width < n - 1 &&
@@ -364,7 +364,7 @@ ReadStatus ReadDataLines(std::string_view image, const NamedColumns& columns, Co
                                "2-theta " + std::string(x) +
                                    " lies beyond 180 degrees: the x column holds no angles");
         }
-        angle.halfUnit = HalfLastDecimal(x);
+        angle.halfUnit = static_cast<float>(HalfLastDecimal(x));
         if (!ReadItem(items, columns.observed, v.observed) ||
             !ReadItem(items, columns.calculated, v.calculated) ||
             !ReadItem(items, columns.difference, v.difference) ||

@@ -78,7 +78,9 @@ fixedio::ReadStatus ReadNamedColumnFile(const InputFile& file, PlotData& out, Re
 // One 2-theta value of a column file as written.
 struct ColumnAngle {
     double twoTheta = 0.0;
-    double halfUnit = 0.0;  // half a unit of its last written decimal (HalfLastDecimal)
+    // Half a unit of its last written decimal (HalfLastDecimal); a single is ample for a
+    // tolerance and keeps a million-point file's list small.
+    float halfUnit = 0.0F;
     int lineNo = 0;
 };
 

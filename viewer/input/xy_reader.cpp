@@ -124,7 +124,7 @@ ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& repo
         if (items.size() >= 3 && !ItemValue(items[2], esd)) {
             return ReadFailure(ReadCode::BadField, lines.LineNo(), "the third item is no number");
         }
-        angle.halfUnit = HalfLastDecimal(items[0]);
+        angle.halfUnit = static_cast<float>(HalfLastDecimal(items[0]));
         angle.lineNo = lines.LineNo();
         angles.push_back(angle);
         intensities.push_back(intensity);
@@ -141,12 +141,10 @@ ReadStatus ReadXyPattern(const InputFile& file, PlotData& out, ReportLines& repo
         report.push_back(RawTruncationReportLine(file.settings.maxPoints));
         out.pointsInFile = grid.points;
     }
-    const std::vector<float> values = ValuesOnGrid(grid, angles, intensities, count);
-    // A measured pattern fills only the observed curve.
-    out.pattern.ResizeObserved(count);
-    for (int i = 0; i < count; ++i) {
-        out.pattern.yObs[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
-    }
+    // A measured pattern fills only the observed curve: the values become it, without a copy.
+    std::vector<float> values = ValuesOnGrid(grid, angles, intensities, count);
+    values.resize(std::max<std::size_t>(values.size(), kMaxPatternPoints));
+    out.pattern.yObs = std::move(values);
     const float start = static_cast<float>(grid.start);
     const float step = static_cast<float>(grid.step);
     SetRawPattern(start, step, start + static_cast<float>(count - 1) * step,
