@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "fixedio/lines.h"
+
 // The safe writes need what the C++ library does not offer: exclusive creation with a file
 // descriptor, fsync and hard links. They are POSIX calls, kept to this file.
 #include <fcntl.h>
@@ -112,6 +114,113 @@ bool IsReadOnlyFile(const std::filesystem::path& path) {
     // The write bits count even where the system would let this process write (root): they
     // are how the user said the file is to stay as it is.
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+FileLines::FileLines(std::size_t keepBytes) : keepBytes_(keepBytes), buffer_(1U << 16) {}
+
+FileLines::~FileLines() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+FileReadCode FileLines::Open(const fs::path& path, int& systemError) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        return fs::exists(path, error) ? FileReadCode::NotAFile : FileReadCode::Missing;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        systemError = errno;
+        return FileReadCode::CannotOpen;
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = fd;
+    pos_ = 0;
+    length_ = 0;
+    lineNo_ = 0;
+    isAtEnd_ = false;
+    isFailed_ = false;
+    return FileReadCode::Ok;
+}
+
+bool FileLines::Fill() {
+    if (fd_ < 0) {
+        return false;
+    }
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            isFailed_ = n < 0;
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+        pos_ = 0;
+        length_ = static_cast<std::size_t>(n);
+        return true;
+    }
+}
+
+bool FileLines::Next(std::string_view& line) {
+    line = {};
+    if (isAtEnd_) {
+        return false;
+    }
+    line_.clear();
+    std::size_t seen = 0;  // bytes of the line, kept or not
+    char last = '\0';
+    bool hasEnded = false;  // at the end of the file rather than at a LF
+    for (;;) {
+        if (pos_ == length_ && !Fill()) {
+            hasEnded = true;
+            break;
+        }
+        std::size_t stop = pos_;
+        while (stop < length_ && buffer_[stop] != '\n' && buffer_[stop] != kCtrlZ) {
+            ++stop;
+        }
+        if (stop > pos_) {
+            const std::size_t room = keepBytes_ - std::min(keepBytes_, line_.size());
+            line_.append(&buffer_[pos_], std::min(room, stop - pos_));
+            seen += stop - pos_;
+            last = buffer_[stop - 1];
+        }
+        if (stop == length_) {
+            pos_ = length_;
+            continue;
+        }
+        if (buffer_[stop] == '\n') {
+            pos_ = stop + 1;
+            break;
+        }
+        // Ctrl-Z: the file ends here, whatever follows.
+        pos_ = length_;
+        hasEnded = true;
+        break;
+    }
+    if (hasEnded) {
+        isAtEnd_ = true;
+        if (fd_ >= 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (seen == 0) {
+            return false;
+        }
+    }
+    // CR LF is one line end, and so is a CR as the file's last byte.
+    if (last == '\r' && line_.size() == seen) {
+        line_.pop_back();
+    }
+    ++lineNo_;
+    line = line_;
+    return true;
 }
 
 // --- Names ------------------------------------------------------------------------------------

@@ -39,6 +39,41 @@ FileReadCode ReadFileStart(const std::filesystem::path& path,
 // (whoever the process is), or the system would refuse this process to write it.
 bool IsReadOnlyFile(const std::filesystem::path& path);
 
+// The lines of a text file, read a piece at a time by the rules of LineCursor (LF or CR LF
+// ends a line, nothing after the first Ctrl-Z, a last line without a line end is a line, a CR
+// as the very last byte is a line end), for readers that take at most so many lines of a file
+// of any size. Memory stays bounded: each line is given cut to its first `keepBytes` bytes,
+// more than any fixed-column record of these files looks at.
+class FileLines {
+public:
+    explicit FileLines(std::size_t keepBytes);
+    ~FileLines();
+    FileLines(const FileLines&) = delete;
+    FileLines& operator=(const FileLines&) = delete;
+
+    // Opens the file: Ok, or why not, as ReadWholeFile says (`systemError` for CannotOpen).
+    FileReadCode Open(const std::filesystem::path& path, int& systemError);
+    // The next line in `line` (valid until the next call) and true; false at the end of the
+    // file, and after a read error (then Failed() is true).
+    bool Next(std::string_view& line);
+    // 1-based number of the line Next() gave last; 0 before the first.
+    int LineNo() const { return lineNo_; }
+    bool Failed() const { return isFailed_; }
+
+private:
+    bool Fill();
+
+    int fd_ = -1;
+    std::size_t keepBytes_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t length_ = 0;
+    std::string line_;
+    int lineNo_ = 0;
+    bool isAtEnd_ = false;
+    bool isFailed_ = false;
+};
+
 // --- Names ------------------------------------------------------------------------------------
 
 enum class NameCode {

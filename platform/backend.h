@@ -17,6 +17,7 @@
 // standard input and output are terminals.
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -93,6 +94,9 @@ struct BackendContext {
     int screenWidth = 640;  // size of the graphics mode, for the window
     int screenHeight = 480;
     std::string title;  // window title
+    // Non-zero once Ctrl+C (SIGINT) has asked the program to end; a backend that blocks on the
+    // host gives its waits back within a fraction of a second when it is. Null: never.
+    const volatile std::sig_atomic_t* interrupted = nullptr;
 };
 
 class Backend {

@@ -1,12 +1,14 @@
 #include "platform/pc.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/backend/headless/headless_backend.h"
@@ -17,6 +19,31 @@
 namespace platform {
 
 namespace {
+
+// Ctrl+C noted by the handler, for the next wait, poll or delay to act on.
+volatile std::sig_atomic_t interruptRequests = 0;
+
+extern "C" void OnInterrupt(int /*signalNumber*/) {
+    if (interruptRequests != 0) {
+        // The program has not come to a wait since the first one (a long computation): the
+        // second ends the process at once, as Ctrl+C would without us.
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+        return;
+    }
+    interruptRequests = 1;
+}
+
+void WatchForInterrupt() {
+    interruptRequests = 0;
+    struct sigaction action {};
+    action.sa_handler = &OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes in progress go on: the program ends at its own next wait, never half
+    // way through writing a file.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}
 
 std::string EnvOr(const std::string& given, const char* name) {
     if (!given.empty()) {
@@ -147,6 +174,12 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
     context.screenWidth = geometry.width;
     context.screenHeight = geometry.height;
     context.title = options.title.empty() ? std::string("Virtual PC") : options.title;
+    if (options.endsOnInterrupt) {
+        // Before the backend, so that one with a handler of its own (the terminal) replaces it.
+        WatchForInterrupt();
+        context.interrupted = &interruptRequests;
+    }
+    const bool endsOnInterrupt = options.endsOnInterrupt;
     std::unique_ptr<Backend> backend = factory(context, error);
     if (!backend) {
         if (backendName == "headless") {
@@ -156,6 +189,7 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
     }
     std::unique_ptr<Pc> pc(new Pc(adapter, std::move(backend)));
     pc->logPath_ = EnvOr(options.logPath, "VPC_LOG");
+    pc->endsOnInterrupt_ = endsOnInterrupt;
     bool hasMouse = pc->backend_->HasMouse();
     const std::string mouseVar = EnvOr("", "VPC_MOUSE");
     if (options.hasMouse) {
@@ -243,15 +277,28 @@ void Pc::Deliver(const PcEvent& event) {
     }
 }
 
+bool Pc::WasInterrupted() {
+    return interruptRequests != 0;
+}
+
+void Pc::EndIfInterrupted() {
+    if (endsOnInterrupt_ && interruptRequests != 0) {
+        Exit(kExitInterrupted);
+    }
+}
+
 void Pc::PollInput() {
+    EndIfInterrupted();
     while (const std::optional<PcEvent> event = backend_->NextEvent({WaitKind::Poll, 0})) {
         Deliver(*event);
     }
 }
 
 void Pc::WaitForInput() {
+    EndIfInterrupted();
     Present();
     const std::optional<PcEvent> event = backend_->NextEvent({WaitKind::Block, 0});
+    EndIfInterrupted();
     if (!event) {
         FatalMessage("script ended while waiting for input");
         Exit(kExitScriptEnded);
@@ -266,8 +313,10 @@ bool Pc::WaitForInputUntil(std::uint32_t tick) {
         PollInput();
         return false;
     }
+    EndIfInterrupted();
     Present();
     const std::optional<PcEvent> event = backend_->NextEvent({WaitKind::Until, until});
+    EndIfInterrupted();
     if (!event) {
         return false;
     }
@@ -276,7 +325,9 @@ bool Pc::WaitForInputUntil(std::uint32_t tick) {
 }
 
 void Pc::Sleep(std::int64_t micros) {
+    EndIfInterrupted();
     backend_->Sleep(micros);
+    EndIfInterrupted();
 }
 
 void Pc::AppendLog(std::string_view line) {

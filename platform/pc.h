@@ -70,12 +70,19 @@ struct PcOptions {
     // False when the run reads no input (torvik -h): it may then fall back to headless without
     // a script. A run that reads input refuses that fallback before it starts.
     bool readsInput = true;
+    // Ctrl+C (SIGINT) in the terminal that started the program ends the run with status 130
+    // at its next wait for input, poll or delay (a ProgramEnd, so the program's own way out
+    // runs); a second Ctrl+C before that ends the process at once. This holds even when the
+    // program was started with SIGINT ignored, as a shell script's background job is. A
+    // backend of its own (the terminal) may handle the signal instead.
+    bool endsOnInterrupt = false;
 };
 
 // Exit statuses the platform itself uses.
-constexpr int kExitStartFailure = 1;  // no display for sdl, unknown backend, ...
-constexpr int kExitBadScript = 2;     // the headless script has a bad line, or there is none
-constexpr int kExitScriptEnded = 3;   // the headless script ran out while the program waited
+constexpr int kExitStartFailure = 1;   // no display for sdl, unknown backend, ...
+constexpr int kExitBadScript = 2;      // the headless script has a bad line, or there is none
+constexpr int kExitScriptEnded = 3;    // the headless script ran out while the program waited
+constexpr int kExitInterrupted = 130;  // Ctrl+C, as a shell reports a process ended by SIGINT
 
 class Pc {
 public:
@@ -138,6 +145,10 @@ public:
     // The beep log file (VPC_LOG), "" when not set.
     const std::string& LogPath() const { return logPath_; }
 
+    // True once Ctrl+C asked the run to end (PcOptions::endsOnInterrupt): a program that
+    // finishes on its own after that still ends with kExitInterrupted.
+    static bool WasInterrupted();
+
 private:
     friend class Keyboard;
     friend class Mouse;
@@ -147,10 +158,12 @@ private:
     void Deliver(const PcEvent& event);
     void AppendLog(std::string_view line);
     void Sleep(std::int64_t micros);
+    void EndIfInterrupted();
 
     std::unique_ptr<Backend> backend_;
     std::string logPath_;
     int closeRequests_ = 0;
+    bool endsOnInterrupt_ = false;
 };
 
 }  // namespace platform

@@ -35,6 +35,9 @@ public:
     bool IsConfigured(Port port) const { return !Target(port).empty(); }
 
     std::uint8_t PrinterStatus(Port port) const;
+    // Opens the sink for a job if it is not open yet, as DOS opens a device by its name; false
+    // when the port is not configured or its file or command cannot be opened.
+    bool Open(Port port);
     // Opens the sink if it is not open yet and writes the bytes; false when it cannot be opened
     // or the write failed (a broken pipe included).
     bool Write(Port port, std::string_view bytes);
@@ -44,8 +47,6 @@ public:
     bool Close(Port port);
 
 private:
-    bool Open(Port port);
-
     std::array<std::string, kPortCount> targets_;
     std::array<std::FILE*, kPortCount> files_{};
     std::array<bool, kPortCount> isPipe_{};

@@ -1,13 +1,10 @@
 #include "strategy/intensity_model.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <span>
 #include <string>
 
 #include "fixedio/rounding.h"
-#include "strategy/batch_exp.h"
 #include "strategy/text_format.h"
 
 namespace strategy {
@@ -57,15 +54,10 @@ void ResolveFormula(const RunParameters& params,
     }
 }
 
-// s = sin(theta) / lambda, 1/angstrom
-float SinThetaOverLambda(float twoTheta, const RunParameters& params) {
-    return std::sin(twoTheta / 2.0F * kDegToRad) / params.wavelength;
-}
-
 float ScatteringPowerOf(float twoTheta,
                         const RunParameters& params,
                         const std::array<ScatteringCoefficients, kMaxAtomTypes>& rows) {
-    const float s = SinThetaOverLambda(twoTheta, params);
+    const float s = std::sin(twoTheta / 2.0F * kDegToRad) / params.wavelength;
     const float sSquared = s * s;
     float sum = 0.0F;
     for (int k = 0; k < params.atomTypeCount; ++k) {
@@ -73,77 +65,6 @@ float ScatteringPowerOf(float twoTheta,
         sum += params.atomCount[index] * ScatteringFactor(rows[index], sSquared);
     }
     return sum * sum;
-}
-
-float TemperatureExponent(float twoTheta, const RunParameters& params) {
-    const float s = SinThetaOverLambda(twoTheta, params);
-    return -2.0F * params.bFactor * (s * s);
-}
-
-// A thin cylinder (muR below 1, above nothing at all): its transmission is an exponential;
-// thicker ones come from the table.
-bool IsThinCylinder(float muR) {
-    return muR > 1.0e-6F && muR < 1.0F;
-}
-
-// ln of the transmission of a cylinder of muR below 1, where an exponential fits it.
-float ThinCylinderExponent(float twoTheta, float muR) {
-    const float sinTheta = std::sin(twoTheta / 2.0F * kDegToRad);
-    const float sin2 = sinTheta * sinTheta;
-    return -(1.7133F - 0.0368F * sin2) * muR + (0.0927F + 0.375F * sin2) * (muR * muR);
-}
-
-// Points 1..count of `factor` replaced by their exponentials.
-void ExponentialsInPlace(std::array<float, kMaxPoints + 1>& factor, std::size_t count) {
-    const std::span<float> points(&factor[1], count);
-    BatchExp(points, points);
-}
-
-// Points whose scattering power is worked out together: their exponentials go to BatchExp in one
-// call, and the working arrays stay in the first-level cache.
-constexpr std::size_t kBatchPoints = 256;
-
-// The scattering power of points firstPoint.. (1-based), `count` of them, into `scatPower`. Each
-// point gets exactly the float operations of ScatteringPowerOf in the same order, the atom types
-// summed first to last, so that the figures do not change by a bit; only the exponentials of all
-// points come before the sums. The loops run over the whole batch, past `count` on s^2 = 0, so
-// that the compiler can do several points an instruction.
-void ScatteringPowerOfBatch(int firstPoint,
-                            std::size_t count,
-                            const RunParameters& params,
-                            const std::array<ScatteringCoefficients, kMaxAtomTypes>& rows,
-                            std::array<float, kMaxPoints + 1>& scatPower) {
-    assert(count <= kBatchPoints);
-    std::array<float, kBatchPoints> sSquared{};
-    for (std::size_t i = 0; i < count; ++i) {
-        const float s =
-            SinThetaOverLambda(TwoThetaOfPoint(firstPoint + static_cast<int>(i), params), params);
-        sSquared[i] = s * s;
-    }
-    // The exponents of the first term at every point, then those of the second, ...
-    constexpr std::size_t kN = kBatchPoints;
-    std::array<float, 4 * kN> exponent{};
-    std::array<float, 4 * kN> term{};
-    std::array<float, kN> sum{};
-    for (int k = 0; k < params.atomTypeCount; ++k) {
-        const auto index = static_cast<std::size_t>(k);
-        const ScatteringCoefficients row = rows[index];
-        for (std::size_t i = 0; i < kN; ++i) {
-            exponent[i] = -row.b1 * sSquared[i];
-            exponent[kN + i] = -row.b2 * sSquared[i];
-            exponent[2 * kN + i] = -row.b3 * sSquared[i];
-            exponent[3 * kN + i] = -row.b4 * sSquared[i];
-        }
-        BatchExp(exponent, term);
-        const float atoms = params.atomCount[index];
-        for (std::size_t i = 0; i < kN; ++i) {
-            sum[i] += atoms * (row.a1 * term[i] + row.a2 * term[kN + i] +
-                               row.a3 * term[2 * kN + i] + row.a4 * term[3 * kN + i] + row.c);
-        }
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        scatPower[static_cast<std::size_t>(firstPoint) + i] = sum[i] * sum[i];
-    }
 }
 
 int PointsBetween(float low, float high, const RunParameters& params) {
@@ -234,7 +155,8 @@ float LorentzPolarisation(float twoTheta, int monochromator) {
 }
 
 float TemperatureFactor(float twoTheta, const RunParameters& params) {
-    return std::exp(TemperatureExponent(twoTheta, params));
+    const float s = std::sin(twoTheta / 2.0F * kDegToRad) / params.wavelength;
+    return std::exp(-2.0F * params.bFactor * (s * s));
 }
 
 float ScatteringPower(float twoTheta, const RunParameters& params) {
@@ -247,10 +169,13 @@ float Transmission(float twoTheta, float muR) {
     if (muR <= 1.0e-6F) {
         return 1.0F;
     }
-    if (IsThinCylinder(muR)) {
-        return std::exp(ThinCylinderExponent(twoTheta, muR));
-    }
     const float thetaDeg = twoTheta / 2.0F;
+    if (muR < 1.0F) {
+        const float sinTheta = std::sin(thetaDeg * kDegToRad);
+        const float sin2 = sinTheta * sinTheta;
+        return std::exp(-(1.7133F - 0.0368F * sin2) * muR +
+                        (0.0927F + 0.375F * sin2) * (muR * muR));
+    }
     // Bilinear interpolation in A*. The dialogue keeps muR below 9.9, so row m + 2 exists; the
     // column is held inside the table for points past 2-theta 180, which only absurd steps reach.
     int m = fixedio::Int32(10.0F * muR);
@@ -284,34 +209,23 @@ float Multiplicity(float twoTheta, CrystalSystem system) {
 void ComputeFactors(const RunParameters& params, PointFactors& factors) {
     assert(params.pointCount >= 1 && params.pointCount <= kMaxPoints);
     const auto count = static_cast<std::size_t>(params.pointCount);
-    // Exponentials are worked out many at a time, after their exponents (bit for bit the same).
     for (std::size_t j = 1; j <= count; ++j) {
         factors.tempFactor[j] =
-            TemperatureExponent(TwoThetaOfPoint(static_cast<int>(j), params), params);
+            TemperatureFactor(TwoThetaOfPoint(static_cast<int>(j), params), params);
     }
-    ExponentialsInPlace(factors.tempFactor, count);
     for (std::size_t j = 1; j <= count; ++j) {
         factors.lpFactor[j] =
             LorentzPolarisation(TwoThetaOfPoint(static_cast<int>(j), params), params.monochromator);
     }
     std::array<ScatteringCoefficients, kMaxAtomTypes> rows{};
     ResolveFormula(params, rows);
-    for (std::size_t j = 1; j <= count; j += kBatchPoints) {
-        ScatteringPowerOfBatch(static_cast<int>(j), std::min(count - j + 1, kBatchPoints), params,
-                               rows, factors.scatPower);
+    for (std::size_t j = 1; j <= count; ++j) {
+        factors.scatPower[j] =
+            ScatteringPowerOf(TwoThetaOfPoint(static_cast<int>(j), params), params, rows);
     }
-    // The thin-cylinder case of Transmission, the only one with an exponential.
-    if (IsThinCylinder(params.muR)) {
-        for (std::size_t j = 1; j <= count; ++j) {
-            factors.transmission[j] =
-                ThinCylinderExponent(TwoThetaOfPoint(static_cast<int>(j), params), params.muR);
-        }
-        ExponentialsInPlace(factors.transmission, count);
-    } else {
-        for (std::size_t j = 1; j <= count; ++j) {
-            factors.transmission[j] =
-                Transmission(TwoThetaOfPoint(static_cast<int>(j), params), params.muR);
-        }
+    for (std::size_t j = 1; j <= count; ++j) {
+        factors.transmission[j] =
+            Transmission(TwoThetaOfPoint(static_cast<int>(j), params), params.muR);
     }
     for (std::size_t j = 1; j <= count; ++j) {
         factors.multiplicity[j] =

@@ -36,6 +36,7 @@ int RunTorvik(int argc, char** argv) {
     options.preferred = platform::DefaultBackend::Sdl;
     options.programPath = argc > 0 ? std::string(argv[0]) : std::string();
     options.title = "TORVIK";
+    options.endsOnInterrupt = true;
     std::unique_ptr<platform::Pc> pc = platform::Pc::Start(options);
     // The state holds the whole data set (several hundred kilobytes): never on the stack.
     auto state = std::make_unique<viewer::ViewerState>();
@@ -46,7 +47,8 @@ int RunTorvik(int argc, char** argv) {
     }
     const int status = viewer::RunViewer(*pc, *state);
     pc->EchoTextScreen();
-    return status;
+    // Ctrl+C during the last steps (the preferences being saved) let them finish whole.
+    return platform::Pc::WasInterrupted() ? platform::kExitInterrupted : status;
 }
 
 }  // namespace

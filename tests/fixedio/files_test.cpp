@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedio/lines.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
@@ -164,6 +165,66 @@ TEST_F(CaseBlindName, RelativeNamesResolveInTheCurrentFolder) {
     fs::current_path(before);
     EXPECT_EQ(found.code, NameCode::Resolved);
     EXPECT_EQ(found.path, fs::path("Data.Vct"));
+}
+
+// FileLines gives what LineCursor gives for the whole image, each line cut to its first
+// `keep` bytes, whatever the pieces the file is read in (64 KiB) cut through.
+TEST(FileLines, SameLinesAsTheLineCursorCutToTheirFirstBytes) {
+    const std::string longLine(70000, 'x');
+    const std::string spanning = std::string(65534, 'a') + "\r\n" + "b\r\n";
+    struct Case {
+        const char* name;
+        std::string image;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"one line end", "\n"},
+        {"LF and CRLF", "a1\nb2\r\nc3\n"},
+        {"no final line end", "a1\nb2"},
+        {"CR as the last byte", "a1\nb2\r"},
+        {"CR inside a line stays", "a\rb\n\r\rc\n"},
+        {"Ctrl-Z ends the file",
+         "a1\nb2\x1A"
+         "c3\nd4\n"},
+        {"Ctrl-Z after a CR",
+         "a1\r\x1A"
+         "b\n"},
+        {"Ctrl-Z first",
+         "\x1A"
+         "a\n"},
+        {"empty lines", "\n\n\na\n\n"},
+        {"a line longer than a piece", longLine + "\r\nshort\n" + longLine},
+        {"CR LF across two pieces", spanning},
+        {"CR LF and Ctrl-Z across", std::string(65535, 'c') + "\r\x1A"},
+    };
+    testsupport::TempDir dir("fixedio_lines_");
+    for (const Case& c : cases) {
+        for (const std::size_t keep : {std::size_t{2}, std::size_t{256}, std::size_t{100000}}) {
+            SCOPED_TRACE(std::string(c.name) + ", keep " + std::to_string(keep));
+            WriteFileBytes(dir / "lines.txt", c.image);
+            std::vector<std::string> expected;
+            fixedio::LineCursor cursor(c.image);
+            std::string_view line;
+            while (cursor.Next(line)) {
+                expected.emplace_back(line.substr(0, keep));
+            }
+            fixedio::FileLines lines(keep);
+            int systemError = 0;
+            ASSERT_EQ(lines.Open(dir / "lines.txt", systemError), fixedio::FileReadCode::Ok);
+            std::vector<std::string> got;
+            while (lines.Next(line)) {
+                got.emplace_back(line);
+                EXPECT_EQ(lines.LineNo(), static_cast<int>(got.size()));
+            }
+            EXPECT_EQ(got, expected);
+            EXPECT_FALSE(lines.Next(line));
+            EXPECT_FALSE(lines.Failed());
+        }
+    }
+    fixedio::FileLines lines(10);
+    int systemError = 0;
+    EXPECT_EQ(lines.Open(dir / "missing.txt", systemError), fixedio::FileReadCode::Missing);
+    EXPECT_EQ(lines.Open(dir.Path(), systemError), fixedio::FileReadCode::NotAFile);
 }
 
 }  // namespace

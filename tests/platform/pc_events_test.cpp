@@ -1,5 +1,6 @@
 // How the Pc delivers backend events, with a backend of our own registered for the test.
 
+#include <csignal>
 #include <deque>
 #include <memory>
 #include <string>
@@ -109,6 +110,34 @@ TEST(PcEvents, NothingIsEchoedFromGraphicsMode) {
     ::testing::internal::CaptureStdout();
     pc->EchoTextScreen();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// Ctrl+C ends the run with status 130 at the next wait, poll or delay of a program that asked
+// for it (torvik), whatever the disposition it was started with; a Pc that did not ask never
+// looks at it.
+TEST(PcEvents, InterruptEndsTheRunAtTheNextWait) {
+    std::signal(SIGINT, SIG_IGN);  // as a script starts its background jobs
+    platform::PcOptions options;
+    options.backend = "test-queue";
+    options.endsOnInterrupt = true;
+    std::string error;
+    int status = 0;
+    auto pc = platform::Pc::Create(options, error, status);
+    ASSERT_TRUE(pc) << error;
+    Queue().push_back(PcEvent{});
+    pc->PollInput();  // no Ctrl+C yet: the event is taken
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_FALSE(platform::Pc::WasInterrupted());
+    std::raise(SIGINT);
+    EXPECT_TRUE(platform::Pc::WasInterrupted());
+    auto quiet = MakeQueuePc();
+    Queue().push_back(PcEvent{});
+    quiet->PollInput();
+    EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(testsupport::EndStatusOf([&] { pc->PollInput(); }), 130);
+    EXPECT_EQ(testsupport::EndStatusOf([&] { pc->WaitForInput(); }), 130);
+    EXPECT_EQ(testsupport::EndStatusOf([&] { pc->clock.DelayHundredths(1); }), 130);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 }  // namespace

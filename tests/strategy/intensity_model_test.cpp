@@ -283,7 +283,7 @@ struct FactorCase {
 
 // clang-format off
 const FactorCase kFactorCases[] = {
-    {"fifteen light atoms, thin cylinder, batches and a part batch", 75.0F, 160.0F, 0.05F,
+    {"fifteen light atoms, thin cylinder", 75.0F, 160.0F, 0.05F,
      1.54056F, 0.5F, 0.8F, 2, CrystalSystem::Tetragonal,
      {"H", "C", "N", "O", "F", "NA", "MG", "AL", "SI", "P", "S", "CL", "K", "CA", "TI"}},
     // With silver radiation and these b the exponents run far below -88, where results turn

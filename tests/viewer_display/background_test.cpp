@@ -1,6 +1,9 @@
 #include "viewer/display/background.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/viewer_display/display_fixture.h"
+#include "viewer/core/menu.h"
 #include "viewer/core/state.h"
+#include "viewer/display/plot_drawing.h"
 
 namespace viewer {
 namespace {
@@ -112,6 +117,69 @@ TEST(BackgroundCurve, FullListAndDegenerateGridsStaySafe) {
               SetPointResult::Changed);
     EXPECT_EQ(state->background.Intensity(1), 50.0F);
     EXPECT_EQ(state->main.backPointCount, kMaxBackgroundPoints);
+}
+
+// Pixels of colour 10 (the crosses) within 5 pixels of (x, y).
+int CrossPixelsNear(const platform::Pc& pc, int x, int y) {
+    int n = 0;
+    for (int dy = -5; dy <= 5; ++dy) {
+        for (int dx = -5; dx <= 5; ++dx) {
+            n += pc.video.GetPixel(x + dx, y + dy) == 10 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// Changing or deleting a point at the cursor takes its cross off and draws the crosses again;
+// nothing else of the screen changes, so hkl labels and the like stay where they are.
+TEST(BackgroundMarkers, ChangedAndDeletedPointsRedrawOnlyTheCrosses) {
+    auto pc = testing::MakePc();
+    auto state = testing::MakeState(*pc);
+    RedrawPlot(*pc, *state);
+    state->main.menuMode = kMenuBackground;
+    const PlotWindow& w = state->window;
+    const int x = w.pixLeft + (w.pixRight - w.pixLeft) / 5;  // 30 degrees, away from the peak
+    const int high = w.pixTop + (w.pixUpperBottom - w.pixTop) / 4;
+    const int low = w.pixTop + (w.pixUpperBottom - w.pixTop) / 2;
+    pc->video.SetColor(14);
+    pc->video.SetPixel(x + 20, high);  // something drawn on the plot since, like an hkl label
+    state->main.cursorX = static_cast<std::int16_t>(x);
+    state->main.cursorY = static_cast<std::int16_t>(high);
+    EXPECT_EQ(SetBackgroundPointAtCursor(*pc, *state), Next::Wait);
+    EXPECT_EQ(CrossPixelsNear(*pc, x, high), 13);
+    state->main.cursorX = static_cast<std::int16_t>(x + 40);
+    EXPECT_EQ(SetBackgroundPointAtCursor(*pc, *state), Next::Wait);
+    ASSERT_EQ(state->main.backPointCount, 2);
+    const std::span<const std::uint8_t> pixels = pc->video.Pixels();
+    const std::vector<std::uint8_t> before(pixels.begin(), pixels.end());
+
+    state->main.cursorX = static_cast<std::int16_t>(x);
+    state->main.cursorY = static_cast<std::int16_t>(low);
+    EXPECT_EQ(SetBackgroundPointAtCursor(*pc, *state), Next::Wait) << "no full redraw";
+    EXPECT_EQ(state->main.backPointCount, 2);
+    EXPECT_EQ(CrossPixelsNear(*pc, x, high), 0);
+    EXPECT_EQ(CrossPixelsNear(*pc, x, low), 13);
+    EXPECT_EQ(CrossPixelsNear(*pc, x + 40, high), 13);
+    EXPECT_EQ(pc->video.GetPixel(x + 20, high), 14);
+
+    EXPECT_EQ(DeleteBackgroundPointAtCursor(*pc, *state), Next::Wait) << "no full redraw";
+    EXPECT_EQ(state->main.backPointCount, 1);
+    EXPECT_EQ(CrossPixelsNear(*pc, x, low), 0);
+    EXPECT_EQ(CrossPixelsNear(*pc, x + 40, high), 13);
+    EXPECT_EQ(pc->video.GetPixel(x + 20, high), 14);
+    // Outside the two crosses that went, the screen is as it was.
+    const std::span<const std::uint8_t> after = pc->video.Pixels();
+    ASSERT_EQ(after.size(), before.size());
+    const int width = pc->video.Width();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const int px = static_cast<int>(i) % width;
+        const int py = static_cast<int>(i) / width;
+        const bool inCross =
+            std::abs(px - x) <= 3 && (std::abs(py - high) <= 3 || std::abs(py - low) <= 3);
+        if (!inCross) {
+            ASSERT_EQ(after[i], before[i]) << "pixel " << px << ", " << py;
+        }
+    }
 }
 
 TEST(BackgroundFiles, PatternEightValuesALineAndPointsTwoFields) {

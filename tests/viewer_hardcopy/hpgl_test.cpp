@@ -93,6 +93,22 @@ TEST_F(HpglTest, TitlesAndLabels) {
     ExpectValidStream(stream, dir);
 }
 
+TEST_F(HpglTest, FineLabelDistancesLabelTheWholeAxis) {
+    state->window.winYMax = 1000.0F;
+    std::string stream = WriteHpgl(*state, 20.0F, 1.0F);
+    // INT(1001 / 1) = 1001 ticks, the last labelled 1000.
+    EXPECT_NE(stream.find("LB1000" + kEtx + ";"), std::string::npos);
+    EXPECT_NE(stream.find("LB 999" + kEtx + ";"), std::string::npos);
+    // Every thousandth of a degree over 10..12 up to 80c before the right side:
+    // 10 + (10100 - 240 - 900) / 9200 * 2 = 11.948.
+    state->window.winStart = 10.0F;
+    state->window.winSpan = 2.0F;
+    stream = WriteHpgl(*state, 0.001F, 200.0F);
+    EXPECT_NE(stream.find("LB11.9" + kEtx + ";"), std::string::npos);
+    EXPECT_EQ(stream.find("LB12.0" + kEtx + ";"), std::string::npos);
+    ExpectValidStream(stream, dir);
+}
+
 TEST_F(HpglTest, PointsAboveTheWindow) {
     state->window.winYMax = 500.0F;  // the peak of 900 counts goes beyond the top
     const HpglPage g = ComputeHpglPage(*state);
@@ -110,6 +126,40 @@ TEST_F(HpglTest, PointsAboveTheWindow) {
     };
     EXPECT_EQ(stream.find(crossAt(peakX)), std::string::npos);
     EXPECT_NE(stream.find(crossAt(peakX + 9)), std::string::npos);
+    ExpectValidStream(stream, dir);
+}
+
+TEST_F(HpglTest, NegativeCountsGoBelowTheUpperWindowInProportion) {
+    // A screen frame of 400 rows whose upper window ends 100 rows above the bottom, no markers:
+    // on profile 0 (frame 528..6928) ym = NINT(100 * 6400 / 400) + 528 = 2128, and -250 of
+    // 1000 counts lie at INT(4800 * -0.25 + 2128) = 928, not on ym.
+    state->window.pixTop = 20;
+    state->window.pixBottom = 420;
+    state->window.pixUpperBottom = 320;
+    state->window.pixZeroLine = 370;
+    state->window.winYMax = 1000.0F;
+    state->reflections.phaseCount = 0;
+    state->display.markerPosition = kMarkersTop;
+    ASSERT_EQ(ComputeHpglPage(*state).ym, 2128);
+    // Points step 9.2 units from x = 900: point 10 at 992, point 20 at 1084.
+    state->pattern.yCalc[10] = -250.0F;
+    state->pattern.yObs[20] = -250.0F;
+    std::string stream = WriteHpgl(*state, 20.0F, 200.0F);
+    EXPECT_NE(stream.find("PD  992,  928;"), std::string::npos) << "calculated point 10";
+    EXPECT_NE(stream.find("PU 1063,  928;PD 1105,  928;PU 1084,  907;PD 1084,  949;"),
+              std::string::npos)
+        << "observed point 20, arms of 21";
+    ExpectValidStream(stream, dir);
+
+    // A raw pattern of 100 counts moved down by 350.
+    state->main.plotCount = 1;
+    state->plots.PlotStart(1) = 10.0F;
+    state->plots.PlotStep(1) = 0.1F;
+    state->plots.PlotLastPoint(1) = 1000;
+    state->plots.PlotScale(1) = 1.0F;
+    state->plots.PlotYOffset(1) = -350.0F;
+    stream = WriteHpgl(*state, 20.0F, 200.0F);
+    EXPECT_NE(stream.find("SP2;PU  900,  928;PD  900,  928;PD  909,  928;"), std::string::npos);
     ExpectValidStream(stream, dir);
 }
 

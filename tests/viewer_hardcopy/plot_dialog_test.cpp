@@ -159,6 +159,43 @@ TEST(PlotDialogs, EveryNumberFieldSurvivesAbsurdInput) {
     }
 }
 
+std::string Cells(const platform::Pc& pc, int column, int row, int width) {
+    std::string text;
+    for (int k = 0; k < width; ++k) {
+        text.push_back(static_cast<char>(pc.text.Cell(column + k, row).ch));
+    }
+    return text;
+}
+
+// An edited label distance stays in its cell as it was typed until the next redraw; the
+// proposed ones are written F4.1 and F8.0.
+TEST(PostScriptDialog, EditedLabelDistancesStayAsTyped) {
+    testsupport::TempDir dir("psdlg_");
+    std::string script;
+    for (int k = 0; k < 10; ++k) {
+        script += "key Down\n";
+    }
+    script += "type .001\nkey Enter\nkey Down\ntype 2.5E3\nkey Enter\nkey Esc\n";
+    DialogRun run = StartDialogRun(script, dir.Path());
+    PostScriptDialog(*run.headless->pc, *run.state);
+    const platform::Pc& pc = *run.headless->pc;
+    EXPECT_EQ(Cells(pc, 40, 21, 4), ".001");
+    EXPECT_EQ(Cells(pc, 40, 22, 8), "2.5E3   ");
+
+    // Esc in the middle of an entry keeps the value, and the cell shows it again: 100 degrees
+    // and 1000 counts on 9 x 5.9 inches give 20 degrees and 200 counts.
+    script.clear();
+    for (int k = 0; k < 10; ++k) {
+        script += "key Down\n";
+    }
+    script += "type 7\nkey Esc\nkey Down\ntype 9\nkey Esc\nkey Esc\n";
+    DialogRun again = StartDialogRun(script, dir.Path());
+    PostScriptDialog(*again.headless->pc, *again.state);
+    EXPECT_EQ(Cells(*again.headless->pc, 40, 21, 4), "20.0");
+    EXPECT_EQ(Cells(*again.headless->pc, 40, 22, 8), "    200.");
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
 TEST(HpglDialog, DownReachesTheLastFieldAndTheLaserJetWritesLjFiles) {
     testsupport::TempDir dir("hpgldlg_");
     // Thirteen Downs stop on the intensity label distance, which then takes 500; nine Ups lead

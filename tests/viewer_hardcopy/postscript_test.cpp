@@ -132,6 +132,39 @@ TEST_F(PostScriptPageTest, LabelStepsAndTicksForTenToThirtyDegrees) {
     ExpectValidPage(page, dir);
 }
 
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(PostScriptPageTest, FineLabelDistancesLabelTheWholeAxis) {
+    state->plotter.psProfile = 2;
+    state->window.winYMax = 1000.0F;
+    state->main.diffWindowOn = 0;  // no "(0.0) toright show" among the labels
+    // Every count from 0 to 1000: INT(1001 / 1) = 1001 ticks.
+    std::string page = WritePostScript(*state, 20.0F, 1.0F);
+    EXPECT_EQ(Count(page, ") toright show"), 1001U);
+    EXPECT_TRUE(HasLine(page, "( 1000) toright show"));
+    // Every thousandth of a degree over 10..12 up to two character heights before the right
+    // side: 10 + (754 - 24 - 106) / 648 * 2 = 11.926, some 1926 ticks.
+    state->window.winStart = 10.0F;
+    state->window.winSpan = 2.0F;
+    page = WritePostScript(*state, 0.001F, 200.0F);
+    const std::size_t ticks = Count(page, ")center show");
+    EXPECT_GE(ticks, 1925U);
+    EXPECT_LE(ticks, 1928U);
+    EXPECT_TRUE(HasLine(page, "(11.9)center show"));
+    EXPECT_EQ(page.find("(12.0)center show"), std::string::npos);
+    ExpectValidPage(page, dir);
+    // A distance typed as 1E-9 would ask for billions of ticks on both axes.
+    page = WritePostScript(*state, 1.0e-9F, 1.0e-9F);
+    EXPECT_EQ(Count(page, ")center show"), static_cast<std::size_t>(kMaxAxisTicks));
+    EXPECT_LT(page.size(), 64U << 20);
+}
+
 TEST_F(PostScriptPageTest, IntensitiesFromTenThousandAreLabelledInThousands) {
     state->plotter.psProfile = 2;
     state->window.winYMax = 30000.0F;
@@ -173,6 +206,45 @@ TEST_F(PostScriptPageTest, MarkerRowsOfThreePhasesAndHalfMarkersForKAlphaTwo) {
     ASSERT_NE(alpha2, std::string::npos);
     EXPECT_EQ(page.substr(alpha2 + 18, 17), point(0.0F, -0.5F * m, "rln"));
     EXPECT_NE(page.find(point(0.0F, -0.75F * m, "rln")), std::string::npos);
+    ExpectValidPage(page, dir);
+}
+
+// A screen frame of 400 rows whose upper window ends 100 rows above the bottom, no markers:
+// on the default landscape page (frame 82..506.8) ym = 82 + NINT(100 * 424.8 / 400) = 188 and
+// one count is 318.8 / 1000 points high.
+void DivideScreenAtRow320(ViewerState& state) {
+    state.window.pixTop = 20;
+    state.window.pixBottom = 420;
+    state.window.pixUpperBottom = 320;
+    state.window.pixZeroLine = 370;
+    state.window.winYMax = 1000.0F;
+    state.reflections.phaseCount = 0;
+    state.display.markerPosition = kMarkersTop;
+    state.plotter.psProfile = 2;
+}
+
+TEST_F(PostScriptPageTest, NegativeCountsGoBelowTheUpperWindowInProportion) {
+    DivideScreenAtRow320(*state);
+    ASSERT_FLOAT_EQ(ComputePostScriptPage(*state).ym, 188.0F);
+    // Points step 0.648 across 648 points of frame from x = 106. -250 counts lie 79.70 below
+    // ym: at 108.30, not on ym (188.00) as on the screen.
+    state->pattern.yCalc[10] = -250.0F;
+    state->pattern.yObs[20] = -250.0F;
+    std::string page = WritePostScript(*state, 20.0F, 200.0F);
+    EXPECT_TRUE(HasLine(page, "112.48 108.30 ln")) << "calculated point 10";
+    // The observed cross of point 20 (x 118.96) starts one arm of 1.5 to its left.
+    EXPECT_TRUE(HasLine(page, "117.46 108.30 mv")) << "observed point 20";
+    ExpectValidPage(page, dir);
+
+    // A raw pattern of 100 counts moved down by 350: every point at -250 counts.
+    state->main.plotCount = 1;
+    state->plots.PlotStart(1) = 10.0F;
+    state->plots.PlotStep(1) = 0.1F;
+    state->plots.PlotLastPoint(1) = 1000;
+    state->plots.PlotScale(1) = 1.0F;
+    state->plots.PlotYOffset(1) = -350.0F;
+    page = WritePostScript(*state, 20.0F, 200.0F);
+    EXPECT_NE(page.find("gsave\r\n106.00 108.30 mv\r\n106.00 108.30 ln\r\n"), std::string::npos);
     ExpectValidPage(page, dir);
 }
 

@@ -216,6 +216,29 @@ TEST_F(PclDumpTest, APrinterThatNeverGetsReadyIsGivenUp) {
     EXPECT_NE(headless->Beeps().find("beep 3000 1"), std::string::npos);
 }
 
+// COM1 and COM2 are opened as DOS opens a device; one that cannot be opened gets the long low
+// beep and no dump, one that can gets the picture without a beep.
+TEST_F(PclDumpTest, ASerialPortThatCannotBeOpenedBeepsLong) {
+    testsupport::TempDir dir("dumpcom_");
+    Start("");
+    PrinterProfiles& profiles = state->printers;
+    profiles.Get(PrinterParameter::PrinterType, 1) = 6;
+    profiles.Get(PrinterParameter::DpiIndex, 1) = 9;
+    profiles.Get(PrinterParameter::PrintPort, 1) = 5;  // COM2
+    Pc().ports.SetTarget(platform::Port::Com2, "");    // nothing behind it
+    ScreenDump(Pc(), *state, rowLimit, 1, 9);
+    EXPECT_EQ(headless->Beeps(), "beep 3333 10\n");
+    Pc().ports.SetTarget(platform::Port::Com2, (dir.Path() / "no" / "such" / "com2").string());
+    ScreenDump(Pc(), *state, rowLimit, 1, 9);
+    EXPECT_EQ(headless->Beeps(), "beep 3333 10\nbeep 3333 10\n");
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
+
+    Pc().ports.SetTarget(platform::Port::Com2, (dir.Path() / "com2").string());
+    ScreenDump(Pc(), *state, rowLimit, 1, 9);
+    EXPECT_EQ(headless->Beeps(), "beep 3333 10\nbeep 3333 10\n");
+    EXPECT_TRUE(hardcopytest::DecodePcl(testsupport::ReadFileBytes(dir.Path() / "com2"), 1).ok);
+}
+
 }  // namespace
 }  // namespace viewer
 

@@ -70,5 +70,28 @@ TEST(BackgroundFile, AtMost128PointsAndAMissingFileChangesNothing) {
     EXPECT_EQ(state->main.backPointCount, 1);
 }
 
+// A whole pattern in two columns, far over a megabyte, most of it below the data range: the
+// points inside it are taken up to 128.
+TEST(BackgroundFile, AFileOfAnySizeIsReadUpTo128Points) {
+    testsupport::TempDir dir("background_");
+    std::string image;
+    while (image.size() < (2U << 20)) {
+        image += "    5.00  100.00\n";
+    }
+    for (int k = 0; k < 200; ++k) {
+        image += fixedio::FormatReal(fixedio::F(8, 2), 20.0F + static_cast<float>(k) * 0.4F) +
+                 fixedio::FormatReal(fixedio::F(8, 2), static_cast<float>(k)) + "\n";
+    }
+    testsupport::WriteFileBytes(dir / "pattern.xy", image);
+    auto state = GridState();
+    fixedio::ReadStatus status;
+    ASSERT_TRUE(LoadBackgroundPoints((dir / "pattern.xy").string(), *state, status));
+    EXPECT_TRUE(status.IsOk()) << status.detail;
+    ASSERT_EQ(state->main.backPointCount, kMaxBackgroundPoints);
+    EXPECT_FLOAT_EQ(state->background.TwoTheta(1), 20.0F);
+    EXPECT_FLOAT_EQ(state->background.Intensity(128), 127.0F);
+    EXPECT_NEAR(state->background.TwoTheta(128), 70.8F, 1e-3F);
+}
+
 }  // namespace
 }  // namespace viewer

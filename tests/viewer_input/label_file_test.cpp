@@ -57,5 +57,25 @@ TEST(LabelFile, AnUnreadableLineEndsTheReadingAndAtMost64) {
     EXPECT_EQ(labels->labelCount, kMaxLabels);  // a file that cannot be opened changes nothing
 }
 
+// A file far over a megabyte still gives its labels: 70 lines, the first with a note of two
+// megabytes after its text, then two megabytes of notes that are never reached.
+TEST(LabelFile, AFileOfAnySizeIsReadUpTo64Labels) {
+    testsupport::TempDir dir("labels_");
+    std::string image = " 100 100  20.00    100. 0 !first" + std::string(2U << 20, '.') + "\n";
+    for (int k = 2; k <= 70; ++k) {
+        image += " 100 " + std::to_string(100 + k) + "  20.00    100. 1 !x\r\n";
+    }
+    image += std::string(2U << 20, '#') + "\n";
+    testsupport::WriteFileBytes(dir / "big.lab", image);
+    auto labels = std::make_unique<LabelTable>();
+    fixedio::ReadStatus status;
+    ASSERT_TRUE(LoadLabelFile((dir / "big.lab").string(), *labels, status));
+    EXPECT_TRUE(status.IsOk()) << status.detail;
+    ASSERT_EQ(labels->labelCount, kMaxLabels);
+    EXPECT_EQ(labels->At(1).text.Trimmed(), "first...........");
+    EXPECT_EQ(labels->At(64).pixelY, 164);
+    EXPECT_EQ(labels->At(64).orientation, 1);
+}
+
 }  // namespace
 }  // namespace viewer

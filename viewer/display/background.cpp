@@ -218,6 +218,21 @@ void ComputeBackgroundCurve(ViewerState& state) {
     }
 }
 
+namespace {
+
+// Takes the cross at (twoTheta, intensity) off and draws every point's cross again, which
+// mends the crosses the one taken off overlapped. The rest of the screen stays as it is (hkl
+// labels included); only the pixels of the old cross become background.
+void RedrawBackgroundMarkers(platform::Pc& pc,
+                             const ViewerState& state,
+                             float twoTheta,
+                             float intensity) {
+    DrawBackgroundCross(pc, state, 0, twoTheta, intensity);
+    DrawBackgroundPoints(pc, state, 10, state.main.backPointCount);
+}
+
+}  // namespace
+
 Next EnterBackgroundMode(platform::Pc& /*pc*/, ViewerState& state) {
     if (state.main.plotCount == kNothingLoaded || state.main.menuMode == kMenuBackground) {
         return Next::Wait;
@@ -236,9 +251,17 @@ Next SetBackgroundPointAtCursor(platform::Pc& pc, ViewerState& state) {
     float intensity = 0.0F;
     (void)CursorReadoutText(state, main.cursorX, main.cursorY, twoTheta, intensity);
     const float t = SnapToGrid(state.scan, twoTheta);
+    float oldIntensity = 0.0F;
+    for (int k = 1; k <= main.backPointCount; ++k) {
+        if (state.background.TwoTheta(k) == t) {
+            oldIntensity = state.background.Intensity(k);
+            break;
+        }
+    }
     switch (SetBackgroundPoint(state.background, main.backPointCount, t, intensity)) {
         case SetPointResult::Changed:
-            return Next::Redraw;  // the old cross goes with a fresh plot
+            RedrawBackgroundMarkers(pc, state, t, oldIntensity);
+            return Next::Wait;
         case SetPointResult::Appended:
             DrawBackgroundPoints(pc, state, 10, main.backPointCount);
             return Next::Wait;
@@ -248,7 +271,7 @@ Next SetBackgroundPointAtCursor(platform::Pc& pc, ViewerState& state) {
     return Next::Wait;
 }
 
-Next DeleteBackgroundPointAtCursor(platform::Pc& /*pc*/, ViewerState& state) {
+Next DeleteBackgroundPointAtCursor(platform::Pc& pc, ViewerState& state) {
     MainState& main = state.main;
     if (main.menuMode != kMenuBackground || main.cursorY > state.window.pixUpperBottom) {
         return Next::Wait;
@@ -261,12 +284,15 @@ Next DeleteBackgroundPointAtCursor(platform::Pc& /*pc*/, ViewerState& state) {
     BackgroundPoints& points = state.background;
     for (int k = 1; k <= main.backPointCount; ++k) {
         if (a < points.TwoTheta(k) && points.TwoTheta(k) < b) {
+            const float gone = points.TwoTheta(k);
+            const float goneIntensity = points.Intensity(k);
             for (int m = k; m < main.backPointCount; ++m) {
                 points.TwoTheta(m) = points.TwoTheta(m + 1);
                 points.Intensity(m) = points.Intensity(m + 1);
             }
             --main.backPointCount;
-            return Next::Redraw;
+            RedrawBackgroundMarkers(pc, state, gone, goneIntensity);
+            return Next::Wait;
         }
     }
     return Next::Wait;

@@ -22,10 +22,12 @@ void ComputeBackgroundCurve(ViewerState& state);
 
 // F7, Alt+B, "BckSet": the background menu, remembering the menu to return to.
 Next EnterBackgroundMode(platform::Pc& pc, ViewerState& state);
-// Enter or the left button inside the upper window in the mode: a point at the cursor.
+// Enter or the left button inside the upper window in the mode: a point at the cursor, or a
+// new intensity for the point already at its 2-theta. Only the crosses are drawn again (the
+// old one of a changed point taken off), never the whole plot.
 Next SetBackgroundPointAtCursor(platform::Pc& pc, ViewerState& state);
 // Del or the right button inside the upper window in the mode: the first point within two
-// pixels of the cursor goes.
+// pixels of the cursor goes, its cross taken off and the others drawn again.
 Next DeleteBackgroundPointAtCursor(platform::Pc& pc, ViewerState& state);
 // Alt+L, "Clear": all points go.
 Next ClearBackgroundPoints(platform::Pc& pc, ViewerState& state);

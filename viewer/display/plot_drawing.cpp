@@ -587,28 +587,30 @@ bool DrawDifference(platform::Pc& pc, const ViewerState& state, int color) {
     return done;
 }
 
-void DrawBackgroundPoints(platform::Pc& pc, const ViewerState& state, int color, int count) {
+void DrawBackgroundCross(
+    platform::Pc& pc, const ViewerState& state, int color, float twoTheta, float intensity) {
     const PlotWindow& w = state.window;
     SetPen(pc, color);
-    if (!WindowIsDrawable(w)) {
+    if (!WindowIsDrawable(w) || intensity < w.winYMin || intensity > w.winYMax) {
         return;
     }
+    const int c = ColumnOf(w, twoTheta);
+    if (c < w.pixLeft || c > w.pixRight) {
+        return;
+    }
+    const int r = RowOf(w, intensity);
+    for (int d = -3; d <= 3; ++d) {
+        pc.video.SetPixel(c + d, r + d);
+        pc.video.SetPixel(c - d, r + d);
+    }
+}
+
+void DrawBackgroundPoints(platform::Pc& pc, const ViewerState& state, int color, int count) {
+    SetPen(pc, color);
     const int n = std::clamp(count, 0, kMaxBackgroundPoints);
     for (int k = 1; k <= n; ++k) {
-        const float x = state.background.TwoTheta(k);
-        const float y = state.background.Intensity(k);
-        if (y < w.winYMin || y > w.winYMax) {
-            continue;
-        }
-        const int c = ColumnOf(w, x);
-        if (c < w.pixLeft || c > w.pixRight) {
-            continue;
-        }
-        const int r = RowOf(w, y);
-        for (int d = -3; d <= 3; ++d) {
-            pc.video.SetPixel(c + d, r + d);
-            pc.video.SetPixel(c - d, r + d);
-        }
+        DrawBackgroundCross(pc, state, color, state.background.TwoTheta(k),
+                            state.background.Intensity(k));
     }
 }
 

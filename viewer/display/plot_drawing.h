@@ -80,6 +80,9 @@ bool DrawRawPlot(platform::Pc& pc, const ViewerState& state, int plotNo);
 bool DrawDifference(platform::Pc& pc, const ViewerState& state, int color);
 // The user's background points 1..count as 7 x 7 crosses.
 void DrawBackgroundPoints(platform::Pc& pc, const ViewerState& state, int color, int count);
+// The cross of one background point at (twoTheta, intensity); colour 0 takes it off.
+void DrawBackgroundCross(
+    platform::Pc& pc, const ViewerState& state, int color, float twoTheta, float intensity);
 // The extra curves of a refinement plot: first = 0 the refined background (with the curve
 // offset), first = 1 the single-phase curves. Curves cut short draw what they have.
 void DrawExtraCurves(platform::Pc& pc,

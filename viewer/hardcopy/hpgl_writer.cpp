@@ -31,8 +31,6 @@ int Nint(float v) {
     return std::clamp(fixedio::Nint32(static_cast<double>(v)), -kUnitLimit, kUnitLimit);
 }
 
-constexpr int kMaxTicks = 1000;
-
 class HpglText {
 public:
     explicit HpglText(std::string& out) : out_(out) {}
@@ -116,9 +114,7 @@ void WriteAxes(HpglText& h,
         float t =
             static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / angleStep + 1.0F))) *
             angleStep;
-        const int n = std::clamp(fixedio::Int32(static_cast<double>(
-                                     (w.winStart + w.winSpan - t + angleStep) / angleStep)),
-                                 0, kMaxTicks);
+        const int n = AxisTickCount((w.winStart + w.winSpan - t + angleStep) / angleStep);
         for (int k = 0; k < n; ++k) {
             const int x =
                 Nint((t - w.winStart) / w.winSpan * static_cast<float>(g.x2 - g.x1)) + g.x1;
@@ -134,9 +130,7 @@ void WriteAxes(HpglText& h,
     }
     if (PageIsDrawable(w, intensityStep)) {
         float v = 0.0F;
-        const int n = std::clamp(
-            fixedio::Int32(static_cast<double>((w.winYMax + intensityStep) / intensityStep)), 0,
-            kMaxTicks);
+        const int n = AxisTickCount((w.winYMax + intensityStep) / intensityStep);
         for (int k = 0; k < n; ++k) {
             const int y = Nint(static_cast<float>(g.y2 - g.ym) * ShareOfMaximum(w, v)) + g.ym;
             h.Point("PU", g.x1, y);

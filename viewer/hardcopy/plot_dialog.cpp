@@ -260,14 +260,15 @@ void PlotDialog::WriteSteps() {
 void PlotDialog::EditField(int f, KeyCode first) {
     const DialogField& field = Field(f);
     const bool wide = f == IntensityField();
+    bool accepted = false;
     for (;;) {
         std::array<char, 8> buffer{};
         buffer.fill(' ');
         const std::span<char> text(buffer.data(), static_cast<std::size_t>(field.width));
         text[0] = static_cast<char>(first);
         int width = field.width;
-        const bool accepted = TextEntry(pc_, state_.devices, kValueColumn, field.row, text, width,
-                                        2, kAttrBar, kAttrValue);
+        accepted = TextEntry(pc_, state_.devices, kValueColumn, field.row, text, width, 2, kAttrBar,
+                             kAttrValue);
         if (!accepted) {
             break;  // Esc keeps the value the field had
         }
@@ -294,7 +295,11 @@ void PlotDialog::EditField(int f, KeyCode first) {
         break;
     }
     if (f == AngleField() || f == IntensityField()) {
-        WriteSteps();
+        // A label distance keeps the text typed into its cell (".001" stays ".001") until the
+        // next redraw; Esc left the value as it was, and the cell shows it again.
+        if (!accepted) {
+            WriteSteps();
+        }
     } else {
         Redraw();
     }

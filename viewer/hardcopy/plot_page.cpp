@@ -145,8 +145,10 @@ void ForEachMarker(const ReflectionList& reflections,
 }
 
 float ShareOfMaximum(const PlotWindow& window, float value) {
-    const float r = std::max(0.0F, value) / window.winYMax;
-    return window.rootScale != 0 ? std::sqrt(r) : r;
+    if (window.rootScale != 0) {
+        return std::sqrt(std::max(0.0F, value) / window.winYMax);
+    }
+    return value / window.winYMax;
 }
 
 float WeightedDifference(float diff, float observed) {
@@ -185,6 +187,10 @@ void AppendHundredths(std::string& out, float value, int width) {
     }
     out.append(digits.data() + at,
                digits.size() - at);  // NOLINT(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+}
+
+int AxisTickCount(float count) {
+    return std::clamp(fixedio::Int32(static_cast<double>(count)), 0, kMaxAxisTicks);
 }
 
 bool PageIsDrawable(const PlotWindow& window, float step) {

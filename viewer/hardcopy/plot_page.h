@@ -70,9 +70,11 @@ void ForEachMarker(const ReflectionList& reflections,
                    const MarkerRows& rows,
                    const std::function<void(const MarkerStroke&)>& emit);
 
-// A count as a share of winYMax for the upper window, square-rooted under the root scale.
-// Values below 0 sit on the window's bottom, as the screen puts everything below its minimum
-// on its bottom row (and the root of a negative count has no value).
+// A count as a share of winYMax for the upper window, square-rooted under the root scale. A
+// negative count goes below the window's bottom in proportion, unlike on the screen, which puts
+// everything below its minimum on its bottom row: the page shows how far a calculated curve or
+// an offset raw pattern dips. Under the root scale, where a negative count has no root, it sits
+// on the bottom.
 float ShareOfMaximum(const PlotWindow& window, float value);
 
 // A weighted difference in standard deviations: a point without counts has none and stays on
@@ -83,6 +85,14 @@ float WeightedDifference(float diff, float observed);
 // from zero on the exact binary value, "0" before the point, no sign on a zero), a value too
 // wide being written in full. The plot outputs write tens of thousands of these.
 void AppendHundredths(std::string& out, float value, int width);
+
+// The number of ticks of an axis, INT(count), held to 0..kMaxAxisTicks. A tick and its label
+// take about 100 bytes of a page. 200 000 of them label a whole 180-degree window at the finest
+// distance the four-column field holds (0.001 degree), or every count up to 200 000; only a
+// distance typed as something like 1E-9 reaches the bound, and without it the axis would write
+// gigabytes of ticks on top of one another. Bounded, one axis adds at most about 20 MB.
+constexpr int kMaxAxisTicks = 200000;
+int AxisTickCount(float count);
 
 // True when curves can be drawn: positive finite span, maximum and step.
 bool PageIsDrawable(const PlotWindow& window, float step);

@@ -30,13 +30,6 @@ float Sane(float v) {
     return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
 }
 
-// Sane ticks number a few dozen; a tiny typed label distance must not produce millions.
-constexpr int kMaxTicks = 1000;
-
-int TickCount(float value) {
-    return std::clamp(fixedio::Int32(static_cast<double>(value)), 0, kMaxTicks);
-}
-
 class PsText {
 public:
     explicit PsText(std::string& out) : out_(out) {}
@@ -127,7 +120,7 @@ void WriteAxes(PsText& ps,
         float t =
             static_cast<float>(fixedio::Int32(static_cast<double>(w.winStart / angleStep + 1.0F))) *
             angleStep;
-        const int n = TickCount((w.winStart + w.winSpan - t + angleStep) / angleStep);
+        const int n = AxisTickCount((w.winStart + w.winSpan - t + angleStep) / angleStep);
         for (int k = 0; k < n; ++k) {
             const float x = (t - w.winStart) / w.winSpan * (g.xb - g.xa) + g.xa;
             if (x > g.xb - 2.0F * c) {
@@ -143,7 +136,7 @@ void WriteAxes(PsText& ps,
     }
     if (PageIsDrawable(w, intensityStep)) {
         float v = 0.0F;
-        const int n = TickCount((w.winYMax + intensityStep) / intensityStep);
+        const int n = AxisTickCount((w.winYMax + intensityStep) / intensityStep);
         for (int k = 0; k < n; ++k) {
             const float y = (g.yb - g.ym) * ShareOfMaximum(w, v) + g.ym;
             ps.Point(g.xa - 0.2F * c, y, "mv");
@@ -154,6 +147,16 @@ void WriteAxes(PsText& ps,
             v += intensityStep;
         }
     }
+}
+
+// Height of a count in the upper window: ym + value kl, with kl = (yb - ym) / winYMax, or
+// ym + sqrt(value) kr, with kr = (yb - ym) / sqrt(winYMax), under the root scale. A negative
+// count goes below ym; under the root scale, where it has no root, it sits on ym.
+float PageY(const PostScriptPage& g, const PlotWindow& w, float value) {
+    if (w.rootScale != 0) {
+        return g.ym + std::sqrt(std::max(0.0F, value)) * ((g.yb - g.ym) / std::sqrt(w.winYMax));
+    }
+    return g.ym + value * ((g.yb - g.ym) / w.winYMax);
 }
 
 // Steps through a data grid: point i lies at x = xc + (i - i0) q.
@@ -190,7 +193,7 @@ void WriteRawCurve(PsText& ps, const ViewerState& state, int k, const PostScript
             }
             const float value =
                 p.PlotScale(k) * values[static_cast<std::size_t>(i)] + p.PlotYOffset(k);
-            const float y = std::min(g.ym + (g.yb - g.ym) * ShareOfMaximum(w, value), g.yb);
+            const float y = std::min(PageY(g, w, value), g.yb);
             line.Add(i, x, y);
         }
     }
@@ -216,8 +219,8 @@ void WriteRefinementCurves(
             if (x > g.xb) {
                 break;
             }
-            const float share = ShareOfMaximum(w, pattern.yCalc[static_cast<std::size_t>(i)]);
-            line.Add(i, x, std::min(g.ym + (g.yb - g.ym) * share, g.yb));
+            const float y = PageY(g, w, pattern.yCalc[static_cast<std::size_t>(i)]);
+            line.Add(i, x, std::min(y, g.yb));
         }
         ps.Line("stroke");
     }
@@ -228,8 +231,7 @@ void WriteRefinementCurves(
         if (x > g.xb) {
             break;
         }
-        const float y =
-            g.ym + (g.yb - g.ym) * ShareOfMaximum(w, pattern.yObs[static_cast<std::size_t>(i)]);
+        const float y = PageY(g, w, pattern.yObs[static_cast<std::size_t>(i)]);
         if (y > g.yb) {
             continue;
         }

@@ -461,6 +461,10 @@ void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile,
         std::string text = port == 4 ? "Writing to    COM1" : "Writing to    COM2";
         text.resize(26, ' ');
         GraphText(pc, 4, rowLimit + 1, text, platform::PutAction::PSet, color);
+        if (!pc.ports.Open(com)) {
+            Beep(pc, 3333, 10);  // no output; the status text stays
+            return;
+        }
         const std::string bytes = runDriver();
         const bool written = bytes.empty() || pc.ports.Write(com, bytes);
         if (!pc.ports.Close(com) || !written) {

@@ -1,17 +1,23 @@
 #include "viewer/input/background_file.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "fixedio/fixedio.h"
 #include "viewer/core/state.h"
 
 namespace viewer {
 
-fixedio::ReadStatus ReadBackgroundPoints(std::string_view image, ViewerState& state) {
+namespace {
+
+// A points line is read in its first 16 columns; the rest may be anything.
+constexpr std::size_t kLineBytesRead = 256;
+
+// Reads points from `lines` (LineCursor or FileLines) until its end, a line that cannot be
+// read, or 128 accepted points.
+template <typename Lines>
+fixedio::ReadStatus ReadPoints(Lines& lines, ViewerState& state) {
     using fixedio::F;
     state.main.backPointCount = 0;
-    fixedio::LineCursor lines(image);
     std::string_view line;
     while (state.main.backPointCount < kMaxBackgroundPoints && lines.Next(line)) {
         fixedio::FieldCursor in(line, lines.LineNo());
@@ -36,15 +42,28 @@ fixedio::ReadStatus ReadBackgroundPoints(std::string_view image, ViewerState& st
     return {};
 }
 
-bool LoadBackgroundPoints(const std::string& name, ViewerState& state, fixedio::ReadStatus& status) {
-    // A points file holds at most 128 short lines; anything far larger is not one.
-    constexpr std::uintmax_t kMaxBytes = 1U << 20;
-    std::string image;
+}  // namespace
+
+fixedio::ReadStatus ReadBackgroundPoints(std::string_view image, ViewerState& state) {
+    fixedio::LineCursor lines(image);
+    return ReadPoints(lines, state);
+}
+
+bool LoadBackgroundPoints(const std::string& name,
+                          ViewerState& state,
+                          fixedio::ReadStatus& status) {
+    // The file is read a piece at a time and only until 128 points are in, so that a file of
+    // any size gives its points: a whole pattern in two columns, most of it outside the data.
+    fixedio::FileLines lines(kLineBytesRead);
     int systemError = 0;
-    if (fixedio::ReadWholeFile(name, image, systemError, kMaxBytes) != fixedio::FileReadCode::Ok) {
+    if (lines.Open(name, systemError) != fixedio::FileReadCode::Ok) {
         return false;
     }
-    status = ReadBackgroundPoints(image, state);
+    status = ReadPoints(lines, state);
+    if (status.IsOk() && lines.Failed()) {
+        status = fixedio::ReadFailure(fixedio::ReadCode::Truncated, lines.LineNo() + 1,
+                                      "the file could not be read on");
+    }
     return true;
 }
 

@@ -23,8 +23,9 @@ struct ViewerState;
 // not be read (the points before it are kept).
 fixedio::ReadStatus ReadBackgroundPoints(std::string_view image, ViewerState& state);
 
-// The same from the file `name`; false (and the points unchanged) when there is no such file
-// or it cannot be read.
+// The same from the file `name`, read only as far as the points go, whatever its size; false
+// (and the points unchanged) when there is no such file or it cannot be opened. A read error
+// part way ends the reading like an unreadable line (Truncated, the points before it kept).
 bool LoadBackgroundPoints(const std::string& name, ViewerState& state, fixedio::ReadStatus& status);
 
 }  // namespace viewer

@@ -20,7 +20,9 @@ struct LabelTable;
 // (the labels before it are kept).
 fixedio::ReadStatus ReadLabelFile(std::string_view image, LabelTable& labels);
 
-// The same from the file `name`; false, the labels as they were, when it cannot be read.
+// The same from the file `name`, read only as far as the labels go, whatever its size; false,
+// the labels as they were, when it cannot be opened. A read error part way ends the reading
+// like an unreadable line (Truncated, the labels before it kept).
 bool LoadLabelFile(const std::string& name, LabelTable& labels, fixedio::ReadStatus& status);
 
 }  // namespace viewer

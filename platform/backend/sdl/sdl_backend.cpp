@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 
@@ -212,6 +213,9 @@ public:
 private:
     // Translates one SDL event; false when it means nothing to the PC.
     bool Translate(const SDL_Event& event, PcEvent& out);
+    bool IsInterrupted() const { return interrupted_ != nullptr && *interrupted_ != 0; }
+    // Waits up to `millis` for an event, in slices that let Ctrl+C end the wait.
+    int WaitSliced(SDL_Event& event, std::int64_t millis);
     void Redraw();
     int Buttons() const { return buttons_; }
     void ToDriver(int x, int y, int& dx, int& dy) const {
@@ -238,7 +242,28 @@ private:
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
     ToneState tone_;
+    const volatile std::sig_atomic_t* interrupted_ = nullptr;
 };
+
+// How long a wait goes before it looks at Ctrl+C: the wait of the window library itself
+// carries on through the signal.
+constexpr std::int64_t kInterruptSliceMillis = 50;
+
+int SdlBackend::WaitSliced(SDL_Event& event, std::int64_t millis) {
+    for (;;) {
+        if (IsInterrupted()) {
+            return 0;
+        }
+        const std::int64_t slice = std::min(millis, kInterruptSliceMillis);
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(slice)) != 0) {
+            return 1;
+        }
+        millis -= slice;
+        if (millis <= 0) {
+            return 0;
+        }
+    }
+}
 
 bool SdlBackend::Open(const BackendContext& context, std::string& error) {
     const char* x = std::getenv("DISPLAY");
@@ -250,6 +275,8 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
         return false;
     }
     const IgnoreLibraryLeaks ignore;
+    interrupted_ = context.interrupted;
+    // Ctrl+C is the program's own (see PcOptions::endsOnInterrupt), not a close of the window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The click that focuses the window is a click for the program too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -514,16 +541,19 @@ std::optional<PcEvent> SdlBackend::NextEvent(const Wait& wait) {
                 got = SDL_PollEvent(&event);
                 break;
             case WaitKind::Block:
-                got = SDL_WaitEvent(&event);
+                while ((got = WaitSliced(event, 1000)) == 0) {
+                    if (IsInterrupted()) {
+                        return std::nullopt;
+                    }
+                }
                 break;
             case WaitKind::Until: {
                 const std::int64_t left = wait.untilMicros - NowMicros();
                 if (left <= 0) {
                     got = SDL_PollEvent(&event);
                 } else {
-                    got = SDL_WaitEventTimeout(
-                        &event, static_cast<int>(std::min<std::int64_t>(left / 1000 + 1, 1000)));
-                    if (got == 0 && wait.untilMicros - NowMicros() > 0) {
+                    got = WaitSliced(event, std::min<std::int64_t>(left / 1000 + 1, 1000));
+                    if (got == 0 && !IsInterrupted() && wait.untilMicros - NowMicros() > 0) {
                         continue;  // woke early: wait for the rest
                     }
                 }
@@ -544,11 +574,11 @@ void SdlBackend::Sleep(std::int64_t micros) {
     const std::int64_t end = MonotonicMicros() + micros;
     while (true) {
         const std::int64_t left = end - MonotonicMicros();
-        if (left <= 0) {
+        if (left <= 0 || IsInterrupted()) {
             return;
         }
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(left / 1000 + 1)) != 0) {
+        if (WaitSliced(event, left / 1000 + 1) != 0) {
             PcEvent out;
             if (Translate(event, out)) {
                 pending_.push_back(out);
