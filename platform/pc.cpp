@@ -338,6 +338,18 @@ void Pc::AppendLog(std::string_view line) {
     out << line << '\n';
 }
 
+void Pc::EchoLines(const std::vector<std::string>& lines) {
+    Present();
+    backend_->Shutdown();
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line;
+        out.push_back('\n');
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+}
+
 void Pc::EchoTextScreen() {
     Present();
     backend_->Shutdown();

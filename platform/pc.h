@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -134,6 +135,9 @@ public:
     // it last, as they end, so that the farewell or usage text stays visible: it first shuts the
     // backend down (the window closes, the terminal is restored), then writes.
     void EchoTextScreen();
+    // The same for a text longer than the screen: shuts the backend down, then writes `lines`
+    // (ASCII) to standard output, each with a newline.
+    void EchoLines(const std::vector<std::string>& lines);
     // Writes a fatal message to standard error (with a newline).
     static void FatalMessage(std::string_view message);
     // Writes one line to standard error (with a newline); the run goes on.

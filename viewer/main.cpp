@@ -41,10 +41,9 @@ int RunTorvik(int argc, char** argv) {
     // The state holds the whole data set (several hundred kilobytes): never on the stack.
     auto state = std::make_unique<viewer::ViewerState>();
     viewer::ApplyReadingOptions(reading, false, *state);
-    for (const std::string& arg : args) {
-        // A long option cannot be a DOS switch: "--help" asks for the usage as "-h" does.
-        state->reading.args.push_back(arg == "--help" ? "-h" : arg);
-    }
+    // "--help" reaches the reading of the command line as it is: it adds the formats and
+    // options beyond the classic usage text.
+    state->reading.args = args;
     const int status = viewer::RunViewer(*pc, *state);
     pc->EchoTextScreen();
     // Ctrl+C during the last steps (the preferences being saved) let them finish whole.

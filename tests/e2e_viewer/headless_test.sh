@@ -135,6 +135,17 @@ for help in --help -h /?; do
     status=$?
     [ "$status" -eq 0 ] || fail "$help: exit status $status"
     grep -q 'Usage: torvik \[plotinfo\]' "$work/help_out.txt" || fail "$help: no usage on stdout"
+    # "--help" adds the formats and options beyond the classic text, each within the 80
+    # columns of the text screen; "-h" and "/?" keep the classic text alone.
+    if [ "$help" = --help ]; then
+        grep -q '^  --max-points N ' "$work/help_out.txt" &&
+            grep -q '^                -i - powder CIF' "$work/help_out.txt" ||
+            fail "--help: not the formats and options beyond the usage text"
+        [ "$(awk 'length($0) > 80' "$work/help_out.txt" | wc -l)" -eq 0 ] ||
+            fail "--help: a line wider than the screen"
+    else
+        ! grep -q -- '--max-points' "$work/help_out.txt" || fail "$help: more than the classic text"
+    fi
 done
 
 # 8. The window backend is a module loaded only for a window: the usage text, even with a

@@ -262,7 +262,7 @@ std::vector<std::string> LongHelpLines() {
         "                   of a file; without it 9600 points and 4096 reflections, and",
         "                   every point (up to 10000000) for --export",
         "  --export OUT     write the plot to OUT (.png, .svg, .eps, .hpgl) and end",
-        "  --wavelength L   radiation (angstrom) for the d read-out of a file that names none",
+        "  --wavelength L   radiation (angstrom) for the read-out of files that name none",
         "  --anode A        the same as an X-ray tube: Cr, Fe, Co, Ni, Cu, Mo or Ag",
         "  --scan N         show scan (range) N of a file that holds several",
         "  --bank N         show bank N of a GSAS raw data file",

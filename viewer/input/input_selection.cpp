@@ -399,7 +399,9 @@ bool TakeNextName(platform::Pc& pc, ReadingState& reading, NextName& next) {
         }
     }
     if (reading.dataFileName == "--help") {
-        PrintUsageAndEnd(pc, LongHelpLines());
+        // Longer than the text screen: written whole as the program ends.
+        pc.EchoLines(LongHelpLines());
+        pc.Exit(0);
     }
     if (IsSwitch(reading.dataFileName)) {
         next.switchLetter = reading.dataFileName.size() > 1 ? reading.dataFileName[1] : ' ';
