@@ -15,6 +15,7 @@
 #include "viewer/input/bruker_raw_reader.h"
 #include "viewer/input/fullprof_reader.h"
 #include "viewer/input/gsas_reader.h"
+#include "viewer/input/pdcif_reader.h"
 #include "viewer/input/plot_data.h"
 #include "viewer/input/riet7_plot_reader.h"
 #include "viewer/input/sr4_reader.h"
@@ -119,8 +120,13 @@ void BrukerRaw100000(benchmark::State& bench) {
 }
 BENCHMARK(BrukerRaw100000)->Unit(benchmark::kMillisecond);
 
-// Powder CIF (pdCIF), 30 000 points, target under 5 ms a read: its reader is on its way in
-// another branch; its case joins here once it is merged, with the file made as the others are.
+// Target: under 5 ms a read.
+void PowderCif30000(benchmark::State& bench) {
+    constexpr int kPoints = 30000;
+    const std::string image = readerfiles::PowderCifFile(Long(kPoints));
+    RunReader(bench, viewer::ReadPdCifFile, image, 'i', std::nullopt, kPoints);
+}
+BENCHMARK(PowderCif30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

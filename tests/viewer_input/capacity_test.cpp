@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +194,34 @@ TEST(ApplyPlotData, FileWavelengthsTheSettingsCannotHoldAreNotTaken) {
         ApplyPlotData(*data, 1, *r.state);
         EXPECT_FLOAT_EQ(r.state->scan.Wavelength(2), c.kept);
         EXPECT_EQ(std::string(r.state->input.anodeSymbol.View()), c.anode);
+    }
+}
+
+}  // namespace
+}  // namespace viewer
+
+namespace viewer {
+namespace {
+
+// Numbers of free-format files read as the C library reads them (correctly rounded), plain
+// decimals and the rest alike, and what is no number refused.
+TEST(ItemValue, ReadsEveryNumberAsTheLibraryRoundsIt) {
+    for (const char* text :
+         {"0", "-0", "1234", "-0.0125", "10.", ".5", "+7.25", "0.001", "00042.50",
+          "123456789012345", "1234567890123456789", "0.1", "0.3", "2.675", "9.999999999999999",
+          "1e3", "-2.5E-4", "3.14159265358979323846", "0.0000000000000000000000123",
+          "4503599627370497.5"}) {
+        SCOPED_TRACE(text);
+        double value = -1.0;
+        ASSERT_TRUE(ItemValue(text, value));
+        const double expected = std::strtod(text, nullptr);
+        EXPECT_EQ(value, expected);
+        EXPECT_EQ(std::signbit(value), std::signbit(expected));
+    }
+    for (const char* text : {"", ".", "-", "1.2.3", "12a", "--1", "nan", "inf"}) {
+        SCOPED_TRACE(text);
+        double value = -1.0;
+        EXPECT_FALSE(ItemValue(text, value));
     }
 }
 

@@ -331,6 +331,30 @@ inline std::string FullProfFixed(const Pattern& p) {
     return out + "       0\n";
 }
 
+// A powder CIF file as a refinement program exports it for publication: the wavelength, the
+// 2-theta grid as a range, then one loop row a point of the observed counts with their esds,
+// the weight, the background and the calculated curve.
+inline std::string PowderCifFile(const Pattern& p) {
+    const std::vector<Peak> peaks = Peaks(p);
+    std::string out = "data_pattern\n_pd_block_id  bench|pattern|\n"
+                      "_diffrn_radiation_wavelength  1.540560\n"
+                      "_pd_meas_2theta_range_min  " +
+                      Format("%.5f", p.start) + "\n_pd_meas_2theta_range_inc  " +
+                      Format("%.5f", p.step) + "\n_pd_meas_2theta_range_max  " +
+                      Format("%.5f", p.start + (p.points - 1) * p.step) +
+                      "\n_pd_proc_number_of_points  " + FormatInt("%ld", p.points) +
+                      "\nloop_\n _pd_meas_intensity_total\n _pd_proc_ls_weight\n"
+                      " _pd_proc_intensity_bkg_calc\n _pd_calc_intensity_total\n";
+    for (int i = 0; i < p.points; ++i) {
+        const double obs = std::floor(Obs(p, peaks, i));
+        const auto counts = static_cast<long>(obs);
+        out += FormatInt(" %ld", counts) +
+               FormatInt("(%ld)", static_cast<long>(std::sqrt(obs + 1.0))) +
+               Format("  %.4g", 1.0 / (obs + 1.0)) + "  200." + FormatInt("  %ld\n", counts);
+    }
+    return out;
+}
+
 // An XRDML document of one 2-theta scan (Cu K-alpha, 1 s a step): the grid as start and end
 // positions, the observed counts as one <counts> list.
 inline std::string XrdmlFile(const Pattern& p) {

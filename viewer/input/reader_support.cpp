@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "fixedio/fixedio.h"
@@ -131,7 +132,58 @@ void SplitItems(std::string_view line, std::vector<std::string_view>& items) {
     }
 }
 
+namespace {
+
+// A plain decimal ("1234", "-0.0125", "10.") as most files write their numbers, read at once:
+// at most 15 significant digits are an exact double, and one division by an exact power of ten
+// rounds correctly, so the value is the one the general rules give. False for anything else.
+bool PlainDecimal(std::string_view item, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool isNegative = !item.empty() && item[0] == '-';
+    if (!item.empty() && (item[0] == '-' || item[0] == '+')) {
+        ++i;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool hasPoint = false;
+    bool hasDigit = false;
+    for (; i < item.size(); ++i) {
+        const char c = item[i];
+        if (c >= '0' && c <= '9') {
+            hasDigit = true;
+            decimals += hasPoint ? 1 : 0;
+            if (digits == 0 && c == '0') {
+                continue;  // a leading zero adds no digit, only its place
+            }
+            if (++digits > 15) {
+                return false;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        } else if (c == '.' && !hasPoint) {
+            hasPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (!hasDigit || decimals > 22) {
+        return false;
+    }
+    const double magnitude =
+        static_cast<double>(mantissa) / kPowersOfTen[static_cast<std::size_t>(decimals)];
+    value = isNegative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 bool ItemValue(std::string_view item, double& value) {
+    if (PlainDecimal(item, value)) {
+        return true;
+    }
     double v = 0.0;
     const fixedio::FieldResult result = fixedio::ReadTypedReal(item, v);
     if (!result.IsOk() || result.isBlank || !std::isfinite(v)) {
