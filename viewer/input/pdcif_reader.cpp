@@ -195,8 +195,10 @@ Value NumberOf(const std::string& raw, double& value, std::string_view* written 
         }
         text = text.substr(0, open);
     }
-    if (text.empty() || text.size() > kMaxNumberChars ||
-        text.find_first_of(" \t\r\n") != std::string_view::npos || !ItemValue(text, value)) {
+    // Most values are plain decimals; the general rules would read blanks inside a number.
+    if (!PlainDecimal(text, value) &&
+        (text.empty() || text.size() > kMaxNumberChars ||
+         text.find_first_of(" \t\r\n") != std::string_view::npos || !ItemValue(text, value))) {
         return Value::Bad;
     }
     if (written != nullptr) {

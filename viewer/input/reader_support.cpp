@@ -132,11 +132,6 @@ void SplitItems(std::string_view line, std::vector<std::string_view>& items) {
     }
 }
 
-namespace {
-
-// A plain decimal ("1234", "-0.0125", "10.") as most files write their numbers, read at once:
-// at most 15 significant digits are an exact double, and one division by an exact power of ten
-// rounds correctly, so the value is the one the general rules give. False for anything else.
 bool PlainDecimal(std::string_view item, double& value) {
     static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -177,8 +172,6 @@ bool PlainDecimal(std::string_view item, double& value) {
     value = isNegative ? -magnitude : magnitude;
     return true;
 }
-
-}  // namespace
 
 bool ItemValue(std::string_view item, double& value) {
     if (PlainDecimal(item, value)) {

@@ -60,6 +60,12 @@ void SplitItems(std::string_view line, std::vector<std::string_view>& items);
 // that are not finite.
 bool ItemValue(std::string_view item, double& value);
 
+// A plain decimal ("1234", "-0.0125", "10.") as most files write their numbers, read at once:
+// at most 15 significant digits are an exact double, and one division by an exact power of ten
+// rounds correctly, so the value is the one ItemValue gives. False for anything else (which
+// ItemValue may still read).
+bool PlainDecimal(std::string_view item, double& value);
+
 // Half a unit of the last decimal written in a number item ("10.125" gives 0.0005): how far a
 // written value may lie from the value it stands for.
 double HalfLastDecimal(std::string_view item);
