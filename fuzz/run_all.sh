@@ -49,6 +49,10 @@ for target in $targets; do
     mkdir -p "$corpus" "$seeds/$target"
     dict="$(dictionary "$target")"
     log="$build/logs/$target.log"
+    if [ ! -x "$build/bin/$target" ]; then
+        printf '%-32s %10s %6s %7s  %s\n' "$target" - - - "no program $build/bin/$target"
+        continue
+    fi
     set +e
     # shellcheck disable=SC2046
     "$build/bin/$target" -max_total_time="$seconds" -max_len=400000 -timeout=10 -rss_limit_mb=4096 \
@@ -57,14 +61,14 @@ for target in $targets; do
         "$corpus" "$seeds/$target" >"$log" 2>&1
     status=$?
     set -e
-    line="$(grep -E '^#[0-9]+' "$log" | tail -n 1)"
-    runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')"
-    cov="$(echo "$line" | grep -o 'cov: [0-9]*' | grep -o '[0-9]*')"
-    ft="$(echo "$line" | grep -o 'ft: [0-9]*' | grep -o '[0-9]*')"
+    line="$(grep -E '^#[0-9]+' "$log" | tail -n 1)" || true
+    runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')" || true
+    cov="$(echo "$line" | grep -o 'cov: [0-9]*' | grep -o '[0-9]*')" || true
+    ft="$(echo "$line" | grep -o 'ft: [0-9]*' | grep -o '[0-9]*')" || true
     finding="none"
     if [ "$status" -ne 0 ]; then
-        artifact="$(grep -o 'Test unit written to [^ ]*' "$log" | tail -n 1 | sed 's/.* //')"
-        kind="$(grep -m1 -oE 'ERROR: (AddressSanitizer|libFuzzer|UndefinedBehaviorSanitizer): [a-z-]+|runtime error: .*' "$log" | head -n 1)"
+        artifact="$(grep -o 'Test unit written to [^ ]*' "$log" | tail -n 1 | sed 's/.* //')" || true
+        kind="$(grep -m1 -oE 'ERROR: (AddressSanitizer|libFuzzer|UndefinedBehaviorSanitizer): [a-z-]+|runtime error: .*' "$log" | head -n 1)" || true
         finding="${kind:-exit $status} ${artifact} (log $log)"
     fi
     printf '%-32s %10s %6s %7s  %s\n' "$target" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$finding"
