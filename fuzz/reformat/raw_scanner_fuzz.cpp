@@ -11,7 +11,7 @@
 #include "reformat/vct_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static auto set = std::make_unique<reformat::DataSet>();
+    const auto set = std::make_unique<reformat::DataSet>();  // nothing kept between inputs
     const std::string_view image(reinterpret_cast<const char*>(data), size);  // NOLINT
     reformat::RawScanner scanner(image);
     std::string console;

@@ -9,7 +9,7 @@
 #include "vctesd/conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static auto set = std::make_unique<vctesd::DataSet>();
+    const auto set = std::make_unique<vctesd::DataSet>();  // nothing kept between inputs
     const std::string_view image(reinterpret_cast<const char*>(data), size);  // NOLINT
     vctesd::ConversionReport report;
     if (vctesd::ReadEsdFile(image, *set, report).IsOk()) {

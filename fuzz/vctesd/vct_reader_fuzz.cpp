@@ -9,8 +9,9 @@
 #include "vctesd/conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static auto set = std::make_unique<vctesd::DataSet>();
-    static auto back = std::make_unique<vctesd::DataSet>();
+    // Nothing kept between inputs, so that a finding reproduces from its one input.
+    const auto set = std::make_unique<vctesd::DataSet>();
+    const auto back = std::make_unique<vctesd::DataSet>();
     const std::string_view image(reinterpret_cast<const char*>(data), size);  // NOLINT
     if (!vctesd::ReadVctFile(image, *set).IsOk()) {
         return 0;

@@ -11,14 +11,12 @@
 #include "viewer/input/background_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static auto state = [] {
-        auto s = std::make_unique<viewer::ViewerState>();
-        s->scan.twoThetaMin = 10.0F;
-        s->scan.stepWidth = 0.02F;
-        s->scan.lastPoint = 4999;
-        s->full = {10.0F, 109.98F, 1000.0F};
-        return s;
-    }();
+    // A fresh state for every input, so that a finding reproduces from its one input.
+    const auto state = std::make_unique<viewer::ViewerState>();
+    state->scan.twoThetaMin = 10.0F;
+    state->scan.stepWidth = 0.02F;
+    state->scan.lastPoint = 4999;
+    state->full = {10.0F, 109.98F, 1000.0F};
     const std::string_view image(reinterpret_cast<const char*>(data), size);
     (void)viewer::ReadBackgroundPoints(image, *state);
     const int count = state->main.backPointCount;

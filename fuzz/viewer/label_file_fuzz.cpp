@@ -11,7 +11,7 @@
 #include "viewer/input/label_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static auto labels = std::make_unique<viewer::LabelTable>();
+    const auto labels = std::make_unique<viewer::LabelTable>();  // nothing kept between inputs
     const std::string_view image(reinterpret_cast<const char*>(data), size);
     (void)viewer::ReadLabelFile(image, *labels);
     if (labels->labelCount < 0 || labels->labelCount > viewer::kMaxLabels) {

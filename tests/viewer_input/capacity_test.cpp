@@ -145,6 +145,25 @@ TEST(Capacity, EveryRefinementReaderKeepsEveryReflectionWhenAsked) {
     }
 }
 
+// A FullProf file that declares 12900 points and ends on its second line of counts, read
+// with the export's capacity (found by the fuzzer): it is refused, and the last point it
+// leaves stays within the arrays the read made room for.
+TEST(Capacity, AFileEndingBeforeItsDeclaredPointsLeavesNoPointPastItsArrays) {
+    const std::string bytes(
+        "\000R:   P mna          .00\n31~11$05\n 155.455  10.000 0.05000           0\n"
+        "   1  290000\n 00 0\n  220.00  1",
+        101);
+    InputFile file = testing::Image(bytes, 'p', std::nullopt, "cut.prf");
+    file.settings.maxPoints = kLargestPattern;
+    file.settings.maxReflections = kLargestPattern;
+    const auto data = std::make_unique<PlotData>();
+    ReportLines report;
+    const fixedio::ReadStatus status = FormatOfCode('p')->read(file, *data, report);
+    EXPECT_EQ(status.code, fixedio::ReadCode::TooShort);
+    EXPECT_LT(data->scan.lastPoint, static_cast<int>(data->pattern.yObs.size()));
+    EXPECT_LT(data->scan.lastPoint, static_cast<int>(data->pattern.yCalc.size()));
+}
+
 }  // namespace
 }  // namespace viewer
 

@@ -315,12 +315,14 @@ ReadStatus ReadFixed(const InputFile& file, PlotData& out, ReportLines& report) 
     }
     out.scan.twoThetaMin = head.fullStart;
     out.scan.stepWidth = head.step;
-    out.scan.lastPoint = lastPoint;
     out.full.fullStart = head.fullStart;
     out.full.fullEnd = head.fullEnd;
     if (ReadStatus status = ReadIntensityBlocks(lines, head.points, out.pattern); !status.IsOk()) {
         return status;
     }
+    // Only now: the arrays were sized by what the file can hold, and a file that ends before
+    // its declared points must not leave a last point past them.
+    out.scan.lastPoint = lastPoint;
     // The list keeps the first reflections up to the capacity, without a word: the phase lines
     // above say how many the file holds. The room is made before the list's size is asked (one
     // std::min of both could ask first).
