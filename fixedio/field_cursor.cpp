@@ -33,7 +33,7 @@ void FieldCursor::Fail(FieldResult result, Field field, std::size_t fieldStart) 
     status_.detail = DescribeFailure(result, field, column, text);
 }
 
-void FieldCursor::Read(Field field, float& value) {
+void FieldCursor::ReadFull(Field field, float& value) {
     const std::size_t start = pos_;
     const std::string_view text = Take(field.width);
     if (!status_.IsOk()) {
@@ -44,7 +44,7 @@ void FieldCursor::Read(Field field, float& value) {
         Fail(r, field, start);
     }
 }
-void FieldCursor::Read(Field field, double& value) {
+void FieldCursor::ReadFull(Field field, double& value) {
     const std::size_t start = pos_;
     const std::string_view text = Take(field.width);
     if (!status_.IsOk()) {

@@ -80,14 +80,53 @@ void ListReader::ReadValue(T& value) {
     if (!hasLine_ && !BeginLine()) {
         return;
     }
-    if (!AdvanceToData(true)) {
+    // Blanks between the fields of a line are passed here; a line's end, a "/" and a format
+    // without data take the general path.
+    const auto items = format_.Items();
+    const int size = format_.Size();
+    while (index_ < size && items[static_cast<std::size_t>(index_)].kind == FieldKind::Skip) {
+        cursor_.Skip(items[static_cast<std::size_t>(index_)]);
+        ++index_;
+    }
+    if ((index_ >= size || !items[static_cast<std::size_t>(index_)].IsData()) &&
+        !AdvanceToData(true)) {
         return;
     }
-    const Field f = format_.Items()[static_cast<std::size_t>(index_)];
+    const Field f = items[static_cast<std::size_t>(index_)];
     ++index_;
     cursor_.Read(f, value);
     if (!cursor_.IsOk()) {
         status_ = cursor_.Status();
+    }
+}
+
+template <typename T>
+bool ListReader::ReadPlainInLine(T& value) {
+    if (!hasLine_ || finished_ || !status_.IsOk()) {
+        return false;
+    }
+    const auto items = format_.Items();
+    const int size = format_.Size();
+    while (index_ < size && items[static_cast<std::size_t>(index_)].kind == FieldKind::Skip) {
+        cursor_.Skip(items[static_cast<std::size_t>(index_)]);
+        ++index_;
+    }
+    if (index_ >= size || !cursor_.ReadPlain(items[static_cast<std::size_t>(index_)], value)) {
+        return false;
+    }
+    ++index_;
+    return true;
+}
+
+void ListReader::ReadMany(std::span<float> out, std::size_t count) {
+    for (std::size_t n = 0; n < count && status_.IsOk(); ++n) {
+        float value = 0.0F;
+        if (!ReadPlainInLine(value)) {
+            ReadValue(value);
+        }
+        if (n < out.size() && status_.IsOk()) {
+            out[n] = value;
+        }
     }
 }
 

@@ -45,101 +45,6 @@ char* PutInt(char* p, int v) {
     return p;
 }
 
-// The common case in data files, "-123.456" followed only by blanks, skips the full path.
-// Trailing blanks cannot change such a number: behind a written point a blank read as zero adds
-// nothing; digits without a point qualify only without trailing blanks that BZ would turn into
-// zeros. Returns false, touching nothing, for anything else (exponents, inner blanks, signs with
-// '+', errors).
-//
-// Short numbers, the usual ones, need no conversion routine: when the digits form an integer m
-// that the type holds exactly and 10^d (d digits behind the written or implied point) is exact
-// too, m / 10^d is one correctly rounded division, the value the full path gives (Clinger's fast
-// path). Longer ones with a written point (or no implied decimals) go to std::from_chars.
-template <typename T>
-struct ExactDecimal;
-template <>
-struct ExactDecimal<double> {
-    static constexpr int kDigits = 15;    // 10^15 < 2^53
-    static constexpr int kDecimals = 22;  // 10^22 is the largest power of ten a double holds
-};
-template <>
-struct ExactDecimal<float> {
-    static constexpr int kDigits = 7;     // 10^7 < 2^24
-    static constexpr int kDecimals = 10;  // 5^10 < 2^24
-};
-
-template <typename T>
-constexpr std::array<T, ExactDecimal<T>::kDecimals + 1> PowersOfTen() {
-    std::array<T, ExactDecimal<T>::kDecimals + 1> powers{};
-    T power = 1;
-    for (auto& p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}
-
-template <typename T>
-bool TryPlainDecimal(std::string_view s, int implied, Blanks blanks, T& value) {
-    const char* const first = s.data();
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    const bool negative = i < n && s[i] == '-';
-    if (negative) {
-        ++i;
-    }
-    bool digit = false;
-    bool point = false;
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    for (; i < n; ++i) {
-        const char c = s[i];
-        if (IsDigit(c)) {
-            digit = true;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            digits += mantissa != 0 ? 1 : 0;  // leading zeros cost no precision
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    const std::size_t end = i;
-    for (; i < n; ++i) {
-        if (s[i] != ' ') {
-            return false;
-        }
-    }
-    if (!digit || (!point && blanks == Blanks::AsZero && end < n)) {
-        return false;
-    }
-    if (!point) {
-        decimals = implied;  // the field's last `implied` digits are behind the point
-    }
-    if (digits <= ExactDecimal<T>::kDigits && decimals >= 0 &&
-        decimals <= ExactDecimal<T>::kDecimals) {
-        static constexpr auto kPowers = PowersOfTen<T>();
-        const T magnitude =
-            static_cast<T>(mantissa) / kPowers[static_cast<std::size_t>(decimals)];
-        value = negative ? -magnitude : magnitude;
-        return true;
-    }
-    if (!point && implied != 0) {
-        return false;  // the digits alone are not the number
-    }
-    T parsed{};
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
-    const auto res = std::from_chars(first, first + end, parsed);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
-    if (res.ec != std::errc() || res.ptr != first + end) {
-        return false;  // out of range and the like: the full path decides
-    }
-    value = parsed;
-    return true;
-}
-
 // Parses a real field by the rules in reading.h into `value`.
 template <typename T>
 FieldResult ParseReal(std::string_view text, int implied, Blanks blanks, T& value) {
@@ -364,18 +269,6 @@ std::string_view FieldText(std::string_view text, Field field) {
     return text;
 }
 
-template <typename T>
-bool PlainRealField(std::string_view text, Field field, Blanks blanks, T& value) {
-    if (!field.IsReal()) {
-        return false;
-    }
-    text = FieldText(text, field);
-    std::size_t lead = 0;
-    while (lead < text.size() && text[lead] == ' ') {
-        ++lead;
-    }
-    return lead < text.size() && TryPlainDecimal(text.substr(lead), field.decimals, blanks, value);
-}
 
 template <typename T>
 FieldResult ReadRealField(std::string_view text, Field field, Blanks blanks, T& value) {
@@ -470,12 +363,6 @@ std::string DescribeFailure(FieldResult r, Field field, int fieldColumn, std::st
 // ---------------------------------------------------------------------------
 
 namespace detail {
-bool ReadPlainReal(std::string_view text, Field field, Blanks blanks, float& value) {
-    return PlainRealField(text, field, blanks, value);
-}
-bool ReadPlainReal(std::string_view text, Field field, Blanks blanks, double& value) {
-    return PlainRealField(text, field, blanks, value);
-}
 FieldResult ReadRealFull(std::string_view text, Field field, Blanks blanks, float& value) {
     return ReadRealField(text, field, blanks, value);
 }

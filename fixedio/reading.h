@@ -8,6 +8,7 @@
 
 #include "fixedio/fields.h"
 #include "fixedio/lines.h"
+#include "fixedio/plain_decimal.h"
 #include "fixedio/types.h"
 
 namespace fixedio {
@@ -37,23 +38,19 @@ namespace fixedio {
 // A real descriptor into an integer target or I into a real is WrongKind.
 
 namespace detail {
-// The common "-123.456" field followed only by blanks, read straight by
-// std::from_chars; false (value untouched) sends the field down the full path.
-bool ReadPlainReal(std::string_view text, Field field, Blanks blanks, float& value);
-bool ReadPlainReal(std::string_view text, Field field, Blanks blanks, double& value);
 FieldResult ReadRealFull(std::string_view text, Field field, Blanks blanks, float& value);
 FieldResult ReadRealFull(std::string_view text, Field field, Blanks blanks, double& value);
 }  // namespace detail
 
 // Inline so that the hot path builds its result in the caller's registers.
 inline FieldResult ReadReal(std::string_view text, Field field, Blanks blanks, float& value) {
-    if (detail::ReadPlainReal(text, field, blanks, value)) {
+    if (detail::PlainRealField(text, field, blanks, value)) {
         return FieldResult{};
     }
     return detail::ReadRealFull(text, field, blanks, value);
 }
 inline FieldResult ReadReal(std::string_view text, Field field, Blanks blanks, double& value) {
-    if (detail::ReadPlainReal(text, field, blanks, value)) {
+    if (detail::PlainRealField(text, field, blanks, value)) {
         return FieldResult{};
     }
     return detail::ReadRealFull(text, field, blanks, value);
@@ -99,8 +96,16 @@ public:
     explicit FieldCursor(std::string_view line, int lineNo = 0, Blanks blanks = Blanks::Ignore)
         : line_(line), lineNo_(lineNo), blanks_(blanks) {}
 
-    void Read(Field field, float& value);
-    void Read(Field field, double& value);
+    void Read(Field field, float& value) {
+        if (!ReadPlain(field, value)) {
+            ReadFull(field, value);
+        }
+    }
+    void Read(Field field, double& value) {
+        if (!ReadPlain(field, value)) {
+            ReadFull(field, value);
+        }
+    }
     void Read(Field field, std::int32_t& value);
     void Read(Field field, std::int16_t& value);
     void Read(Field field, char& value);             // A1 (or A w: its last character)
@@ -130,8 +135,25 @@ public:
     bool IsOk() const { return status_.IsOk(); }
     const ReadStatus& Status() const { return status_; }
 
+    // The common real field, a plain decimal within the line, read in place; false, having
+    // changed nothing, for anything that needs the full rules (blank fields, exponents, errors).
+    template <typename T>
+    bool ReadPlain(Field field, T& value) {
+        if (!status_.IsOk() || !field.IsReal() || pos_ >= line_.size()) {
+            return false;
+        }
+        const auto width = static_cast<std::size_t>(field.width);
+        if (!detail::PlainRealField(line_.substr(pos_, width), field, blanks_, value)) {
+            return false;
+        }
+        pos_ += width;
+        return true;
+    }
+
 private:
     std::string_view Take(int width);
+    void ReadFull(Field field, float& value);
+    void ReadFull(Field field, double& value);
     void Fail(FieldResult result, Field field, std::size_t fieldStart);
 
     std::string_view line_;
@@ -173,6 +195,9 @@ public:
     void Read(std::int16_t& value);
     void Read(char& value);
     void Read(std::span<char> text);
+    // Reads `count` values as that many calls of Read would, keeping the first out.size() of
+    // them in `out` and dropping the rest (read all the same, so what follows stays in place).
+    void ReadMany(std::span<float> out, std::size_t count);
     template <std::size_t N>
     void Read(FixedText<N>& text) {
         Read(std::span<char>(text.chars));
@@ -186,6 +211,9 @@ public:
 private:
     template <typename T>
     void ReadValue(T& value);
+    // The blanks before the next field of the line, then that field if it is a plain decimal.
+    template <typename T>
+    bool ReadPlainInLine(T& value);
     // Obeys descriptors up to the next data descriptor; false after an error.
     bool AdvanceToData(bool mayBeginNewLine);
     bool BeginLine();
@@ -228,6 +256,9 @@ public:
 private:
     template <typename T>
     void ReadValue(T& value);
+    // The blanks before the next field of the line, then that field if it is a plain decimal.
+    template <typename T>
+    bool ReadPlainInLine(T& value);
     // Finds the next item; false when the list ended or failed.
     bool NextItem(std::string_view& item);
 

@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -406,6 +408,83 @@ TEST(ListReader, ReusesTheFormatOnFollowingLines) {
     std::string_view line;
     ASSERT_TRUE(lines.Next(line));
     EXPECT_EQ(line, "next");
+}
+
+// Each text right-aligned in seven columns, a blank after it.
+std::string Fields(std::initializer_list<std::string_view> texts) {
+    std::string line;
+    for (const std::string_view t : texts) {
+        line += std::string(7 - t.size(), ' ') + std::string(t) + " ";
+    }
+    return line;
+}
+
+TEST(ListReader, ReadManyReadsAsOneReadAValue) {
+    // Eight F7 fields a line, a blank column after each, as the plot files write intensities.
+    struct Case {
+        const char* what;
+        std::string image;
+        std::size_t count;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"full lines and a short last one",
+         Fields({"3211.0", "3227.6", "-4.5", "0.", "12.25", "7.", "1000.", "8.125"}) + "\n" +
+             Fields({"1.5", "2.5"}) + "\nnext\n",
+         10, 10},
+        {"a blank field past the line's end and exponents", "  1.0E3   2.5\n    -7.\n", 9, 9},
+        {"values past the room are read and dropped", "    1.0    2.0    3.0    4.0\nnext\n", 4,
+         2},
+        {"a bad character ends the read", "    1.0    2x0    3.0\n", 3, 3},
+        {"a file that ends before the list", "    1.0    2.0    3.0    4.0    5.0    6.0    7.0    8.0\n",
+         9, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineCursor oneLines(c.image);
+        ListReader one(oneLines, Format{}.Repeat(8, {F(7, 0), X(1)}));
+        std::vector<float> expected(c.kept, -99.0F);
+        for (std::size_t n = 0; n < c.count; ++n) {
+            float value = 0.0F;
+            one.Read(value);
+            if (n < c.kept && one.IsOk()) {
+                expected[n] = value;
+            }
+        }
+        const ReadStatus oneStatus = one.Finish();
+
+        LineCursor manyLines(c.image);
+        ListReader many(manyLines, Format{}.Repeat(8, {F(7, 0), X(1)}));
+        std::vector<float> got(c.kept, -99.0F);
+        many.ReadMany(got, c.count);
+        const ReadStatus manyStatus = many.Finish();
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(manyStatus.code, oneStatus.code);
+        EXPECT_EQ(manyStatus.line, oneStatus.line);
+        EXPECT_EQ(manyStatus.column, oneStatus.column);
+        EXPECT_EQ(manyStatus.detail, oneStatus.detail);
+        EXPECT_EQ(manyLines.LineNo(), oneLines.LineNo());
+    }
+    // The values themselves, written out once.
+    const std::string image =
+        Fields({"3211.0", "3227.6", "-4.5", "0.", "12.25", "7.", "1000.", "8.125"}) + "\n" +
+        Fields({"1.5"}) + "\n";
+    LineCursor lines(image);
+    ListReader in(lines, Format{}.Repeat(8, {F(7, 0), X(1)}));
+    std::vector<float> v(10, -1.0F);
+    in.ReadMany(v, 10);
+    ASSERT_TRUE(in.Finish().IsOk());
+    EXPECT_EQ(v, (std::vector<float>{3211.0F, 3227.6F, -4.5F, 0.0F, 12.25F, 7.0F, 1000.0F,
+                                     8.125F, 1.5F, 0.0F}));
+    // "2x0" is the second field, columns 9-15 of line 1.
+    LineCursor bad("    1.0    2x0    3.0\n");
+    ListReader b(bad, Format{}.Repeat(8, {F(7, 0), X(1)}));
+    std::vector<float> w(3, -1.0F);
+    b.ReadMany(w, 3);
+    EXPECT_EQ(b.Status().code, ReadCode::BadField);
+    EXPECT_EQ(b.Status().line, 1);
+    EXPECT_EQ(b.Status().column, 9);
+    EXPECT_EQ(w, (std::vector<float>{1.0F, -1.0F, -1.0F}));
 }
 
 TEST(ListReader, EmptyListStillConsumesOneLine) {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "fixedio/fixedio.h"
@@ -196,13 +197,8 @@ ReadStatus ReadIntensityBlocks(LineCursor& lines, std::int32_t points, PatternAr
     const fixedio::Format intensities = fixedio::Format{}.Repeat(8, {F(7, 0), X(1)});
     for (auto* target : {&pattern.yObs, &pattern.yCalc}) {
         ListReader in(lines, intensities);
-        for (std::int32_t i = 0; i < points && in.IsOk(); ++i) {
-            float value = 0.0F;
-            in.Read(value);
-            if (static_cast<std::size_t>(i) < target->size()) {
-                (*target)[static_cast<std::size_t>(i)] = value;
-            }
-        }
+        const std::size_t count = points > 0 ? static_cast<std::size_t>(points) : 0;
+        in.ReadMany(std::span<float>(*target).first(std::min(count, target->size())), count);
         if (ReadStatus status = in.Finish(); !status.IsOk()) {
             return status;
         }
@@ -235,12 +231,11 @@ ReadStatus ReadCodedReflections(LineCursor& lines, long total, int kept, Reflect
 ReadStatus ReadPositions(
     LineCursor& lines, long total, int kept, float zero, ReflectionList& list) {
     ListReader in(lines, fixedio::Format{}.Repeat(10, {F(8, 0)}));
-    for (long n = 1; n <= total && in.IsOk(); ++n) {
-        float position = 0.0F;
-        in.Read(position);
-        if (in.IsOk() && n <= kept) {
-            list.RefPos(static_cast<int>(n)) = position + zero;
-        }
+    const std::size_t count = total > 0 ? static_cast<std::size_t>(total) : 0;
+    std::vector<float> positions(std::min(count, static_cast<std::size_t>(std::max(kept, 0))));
+    in.ReadMany(positions, count);
+    for (std::size_t n = 0; n < positions.size(); ++n) {
+        list.RefPos(static_cast<int>(n) + 1) = positions[n] + zero;
     }
     return in.Finish();
 }

@@ -1,0 +1,130 @@
+#pragma once
+// The fast path of real fields, inline so that the readers' loops take it without a call: a
+// plain decimal ("-123.456" and blanks) converted exactly without the general rules.
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+#include "fixedio/fields.h"
+#include "fixedio/types.h"
+
+namespace fixedio::detail {
+
+// The common case in data files, "-123.456" followed only by blanks, skips the full path.
+// Trailing blanks cannot change such a number: behind a written point a blank read as zero adds
+// nothing; digits without a point qualify only without trailing blanks that BZ would turn into
+// zeros. Returns false, touching nothing, for anything else (exponents, inner blanks, signs with
+// '+', errors).
+//
+// Short numbers, the usual ones, need no conversion routine: when the digits form an integer m
+// that the type holds exactly and 10^d (d digits behind the written or implied point) is exact
+// too, m / 10^d is one correctly rounded division, the value the full path gives (Clinger's fast
+// path). Longer ones with a written point (or no implied decimals) go to std::from_chars.
+template <typename T>
+struct ExactDecimal;
+template <>
+struct ExactDecimal<double> {
+    static constexpr int kDigits = 15;    // 10^15 < 2^53
+    static constexpr int kDecimals = 22;  // 10^22 is the largest power of ten a double holds
+};
+template <>
+struct ExactDecimal<float> {
+    static constexpr int kDigits = 7;     // 10^7 < 2^24
+    static constexpr int kDecimals = 10;  // 5^10 < 2^24
+};
+
+template <typename T>
+constexpr std::array<T, ExactDecimal<T>::kDecimals + 1> PowersOfTen() {
+    std::array<T, ExactDecimal<T>::kDecimals + 1> powers{};
+    T power = 1;
+    for (auto& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}
+
+template <typename T>
+inline bool TryPlainDecimal(std::string_view s, int implied, Blanks blanks, T& value) {
+    const char* const first = s.data();
+    const std::size_t n = s.size();
+    const bool negative = n > 0 && s[0] == '-';
+    const std::size_t digitsFrom = negative ? 1 : 0;
+    constexpr std::size_t kNoPoint = std::numeric_limits<std::size_t>::max();
+    std::size_t pointAt = kNoPoint;
+    std::uint64_t mantissa = 0;
+    std::size_t i = digitsFrom;
+    // The hot loop of every data file: one test a character, counts taken from positions after.
+    for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+        if (digit < 10) {
+            mantissa = mantissa * 10 + digit;
+        } else if (s[i] == '.' && pointAt == kNoPoint) {
+            pointAt = i;
+        } else {
+            break;
+        }
+    }
+    const std::size_t end = i;
+    for (; i < n; ++i) {
+        if (s[i] != ' ') {
+            return false;
+        }
+    }
+    const bool point = pointAt != kNoPoint;
+    const std::size_t digitChars = end - digitsFrom - (point ? 1 : 0);
+    if (digitChars == 0 || (!point && blanks == Blanks::AsZero && end < n)) {
+        return false;
+    }
+    const int decimals = point ? static_cast<int>(end - pointAt - 1) : implied;
+    // Up to 19 digits the mantissa cannot wrap; below 10^kDigits it has at most kDigits
+    // significant ones (leading zeros cost no precision).
+    static constexpr auto kPowers = PowersOfTen<T>();
+    static constexpr std::uint64_t kExactBelow = [] {
+        std::uint64_t limit = 1;
+        for (int k = 0; k < ExactDecimal<T>::kDigits; ++k) {
+            limit *= 10;
+        }
+        return limit;
+    }();
+    if (digitChars <= 19 && mantissa < kExactBelow && decimals >= 0 &&
+        decimals <= ExactDecimal<T>::kDecimals) {
+        const T magnitude =
+            static_cast<T>(mantissa) / kPowers[static_cast<std::size_t>(decimals)];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+    if (!point && implied != 0) {
+        return false;  // the digits alone are not the number
+    }
+    T parsed{};
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    const auto res = std::from_chars(first, first + end, parsed);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+    if (res.ec != std::errc() || res.ptr != first + end) {
+        return false;  // out of range and the like: the full path decides
+    }
+    value = parsed;
+    return true;
+}
+
+// A real field, blanks before its number, is such a decimal: `value` set, true.
+template <typename T>
+inline bool PlainRealField(std::string_view text, Field field, Blanks blanks, T& value) {
+    if (!field.IsReal()) {
+        return false;
+    }
+    text = field.width > 0 && text.size() > static_cast<std::size_t>(field.width) ? text.substr(0, static_cast<std::size_t>(field.width)) : text;
+    std::size_t lead = 0;
+    while (lead < text.size() && text[lead] == ' ') {
+        ++lead;
+    }
+    return lead < text.size() && TryPlainDecimal(text.substr(lead), field.decimals, blanks, value);
+}
+
+}  // namespace fixedio::detail
