@@ -80,7 +80,7 @@ bool TryNintEven(double x, std::int32_t& out) {
     return ToIntChecked(whole, out);
 }
 
-std::int32_t Nint32(double x) {
+std::int32_t Nint32Checked(double x) {
     std::int32_t v = 0;
     (void)TryNint(x, v);
     return v;

@@ -19,9 +19,21 @@ namespace fixedio {
 
 // Saturating forms for values known to be in range, or where the limit is the
 // sensible answer (NaN gives 0).
-std::int32_t Nint32(double x);
+std::int32_t Nint32Checked(double x);
 std::int16_t Nint16(double x);
 std::int32_t Int32(double x);
 std::int16_t Int16(double x);
+
+// The drawing rounds every coordinate: inline for the values well inside the range (NaN fails
+// the test and takes the checked path).
+inline std::int32_t Nint32(double x) {
+    constexpr double kInside = 2147483647.0;
+    if (x < kInside && x > -kInside) {
+        const auto whole = static_cast<std::int32_t>(static_cast<std::int64_t>(x));
+        const double fraction = x - static_cast<double>(whole);
+        return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+    }
+    return Nint32Checked(x);
+}
 
 }  // namespace fixedio

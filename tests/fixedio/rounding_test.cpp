@@ -74,7 +74,9 @@ TEST(Rounding, AgreesWithTheLibraryRoundings) {
     std::mt19937_64 random(20261213);
     std::vector<double> values = {0.5, -0.5, 1.5, -1.5, 2147483647.5, -2147483648.5,
                                   2147483646.5, 0x1p52, -0x1p52, 0x1p52 + 1, 0x1p63, -0x1p63,
-                                  1e300, -1e300, 5e-324, -0.0};
+                                  1e300, -1e300, 5e-324, -0.0, 2147483646.4999998,
+                                  2147483646.5, 2147483647.0, -2147483647.0, -2147483646.5,
+                                  -2147483647.5, std::nan(""), -std::numeric_limits<double>::infinity()};
     for (const double half : {0.5, 1.5, 2.5, 1e6 + 0.5, -7.5, 0x1p51 + 0.5}) {
         values.push_back(std::nextafter(half, 0.0));
         values.push_back(std::nextafter(half, 1e300));
@@ -101,6 +103,16 @@ TEST(Rounding, AgreesWithTheLibraryRoundings) {
         check(TryNint(x, v), std::round(x), "nint");
         check(TryInt(x, v), std::trunc(x), "int");
         check(TryNintEven(x, v), std::nearbyint(x), "nint to even");
+        // The saturating NINT that the drawing uses, inline for values inside the range.
+        const double r = std::round(x);
+        const std::int32_t saturated =
+            std::isnan(x)                ? 0
+            : r < -2147483648.0          ? std::numeric_limits<std::int32_t>::min()
+            : r > 2147483647.0           ? std::numeric_limits<std::int32_t>::max()
+                                         : static_cast<std::int32_t>(r);
+        if (Nint32(x) != saturated && ++mismatches <= 5) {
+            ADD_FAILURE() << "saturating nint of " << std::hexfloat << x << ": " << Nint32(x);
+        }
     }
     EXPECT_EQ(mismatches, 0);
 }

@@ -1,6 +1,7 @@
 #include "viewer/display/plot_drawing.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -206,12 +207,37 @@ public:
         pc_.video.SetPixel(x - 1, y);
         pc_.video.SetPixel(x, y);
         pc_.video.SetPixel(x + 1, y);
-        for (int row = std::max(w_.pixTop + 1, y - e); e != 0 && row <= y + e; ++row) {
-            pc_.video.SetPixel(x, row);
+        if (e == 0) {
+            return;
+        }
+        const int from = std::max(w_.pixTop + 1, y - e);
+        const int to = y + e;
+        if (!once_ || x != barX_ || from > to) {
+            DrawBar(x, from, to);
+            barX_ = x;
+            barFrom_ = from;
+            barTo_ = to;
+            return;
+        }
+        // The bars of one column overlap: only the rows not yet set are drawn.
+        DrawBar(x, from, std::min(to, barFrom_ - 1));
+        DrawBar(x, std::max(from, barTo_ + 1), to);
+        if (from <= barTo_ + 1 && to >= barFrom_ - 1) {
+            barFrom_ = std::min(barFrom_, from);
+            barTo_ = std::max(barTo_, to);
+        } else {
+            barFrom_ = from;
+            barTo_ = to;
         }
     }
 
 private:
+    void DrawBar(int x, int from, int to) {
+        for (int row = from; row <= to; ++row) {
+            pc_.video.SetPixel(x, row);
+        }
+    }
+
     // The same place (and bar) as the point before; noted for the next point.
     bool IsRepeat(int x, int y, int e) {
         const bool isRepeat = once_ && hasLast_ && x == lastX_ && y == lastY_ && e == lastE_;
@@ -227,6 +253,9 @@ private:
     bool once_;
     bool hasLast_ = false;
     int lastX_ = 0, lastY_ = 0, lastE_ = 0;
+    // The rows of column barX_ that bars have set, as one run.
+    int barX_ = std::numeric_limits<int>::min();
+    int barFrom_ = 0, barTo_ = -1;
 };
 
 // Draws the points firstIndex..lastIndex of a curve; `valueAt` gives the value to plot and the
