@@ -1,5 +1,6 @@
 #include "viewer/input/pdcif_reader.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -291,6 +292,35 @@ TEST(PdCifReader, ObservedPatternAloneIsAMeasuredDataSet) {
     EXPECT_EQ(s.pattern.yObs[2], 9.0F);
     EXPECT_EQ(s.scan.plotTitle.View().substr(0, 7), "data_x ");
     EXPECT_TRUE(r.Reports(" No calculated pattern: the observed pattern is shown alone"));
+}
+
+// Numbers as CIF writes them: an uncertainty in parentheses set aside, signs, a bare point,
+// exponents, quotes, digits beyond what a double holds exactly; and forms that are no number.
+TEST(PdCifReader, NumbersAsWrittenAndFormsThatAreNone) {
+    const std::string head =
+        "data_x\n_pd_meas_2theta_range_min 5\n_pd_meas_2theta_range_inc 0.5\n"
+        "_pd_meas_2theta_range_max 9.5\nloop_ _pd_meas_counts_total\n";
+    const std::string values =
+        "7(3) +8 9. .5 1.25e1 '3.5' 0.0000000000000000000000125 12345678901234567(8) "
+        "-0 1234.5678(12)\n";
+    Reading r;
+    ASSERT_TRUE(r.Run(ReadPdCifFile, testing::Image(head + values, 'i')).IsOk())
+        << r.status.detail;
+    const float expected[] = {7.0F, 8.0F, 9.0F, 0.5F, 12.5F, 3.5F, 1.25e-23F,
+                              12345678901234567.0F, 0.0F, 1234.5678F};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(r.state->pattern.yObs[i], expected[i]) << "value " << i + 1;
+    }
+    for (const char* bad : {"1(2)3", "5()", "(3)", "1.2.3", "4(5", "-", "1 (2)"}) {
+        SCOPED_TRACE(bad);
+        Reading refused;
+        const std::string image =
+            head + "1 2 3 4 5 6 7 8 9 " + (std::string(bad) == "1 (2)" ? "'1 (2)'" : bad) + "\n";
+        EXPECT_EQ(refused.Run(ReadPdCifFile, testing::Image(image, 'i')).code,
+                  ReadCode::BadField);
+        EXPECT_NE(refused.status.detail.find("is no number"), std::string::npos)
+            << refused.status.detail;
+    }
 }
 
 // Each file is refused with its status; the line is that of the CIF text when the fault has one.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,7 +177,67 @@ enum class Value { Number, Missing, Bad };
 // A numeric value: "." and "?" are missing; a standard uncertainty in parentheses after the
 // digits ("1234(56)", "1.518(3)") is set aside. `written` is the number as written, for the
 // decimals it was rounded to.
+// The usual value, a plain decimal with or without an uncertainty ("1234(56)", "-0.25"), in one
+// pass; false for anything else, which the general rules below then read. The value is the
+// correctly rounded m / 10^d (m and 10^d exact in a double), as PlainDecimal gives it.
+bool PlainNumber(std::string_view text, double& value, std::string_view& written) {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExactBelow = 1000000000000000;  // 15 significant digits
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    const bool negative = n > 0 && text[0] == '-';
+    if (n > 0 && (text[0] == '-' || text[0] == '+')) {
+        ++i;
+    }
+    constexpr std::size_t kNoPoint = std::string_view::npos;
+    std::size_t point = kNoPoint;
+    std::size_t digitChars = 0;
+    std::uint64_t mantissa = 0;
+    for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit < 10) {
+            mantissa = mantissa * 10 + digit;
+            ++digitChars;
+        } else if (text[i] == '.' && point == kNoPoint) {
+            point = i;
+        } else {
+            break;
+        }
+    }
+    const std::size_t end = i;
+    if (digitChars == 0 || digitChars > 19 || mantissa >= kExactBelow) {
+        return false;
+    }
+    if (end < n) {
+        // Only an uncertainty of one or more digits may follow, up to the end.
+        if (text[end] != '(' || text[n - 1] != ')' || n - end < 3) {
+            return false;
+        }
+        for (std::size_t k = end + 1; k + 1 < n; ++k) {
+            if (text[k] < '0' || text[k] > '9') {
+                return false;
+            }
+        }
+    }
+    const std::size_t decimals = point == kNoPoint ? 0 : end - point - 1;
+    if (decimals > 22) {
+        return false;
+    }
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    written = text.substr(0, end);
+    return true;
+}
+
 Value NumberOf(const std::string& raw, double& value, std::string_view* written = nullptr) {
+    if (std::string_view plain; PlainNumber(raw, value, plain)) {
+        if (written != nullptr) {
+            *written = plain;
+        }
+        return Value::Number;
+    }
     if (IsMissing(raw)) {
         return Value::Missing;
     }
