@@ -62,13 +62,29 @@ TEST(SetupScreens, CursorDelaySpeedAndAcceleration) {
     EXPECT_FLOAT_EQ(run.state->input.accelFactor, 1.01F);
 }
 
+// VGA: pixBottom 433. The zero line goes half-way down the lower part, the half rounded to the
+// nearest pixel, halves away from zero.
 TEST(SetupScreens, WeightPutsTheZeroLineInTheMiddle) {
-    ScreenRun run = Start("key w\n");
-    ASSERT_EQ(DifferenceSetup(*run.pc, *run.state), Next::Redraw);
-    const PlotWindow& w = run.state->window;
-    EXPECT_EQ(run.state->display.weightedDiff, 1);
-    EXPECT_FLOAT_EQ(run.state->display.diffZeroFraction, 0.5F);
-    EXPECT_EQ(w.pixZeroLine, w.pixBottom - (w.pixBottom - w.pixUpperBottom + 1) / 2);
+    // clang-format off
+    const struct { std::int16_t upperBottom; std::int16_t zeroLine; } kCases[] = {
+        {333, 383},  // 100 pixels: 50
+        {334, 383},  // 99: 49.5 rounds to 50
+        {300, 366},  // 133: 66.5 rounds to 67
+        {432, 432},  // 1: 0.5 rounds to 1
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.upperBottom);
+        ScreenRun run = Start("key w\n");
+        PlotWindow& w = run.state->window;
+        ASSERT_EQ(w.pixBottom, 433);
+        w.pixUpperBottom = c.upperBottom;
+        run.state->display.diffZeroFraction = 0.2F;
+        ASSERT_EQ(DifferenceSetup(*run.pc, *run.state), Next::Redraw);
+        EXPECT_EQ(run.state->display.weightedDiff, 1);
+        EXPECT_FLOAT_EQ(run.state->display.diffZeroFraction, 0.5F);
+        EXPECT_EQ(w.pixZeroLine, c.zeroLine);
+    }
 }
 
 TEST(SetupScreens, BorderDraggedToTheBottomSwitchesTheLowerPartOff) {
@@ -80,18 +96,19 @@ TEST(SetupScreens, BorderDraggedToTheBottomSwitchesTheLowerPartOff) {
 }
 
 // The border moved with the mouse stays until the layout is made again from diffFraction, as a
-// change of the marker position does.
+// change of the marker position does. VGA, pixTop 14 and pixBottom 433, diffFraction 0.1: the
+// border comes back to 433 - NINT(41.9) = 391, less the strip of two phases' markers (20) in
+// the middle; the zero line to 433 - NINT(42 * 0.5) = 412.
 TEST(SetupScreens, BorderReturnsAfterAMarkerPositionChange) {
     ScreenRun run = Start("mouse 320 200\nkey Enter\nkey m\n");
-    auto untouched = std::make_unique<ViewerState>(*run.state);
-    untouched->display.markerPosition = 1;
-    LayoutBorders(*untouched);
-    const std::int16_t before = run.state->window.pixUpperBottom;
+    run.state->reflections.phaseCount = 2;
+    ASSERT_EQ(run.state->window.pixUpperBottom, 391);
     ASSERT_EQ(SelectBorder(*run.pc, *run.state), Next::Redraw);
-    ASSERT_NE(run.state->window.pixUpperBottom, before);
+    ASSERT_NE(run.state->window.pixUpperBottom, 391);
     ASSERT_EQ(MarkerPositionMenu(*run.pc, *run.state), Next::Layout);  // "Middle"
     LayoutBorders(*run.state);  // what the main loop does for Layout
-    EXPECT_EQ(run.state->window.pixUpperBottom, untouched->window.pixUpperBottom);
+    EXPECT_EQ(run.state->window.pixUpperBottom, 371);
+    EXPECT_EQ(run.state->window.pixZeroLine, 412);
 }
 
 TEST(SetupScreens, DifferenceSetupDoesNothingWithoutADifferenceWindow) {
