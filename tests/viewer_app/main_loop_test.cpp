@@ -11,6 +11,7 @@
 
 #include "platform/pc.h"
 #include "tests/support/headless_pc.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/viewer_geometry.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/text_services.h"
@@ -127,6 +128,39 @@ TEST_F(LoadStatisticsTest, FullPatternOf9600Points) {
     state->pattern.yObs[kMaxPatternPoints - 1] = 77.0F;
     LoadStatistics(*h.pc, *state);
     EXPECT_FLOAT_EQ(state->scan.yMaxAll, 77.0F);
+}
+
+// File -> reaD of a damaged file reports it and waits for a key, then the plot shown before
+// comes back as it was, and standard error says why in one line.
+TEST(RunViewer, AFailedReadFromTheFileMenuKeepsThePlotShown) {
+    testsupport::TempDir dir("failed_read_");
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    std::string good;
+    for (int i = 0; i < 20; ++i) {
+        good += std::to_string(10 + i) + ".00 " + std::to_string(100 + 10 * i) + "\n";
+    }
+    testsupport::WriteFileBytes(dir.Path() / "good.xy", good);
+    testsupport::WriteFileBytes(dir.Path() / "bad.xy", "5.00 7\n5.10 8\n5.20 x9\n");
+    // Plot 1 is chosen again; the picker's speed search finds bad.xy by its first letter.
+    HeadlessPc h("wait 60\nkey f\nkey d\nkey 1\ntype b\nkey Enter\nkey Enter\nkey Esc\nkey y\n");
+    auto state = std::make_unique<ViewerState>();
+    state->reading.args = {"good.xy"};
+    ::testing::internal::CaptureStderr();
+    const auto status = testsupport::EndStatusOf([&] { (void)RunViewer(*h.pc, *state); });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(home);
+    EXPECT_EQ(status, std::nullopt) << err;
+    // The reason on standard error too, one line with the file's full path.
+    EXPECT_EQ(err, "torvik: " + (dir.Path() / "bad.xy").string() +
+                       ": file reading error, line 3: a data line needs 2-theta and intensity\n");
+    EXPECT_EQ(state->main.plotCount, 1);
+    EXPECT_EQ(state->plots.PlotLastPoint(1), 19);
+    EXPECT_FLOAT_EQ(state->plots.PlotStart(1), 10.0F);
+    EXPECT_EQ(state->scan.lastPoint, 19);
+    EXPECT_FLOAT_EQ(state->scan.twoThetaMin, 10.0F);
+    EXPECT_FLOAT_EQ(state->pattern.yObs[0], 100.0F);
+    EXPECT_FLOAT_EQ(state->pattern.yObs[19], 290.0F);
 }
 
 }  // namespace
