@@ -10,6 +10,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/headless_pc.h"
 #include "tests/support/viewer_geometry.h"
+#include "tests/viewer_display/display_fixture.h"
 #include "viewer/app/command_menus.h"
 #include "viewer/app/help_screen.h"
 #include "viewer/core/input_services.h"
@@ -50,6 +51,41 @@ protected:
     std::unique_ptr<HeadlessPc> h;
     std::unique_ptr<ViewerState> state = std::make_unique<ViewerState>();
 };
+
+// Each hot key of the "SETUP:" line opens its screen: the screen's title on the status line,
+// or for the radiation and mouse screens (which leave the status line) its menu line, read back
+// from the pixels while the screen waits for its answer.
+TEST_F(DispatchTest, SetupLineHotKeysOpenTheirScreens) {
+    // clang-format off
+    const struct { const char* key; bool onStatusLine; const char* text; } kCases[] = {
+        {"m", true,  "Bragg position markers at:"},
+        {"h", true,  "hkl's and Intensities for:"},
+        {"o", true,  "Obseved pattern:"},
+        {"y", true,  "Intensity scale:"},
+        {"l", true,  "New plot limits:"},
+        {"c", true,  "SETUP/COLORS:"},
+        {"u", true,  "Cursor lines and ballistics"},
+        {"r", false, " Radiat"},
+        {"s", false, "Mouse button: "},
+        {"M", true,  "Bragg position markers at:"},  // hot keys are case-blind
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.key);
+        Start(std::string("key ") + c.key + "\n");
+        const auto status = testsupport::EndStatusOf([&] {
+            for (Next next = Run('S'); next == Next::Dispatch;) {
+                next = Dispatch(*h->pc, *state);
+            }
+        });
+        EXPECT_EQ(status, 3);  // the script ended while the screen waited
+        const std::string text = c.text;
+        const int y = c.onStatusLine ? state->main.statusLineY : state->window.pixMenuLine;
+        EXPECT_EQ(testing::ReadGraphText(*h->pc, 4, y, static_cast<int>(text.size()),
+                                         state->colors[ColorItem::Menu]),
+                  text);
+    }
+}
 
 TEST_F(DispatchTest, UnknownCodeBeepsAndWaits) {
     Start("");
