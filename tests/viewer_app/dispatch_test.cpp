@@ -13,6 +13,7 @@
 #include "tests/viewer_display/display_fixture.h"
 #include "viewer/app/command_menus.h"
 #include "viewer/app/help_screen.h"
+#include "viewer/app/refined_background.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/text_services.h"
@@ -85,6 +86,39 @@ TEST_F(DispatchTest, SetupLineHotKeysOpenTheirScreens) {
                                          state->colors[ColorItem::Menu]),
                   text);
     }
+}
+
+// F5's Offset asks "Enter offset in pixels: " until the answer is a whole number that the
+// configuration file can hold (-99..999); Esc changes nothing; without a refined background
+// the key does nothing.
+TEST_F(DispatchTest, RefinedBackgroundOffsetIsAskedForUntilItFits) {
+    // clang-format off
+    const struct { const char* script; int offset; } kCases[] = {
+        {"key o\ntype -25\nkey Enter\n",                       -25},
+        {"key o\ntype abc\nkey Enter\ntype 7\nkey Enter\n",     7},
+        {"key o\ntype 1000\nkey Enter\ntype 999\nkey Enter\n", 999},
+        {"key o\ntype -100\nkey Enter\ntype -99\nkey Enter\n", -99},
+        {"key O\ntype 3.5\nkey Enter\ntype 3\nkey Enter\n",     3},
+        {"key Esc\n",                                           5},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        Start(c.script);
+        state->main.hasRefinedBackground = RefinedBackground::InPattern;
+        state->display.curveOffset = 5;
+        EXPECT_EQ(RefinedBackgroundMenu(*h->pc, *state), Next::Wait);
+        EXPECT_EQ(state->display.curveOffset, c.offset);
+    }
+    Start("key o\n");
+    state->main.hasRefinedBackground = RefinedBackground::InPattern;
+    EXPECT_EQ(testsupport::EndStatusOf([&] { (void)RefinedBackgroundMenu(*h->pc, *state); }), 3);
+    EXPECT_EQ(testing::ReadGraphText(*h->pc, 4, state->main.statusLineY, 24,
+                                     state->colors[ColorItem::Menu]),
+              "Enter offset in pixels: ");
+    Start("");
+    state->main.hasRefinedBackground = RefinedBackground::None;
+    EXPECT_EQ(RefinedBackgroundMenu(*h->pc, *state), Next::Wait);
 }
 
 TEST_F(DispatchTest, UnknownCodeBeepsAndWaits) {
