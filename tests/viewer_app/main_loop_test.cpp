@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "tests/support/headless_pc.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/viewer_geometry.h"
+#include "tools/readerfiles/reader_files_gen.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/text_services.h"
 
@@ -161,6 +163,39 @@ TEST(RunViewer, AFailedReadFromTheFileMenuKeepsThePlotShown) {
     EXPECT_FLOAT_EQ(state->scan.twoThetaMin, 10.0F);
     EXPECT_FLOAT_EQ(state->pattern.yObs[0], 100.0F);
     EXPECT_FLOAT_EQ(state->pattern.yObs[19], 290.0F);
+}
+
+// A cancelled File -> reaD runs the load again with no name: while the command line still has
+// arguments that were not read, that is the next of them; after the last one the plot shown
+// stays.
+TEST(RunViewer, ACancelledReadTakesTheNextUnreadArgument) {
+    testsupport::TempDir dir("cancelled_read_");
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    readerfiles::Pattern first;
+    readerfiles::Pattern second;
+    second.start = 20.0;
+    testsupport::WriteFileBytes(dir.Path() / "first.prf", readerfiles::FullProfColumns(first));
+    testsupport::WriteFileBytes(dir.Path() / "second.prf", readerfiles::FullProfColumns(second));
+    // clang-format off
+    const struct { std::vector<std::string> args; float start; const char* name; } kCases[] = {
+        {{"first.prf", "second.prf"}, 20.0F, "second.prf"},
+        {{"first.prf"},               10.0F, "first.prf"},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args.size());
+        // The File menu, reaD, Esc in the picker; then the exit question.
+        HeadlessPc h("wait 60\nkey f\nkey d\nkey Esc\nkey Esc\nkey y\n");
+        auto state = std::make_unique<ViewerState>();
+        state->reading.args = c.args;
+        const auto status = testsupport::EndStatusOf([&] { (void)RunViewer(*h.pc, *state); });
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(state->main.plotCount, 0);
+        EXPECT_FLOAT_EQ(state->scan.twoThetaMin, c.start);
+        EXPECT_EQ(std::filesystem::path(state->reading.dataFileName).filename(), c.name);
+    }
+    std::filesystem::current_path(home);
 }
 
 }  // namespace

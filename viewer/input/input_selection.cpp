@@ -568,6 +568,14 @@ Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state, std::int16_t remembe
                                         state.reading.pickerSorted, state.reading.driveChoice);
     if (name.empty()) {
         state.main.plotCount = rememberedPlotCount;
+        if (state.reading.argIndex < static_cast<int>(state.reading.args.size())) {
+            // The load runs with no name, as after any choice: while the command line still
+            // holds names not read, it reads the next of them.
+            state.reading.dataFileName.clear();
+            ClearTextScreen(pc);
+            SetTextCursor(pc, 0, 0);
+            return Next::Reload;
+        }
         if (state.main.plotCount == kNothingLoaded) {
             // Nothing to go back to: the load sequence finds nothing and the File menu opens.
             return Next::Reload;
