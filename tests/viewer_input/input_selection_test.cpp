@@ -551,8 +551,7 @@ TEST(ReadDataFileUsage, HelpSwitchesPrintTheUsageAndEndInTextMode) {
             "                -s - neutron data (plot&data) SR4\n"
             "                -g - GSAS files: *.p?? & *.r??\n"
             "                -p - FullProf file: *.prf\n";
-        ASSERT_GE(out.size(), usage.size()) << out;
-        EXPECT_EQ(out.substr(out.size() - usage.size()), usage) << out;
+        EXPECT_EQ(out, usage);
     }
 }
 
