@@ -146,8 +146,11 @@ public:
     // throws ProgramEnd up to main, which returns the status.
     [[noreturn]] void Exit(int status);
 
-    // The beep log file (VPC_LOG), "" when not set.
+    // The event log file (VPC_LOG), "" when not set.
     const std::string& LogPath() const { return logPath_; }
+    // Appends one line to the event log (beeps, and texts that the screen shows only for a
+    // moment, such as the hard-copy status line); nothing when VPC_LOG is not set.
+    void AppendLog(std::string_view line);
 
     // True once Ctrl+C asked the run to end (PcOptions::endsOnInterrupt): a program that
     // finishes on its own after that still ends with kExitInterrupted.
@@ -160,7 +163,6 @@ private:
     friend class Speaker;
     Pc(Adapter adapter, std::unique_ptr<Backend> backend);
     void Deliver(const PcEvent& event);
-    void AppendLog(std::string_view line);
     void Sleep(std::int64_t micros);
     void EndIfInterrupted();
 

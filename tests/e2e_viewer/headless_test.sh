@@ -324,5 +324,35 @@ for screen in setup_line setup_colors setup_observed setup_yscale setup_cursor s
         fail "$screen differs from golden/$screen.png"
 done
 
+# What is right in the screens above, read back from their pixels: the status line (4, 461,
+# 35 characters; the read-out follows it) and the menu line (4, 471) of VGA, the edge of the
+# highlighted item read as a blank.
+line_text() {
+    "$probe" text "$1" 4 "$2" "$3" | tr '#' ' ' | sed 's/ *$//'
+}
+expect_lines() {
+    [ "$(line_text "$1" 461 35)" = "$2" ] ||
+        fail "$(basename "$1"): status line '$(line_text "$1" 461 35)', not '$2'"
+    [ "$(line_text "$1" 471 77)" = "$3" ] ||
+        fail "$(basename "$1"): menu line '$(line_text "$1" 471 77)', not '$3'"
+}
+expect_lines "$work/setup/setup_line.png" "SETUP:" \
+    "Marker  H k l ObsDat Yscale Limits Colors Radiat cUrsor mouSe"
+expect_lines "$work/setup/setup_colors.png" "SETUP/COLORS:" \
+    "Screen Calcul Observ Differ cUrsor  Menu  Border Title  sLider"
+expect_lines "$work/setup/setup_observed.png" "Obseved pattern:" " Dots   Line  Square ErrBar"
+expect_lines "$work/setup/setup_yscale.png" "Intensity scale:" "Linear  Root"
+expect_lines "$work/setup/setup_cursor.png" "Cursor lines and ballistics" \
+    " None  Horizo Vertic  Both         Delay  Speed  Accel."
+expect_lines "$work/setup/setup_mouse.png" "" "Mouse button: Normal Reverse"
+expect_lines "$work/setup/setup_difference.png" "Differential pattern:" \
+    "  oFF    On   Height 0level Normal Weight Scale"
+expect_lines "$work/setup/setup_refined_background.png" "Refined background" " Draw  Offset"
+expect_lines "$work/background/curve.png" "Background setting mode      N=  4" \
+    "Calcul  Write  Read  Clear                              Replot  Zoom  Return"
+# The first label read back where it was placed, (144, 104), its text from (141, 101).
+[ "$("$probe" text "$work/labels/reread.png" 141 101 8)" = "Si (111)" ] ||
+    fail "labels read back: no 'Si (111)' at (141, 101)"
+
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"

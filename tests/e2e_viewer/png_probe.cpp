@@ -10,6 +10,10 @@
 //                               prints the scale (which must be SCALE when given); exit
 //                               status 1 when not found
 //   png_probe same A B          exit status 0 when the two pictures have the same pixels
+//   png_probe text FILE X Y N   prints the graphics text of N 8 x 8 cells from (X, Y), read
+//                               back against the font: in each cell the colour whose pixels
+//                               form a glyph gives that character (so a highlighted item reads
+//                               too), a cell of one colour a blank, any other cell "?"
 //   png_probe size FILE         prints "WIDTH HEIGHT"
 //   png_probe scaled A B N      exit status 0 when B is A with every pixel made N x N
 //   png_probe ink-match A B X0 Y0 X1 Y1 PERCENT
@@ -24,6 +28,7 @@
 //                               exit status 1 when the pictures are equal or differ in size
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 #include <charconv>
@@ -32,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts.h"
 #include "platform/render.h"
 
 #ifdef PNG_PROBE_HAS_X11
@@ -232,6 +238,56 @@ int CountColour(const Picture& p, int r, int g, int b) {
     return 0;
 }
 
+// The character whose 8 x 8 glyph is drawn in `ink` at (x, y), or 0.
+char GlyphAt(const Picture& p, int x, int y, const Rgb& ink) {
+    std::array<std::uint8_t, 8> rows{};
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 8; ++col) {
+            if (At(p, x + col, y + row) == ink) {
+                rows[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80U >> col);
+            }
+        }
+    }
+    for (int ch = 33; ch < 256; ++ch) {
+        bool same = true;
+        for (std::size_t row = 0; row < 8 && same; ++row) {
+            same = platform::kFont8x8[static_cast<std::size_t>(ch) * 8 + row] == rows[row];
+        }
+        if (same) {
+            return static_cast<char>(ch);
+        }
+    }
+    return 0;
+}
+
+int Text(const Picture& p, int x, int y, int count) {
+    if (x < 0 || y < 0 || count < 0 || x + 8 * count > p.width || y + 8 > p.height) {
+        return 2;
+    }
+    std::string text;
+    for (int cell = 0; cell < count; ++cell) {
+        std::vector<Rgb> colours;
+        for (int row = 0; row < 8; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                const Rgb c = At(p, x + 8 * cell + col, y + row);
+                if (std::find(colours.begin(), colours.end(), c) == colours.end()) {
+                    colours.push_back(c);
+                }
+            }
+        }
+        char found = colours.size() == 1 ? ' ' : '?';
+        for (std::size_t k = 0; k < colours.size() && found == '?'; ++k) {
+            const char ch = GlyphAt(p, x + 8 * cell, y, colours[k]);
+            found = ch != 0 ? ch : found;
+        }
+        // The graphics characters (a half-covered cell at the edge of a highlight reads as a
+        // half block) print as "#", so the line stays ASCII.
+        text += static_cast<unsigned char>(found) >= 128 ? '#' : found;
+    }
+    std::printf("%s\n", text.c_str());
+    return 0;
+}
+
 bool IsScaled(const Picture& a, const Picture& b, int n) {
     if (n < 1 || b.width != a.width * n || b.height != a.height * n) {
         return false;
@@ -351,6 +407,9 @@ int main(int argc, char** argv) {
         }
         return same ? 0 : 1;
     }
+    if (args.size() == 6 && args[1] == "text" && ReadPng(argv[2], picture)) {
+        return Text(picture, ToInt(args[3]), ToInt(args[4]), ToInt(args[5]));
+    }
     if (args.size() == 3 && args[1] == "size" && ReadPng(argv[2], picture)) {
         std::printf("%d %d\n", picture.width, picture.height);
         return 0;
@@ -377,7 +436,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: png_probe rows FILE Y0 Y1 | grab FILE | help-frame FILE [SCALE] | "
-                 "same A B | changed-lines A B | count-colour FILE R G B | size FILE | "
+                 "same A B | text FILE X Y N | changed-lines A B | count-colour FILE R G B | size FILE | "
                  "scaled A B N | ink-match A B X0 Y0 X1 Y1 PERCENT\n");
     return 2;
 }

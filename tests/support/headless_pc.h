@@ -3,6 +3,7 @@
 // own. When the PC cannot be made, the test fails with the reason (a C++ exception, which
 // GoogleTest reports as the test's failure) instead of going on with a null PC.
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -75,7 +76,20 @@ struct HeadlessPc {
     HeadlessPc& operator=(const HeadlessPc&) = delete;
 
     // The "beep FREQ HUNDREDTHS" lines logged so far.
-    std::string Beeps() const { return ReadFileBytes(logPath); }
+    std::string Beeps() const {
+        std::string beeps;
+        const std::string log = Log();
+        for (std::size_t start = 0; start < log.size();) {
+            const std::size_t end = std::min(log.find('\n', start), log.size() - 1) + 1;
+            if (log.compare(start, 5, "beep ") == 0) {
+                beeps += log.substr(start, end - start);
+            }
+            start = end;
+        }
+        return beeps;
+    }
+    // Every line logged so far: the beeps, and the status texts that the log is given.
+    std::string Log() const { return ReadFileBytes(logPath); }
 
 private:
     static std::filesystem::path FreshLogPath() {

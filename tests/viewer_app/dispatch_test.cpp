@@ -10,8 +10,10 @@
 #include "tests/support/golden.h"
 #include "tests/support/headless_pc.h"
 #include "tests/support/viewer_geometry.h"
+#include "tests/viewer_display/display_fixture.h"
 #include "viewer/app/command_menus.h"
 #include "viewer/app/help_screen.h"
+#include "viewer/app/refined_background.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/menu.h"
 #include "viewer/core/text_services.h"
@@ -50,6 +52,74 @@ protected:
     std::unique_ptr<HeadlessPc> h;
     std::unique_ptr<ViewerState> state = std::make_unique<ViewerState>();
 };
+
+// Each hot key of the "SETUP:" line opens its screen: the screen's title on the status line,
+// or for the radiation and mouse screens (which leave the status line) its menu line, read back
+// from the pixels while the screen waits for its answer.
+TEST_F(DispatchTest, SetupLineHotKeysOpenTheirScreens) {
+    // clang-format off
+    const struct { const char* key; bool onStatusLine; const char* text; } kCases[] = {
+        {"m", true,  "Bragg position markers at:"},
+        {"h", true,  "hkl's and Intensities for:"},
+        {"o", true,  "Obseved pattern:"},
+        {"y", true,  "Intensity scale:"},
+        {"l", true,  "New plot limits:"},
+        {"c", true,  "SETUP/COLORS:"},
+        {"u", true,  "Cursor lines and ballistics"},
+        {"r", false, " Radiat"},
+        {"s", false, "Mouse button: "},
+        {"M", true,  "Bragg position markers at:"},  // hot keys are case-blind
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.key);
+        Start(std::string("key ") + c.key + "\n");
+        const auto status = testsupport::EndStatusOf([&] {
+            for (Next next = Run('S'); next == Next::Dispatch;) {
+                next = Dispatch(*h->pc, *state);
+            }
+        });
+        EXPECT_EQ(status, 3);  // the script ended while the screen waited
+        const std::string text = c.text;
+        const int y = c.onStatusLine ? state->main.statusLineY : state->window.pixMenuLine;
+        EXPECT_EQ(testing::ReadGraphText(*h->pc, 4, y, static_cast<int>(text.size()),
+                                         state->colors[ColorItem::Menu]),
+                  text);
+    }
+}
+
+// F5's Offset asks "Enter offset in pixels: " until the answer is a whole number that the
+// configuration file can hold (-99..999); Esc changes nothing; without a refined background
+// the key does nothing.
+TEST_F(DispatchTest, RefinedBackgroundOffsetIsAskedForUntilItFits) {
+    // clang-format off
+    const struct { const char* script; int offset; } kCases[] = {
+        {"key o\ntype -25\nkey Enter\n",                       -25},
+        {"key o\ntype abc\nkey Enter\ntype 7\nkey Enter\n",     7},
+        {"key o\ntype 1000\nkey Enter\ntype 999\nkey Enter\n", 999},
+        {"key o\ntype -100\nkey Enter\ntype -99\nkey Enter\n", -99},
+        {"key O\ntype 3.5\nkey Enter\ntype 3\nkey Enter\n",     3},
+        {"key Esc\n",                                           5},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        Start(c.script);
+        state->main.hasRefinedBackground = RefinedBackground::InPattern;
+        state->display.curveOffset = 5;
+        EXPECT_EQ(RefinedBackgroundMenu(*h->pc, *state), Next::Wait);
+        EXPECT_EQ(state->display.curveOffset, c.offset);
+    }
+    Start("key o\n");
+    state->main.hasRefinedBackground = RefinedBackground::InPattern;
+    EXPECT_EQ(testsupport::EndStatusOf([&] { (void)RefinedBackgroundMenu(*h->pc, *state); }), 3);
+    EXPECT_EQ(testing::ReadGraphText(*h->pc, 4, state->main.statusLineY, 24,
+                                     state->colors[ColorItem::Menu]),
+              "Enter offset in pixels: ");
+    Start("");
+    state->main.hasRefinedBackground = RefinedBackground::None;
+    EXPECT_EQ(RefinedBackgroundMenu(*h->pc, *state), Next::Wait);
+}
 
 TEST_F(DispatchTest, UnknownCodeBeepsAndWaits) {
     Start("");

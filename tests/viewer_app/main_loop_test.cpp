@@ -6,12 +6,15 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
 #include "tests/support/headless_pc.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/viewer_geometry.h"
+#include "tools/readerfiles/reader_files_gen.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/text_services.h"
 
@@ -127,6 +130,72 @@ TEST_F(LoadStatisticsTest, FullPatternOf9600Points) {
     state->pattern.yObs[kMaxPatternPoints - 1] = 77.0F;
     LoadStatistics(*h.pc, *state);
     EXPECT_FLOAT_EQ(state->scan.yMaxAll, 77.0F);
+}
+
+// File -> reaD of a damaged file reports it and waits for a key, then the plot shown before
+// comes back as it was, and standard error says why in one line.
+TEST(RunViewer, AFailedReadFromTheFileMenuKeepsThePlotShown) {
+    testsupport::TempDir dir("failed_read_");
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    std::string good;
+    for (int i = 0; i < 20; ++i) {
+        good += std::to_string(10 + i) + ".00 " + std::to_string(100 + 10 * i) + "\n";
+    }
+    testsupport::WriteFileBytes(dir.Path() / "good.xy", good);
+    testsupport::WriteFileBytes(dir.Path() / "bad.xy", "5.00 7\n5.10 8\n5.20 x9\n");
+    // Plot 1 is chosen again; the picker's speed search finds bad.xy by its first letter.
+    HeadlessPc h("wait 60\nkey f\nkey d\nkey 1\ntype b\nkey Enter\nkey Enter\nkey Esc\nkey y\n");
+    auto state = std::make_unique<ViewerState>();
+    state->reading.args = {"good.xy"};
+    ::testing::internal::CaptureStderr();
+    const auto status = testsupport::EndStatusOf([&] { (void)RunViewer(*h.pc, *state); });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(home);
+    EXPECT_EQ(status, std::nullopt) << err;
+    // The reason on standard error too, one line with the file's full path.
+    EXPECT_EQ(err, "torvik: " + (dir.Path() / "bad.xy").string() +
+                       ": file reading error, line 3: a data line needs 2-theta and intensity\n");
+    EXPECT_EQ(state->main.plotCount, 1);
+    EXPECT_EQ(state->plots.PlotLastPoint(1), 19);
+    EXPECT_FLOAT_EQ(state->plots.PlotStart(1), 10.0F);
+    EXPECT_EQ(state->scan.lastPoint, 19);
+    EXPECT_FLOAT_EQ(state->scan.twoThetaMin, 10.0F);
+    EXPECT_FLOAT_EQ(state->pattern.yObs[0], 100.0F);
+    EXPECT_FLOAT_EQ(state->pattern.yObs[19], 290.0F);
+}
+
+// A cancelled File -> reaD runs the load again with no name: while the command line still has
+// arguments that were not read, that is the next of them; after the last one the plot shown
+// stays.
+TEST(RunViewer, ACancelledReadTakesTheNextUnreadArgument) {
+    testsupport::TempDir dir("cancelled_read_");
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    readerfiles::Pattern first;
+    readerfiles::Pattern second;
+    second.start = 20.0;
+    testsupport::WriteFileBytes(dir.Path() / "first.prf", readerfiles::FullProfColumns(first));
+    testsupport::WriteFileBytes(dir.Path() / "second.prf", readerfiles::FullProfColumns(second));
+    // clang-format off
+    const struct { std::vector<std::string> args; float start; const char* name; } kCases[] = {
+        {{"first.prf", "second.prf"}, 20.0F, "second.prf"},
+        {{"first.prf"},               10.0F, "first.prf"},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.args.size());
+        // The File menu, reaD, Esc in the picker; then the exit question.
+        HeadlessPc h("wait 60\nkey f\nkey d\nkey Esc\nkey Esc\nkey y\n");
+        auto state = std::make_unique<ViewerState>();
+        state->reading.args = c.args;
+        const auto status = testsupport::EndStatusOf([&] { (void)RunViewer(*h.pc, *state); });
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(state->main.plotCount, 0);
+        EXPECT_FLOAT_EQ(state->scan.twoThetaMin, c.start);
+        EXPECT_EQ(std::filesystem::path(state->reading.dataFileName).filename(), c.name);
+    }
+    std::filesystem::current_path(home);
 }
 
 }  // namespace

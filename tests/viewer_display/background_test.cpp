@@ -94,20 +94,35 @@ TEST(BackgroundCurve, OnePointGivesAFlatCurveAndSameTwoThetaChangesThePoint) {
     }
 }
 
-TEST(BackgroundCurve, FullListAndDegenerateGridsStaySafe) {
+// 128 points on a straight line, given out of order, the first on the first data point and the
+// last on the last: no knot is added, the smoothing pass has nothing to smooth, and the spline
+// through collinear knots with these end conditions is that line.
+TEST(BackgroundCurve, FullListOnALineGivesThatLineAndDegenerateGridsStaySafe) {
     auto state = std::make_unique<ViewerState>();
     SetGrid(*state, 10.0F, 0.01F, 9600);
     state->main.backPointCount = 0;
-    for (int k = 0; k < 130; ++k) {
-        EXPECT_EQ(SetBackgroundPoint(state->background, state->main.backPointCount,
-                                     10.0F + static_cast<float>(k) * 0.7F,
-                                     100.0F + static_cast<float>(k % 7)),
-                  k < kMaxBackgroundPoints ? SetPointResult::Appended : SetPointResult::ListFull)
-            << k;
+    const auto line = [](int k) { return 100.0 + 50.0 * 0.01 * k; };  // y = 100 + 50 (x - 10)
+    for (int n = 0; n < 130; ++n) {
+        // Every 76th data point, the last point moved onto data point 9599, in the order
+        // 0, 127, 1, 126, ...; then two points between them that a full list refuses.
+        const int slot = n % 2 == 0 ? n / 2 : kMaxBackgroundPoints - 1 - n / 2;
+        const int k = n >= kMaxBackgroundPoints          ? 38 + 76 * (n - 128)
+                      : slot == kMaxBackgroundPoints - 1 ? 9599
+                                                         : slot * 76;
+        EXPECT_EQ(
+            SetBackgroundPoint(state->background, state->main.backPointCount,
+                               10.0F + static_cast<float>(k) * 0.01F, static_cast<float>(line(k))),
+            n < kMaxBackgroundPoints ? SetPointResult::Appended : SetPointResult::ListFull)
+            << n;
     }
     EXPECT_EQ(state->main.backPointCount, kMaxBackgroundPoints);
-    ComputeBackgroundCurve(*state);  // 128 points and both extra knots
-    EXPECT_NEAR(state->pattern.yBack[0], 100.0F, 2.0F);
+    ComputeBackgroundCurve(*state);
+    for (int k = 0; k < 9600; ++k) {
+        ASSERT_NEAR(state->pattern.yBack[static_cast<std::size_t>(k)], line(k), 0.01) << k;
+    }
+    // The points are left sorted by 2-theta.
+    EXPECT_FLOAT_EQ(state->background.TwoTheta(2), 10.76F);
+    EXPECT_FLOAT_EQ(state->background.TwoTheta(kMaxBackgroundPoints), 105.99F);
     // A zero step computes nothing rather than dividing by it.
     SetGrid(*state, 10.0F, 0.0F, 10);
     ComputeBackgroundCurve(*state);

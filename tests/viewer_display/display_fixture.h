@@ -2,18 +2,47 @@
 // A headless virtual PC in graphics mode and a viewer state laid out on it, with a small
 // refinement pattern loaded, for the drawing and cursor tests.
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/fonts.h"
 #include "platform/pc.h"
 #include "tests/support/headless_pc.h"
 #include "viewer/core/state.h"
 #include "viewer/display/layout.h"
 
 namespace viewer::testing {
+
+// The graphics text of `count` 8x8 cells from (x, y), read back from the pixels of `color`
+// against the font: "?" for a cell that is no glyph, so a test sees what a person would read.
+inline std::string ReadGraphText(const platform::Pc& pc, int x, int y, int count, int color) {
+    std::string text;
+    for (int cell = 0; cell < count; ++cell) {
+        std::array<std::uint8_t, 8> rows{};
+        for (int row = 0; row < 8; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                if (pc.video.GetPixel(x + cell * 8 + col, y + row) == color) {
+                    rows[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80U >> col);
+                }
+            }
+        }
+        char found = '?';
+        for (int ch = 32; ch < 256 && found == '?'; ++ch) {
+            bool same = true;
+            for (std::size_t row = 0; row < 8 && same; ++row) {
+                same = platform::kFont8x8[static_cast<std::size_t>(ch) * 8 + row] == rows[row];
+            }
+            found = same ? static_cast<char>(ch) : '?';
+        }
+        text += found;
+    }
+    return text;
+}
 
 inline std::unique_ptr<platform::Pc> MakePc(const std::string& script = "",
                                             const std::string& video = "vga") {

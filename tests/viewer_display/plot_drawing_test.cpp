@@ -114,17 +114,44 @@ TEST(AngleAxis, AnAstronomicalRangeGivesABoundedAxis) {
     EXPECT_LE(ComputeAngleTicks(*state, AxisKind::TwoTheta, step / 10.0F, false).size(), 2000U);
 }
 
+// The major ticks as drawn (rows pixBottom + 6 and + 7, which the minor ticks do not reach), on
+// either side of each limit of the step: 0.2 up to a span of 2, 0.5 up to 4, 1 up to 8, ...
+// 20 above 80 (spans on the data grid of 0.1, which the window keeps to). Columns
+// 32 + NINT((t - winStart) / winSpan * 604), worked out by hand.
 TEST(AngleAxis, MajorStepsChangeOnlyAboveEachLimit) {
     // clang-format off
-    const struct { float span, step; } cases[] = {
-        {1.0F, 0.2F}, {2.0F, 0.2F}, {2.01F, 0.5F}, {4.0F, 0.5F}, {4.01F, 1.0F}, {8.0F, 1.0F},
-        {8.5F, 2.0F}, {20.0F, 2.0F}, {21.0F, 5.0F}, {40.0F, 5.0F}, {41.0F, 10.0F}, {80.0F, 10.0F},
-        {80.5F, 20.0F},
+    const struct { float span; std::vector<int> columns; } kCases[] = {
+        {2.0F,  {32, 92, 153, 213, 274, 334, 394, 455, 515, 576, 636}},  // 0.2
+        {2.1F,  {32, 176, 320, 463, 607}},                                // 0.5
+        {4.0F,  {32, 108, 183, 259, 334, 410, 485, 561, 636}},            // 0.5
+        {4.1F,  {32, 179, 327, 474, 621}},                                // 1
+        {8.0F,  {32, 108, 183, 259, 334, 410, 485, 561, 636}},            // 1
+        {8.5F,  {32, 174, 316, 458, 600}},                                // 2
+        {20.0F, {32, 92, 153, 213, 274, 334, 394, 455, 515, 576, 636}},  // 2
+        {21.0F, {32, 176, 320, 463, 607}},                                // 5
+        {40.0F, {32, 108, 183, 259, 334, 410, 485, 561, 636}},            // 5
+        {41.0F, {32, 179, 327, 474, 621}},                                // 10
+        {80.0F, {32, 108, 183, 259, 334, 410, 485, 561, 636}},            // 10
+        {80.5F, {107, 257, 407, 557}},                                    // 20, from 20 on
     };
     // clang-format on
-    for (const auto& c : cases) {
+    for (const auto& c : kCases) {
         SCOPED_TRACE(c.span);
-        EXPECT_EQ(AngleMajorStep(c.span), c.step);
+        auto pc = MakePc();
+        auto state = MakeState(*pc);
+        PlotWindow& w = state->window;
+        w.winStart = 10.0F;
+        w.winSpan = c.span;
+        RedrawPlot(*pc, *state);
+        const int border = state->colors[ColorItem::Border];
+        std::vector<int> columns;
+        for (int x = 0; x < pc->video.Width(); ++x) {
+            if (pc->video.GetPixel(x, w.pixBottom + 6) == border &&
+                pc->video.GetPixel(x, w.pixBottom + 7) == border) {
+                columns.push_back(x);
+            }
+        }
+        EXPECT_EQ(columns, c.columns);
     }
 }
 

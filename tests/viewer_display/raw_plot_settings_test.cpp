@@ -73,6 +73,37 @@ TEST(RawPlotSettings, EntriesAsATable) {
     }
 }
 
+// The status and menu lines of each step, read back from the screen: the status line at
+// (4, statusLineY) and the menu line at (4, pixMenuLine), in the Menu colour.
+TEST(RawPlotSettings, PromptsShowTheCurrentValues) {
+    // clang-format off
+    const struct { const char* script; const char* status; const char* menu; } kCases[] = {
+        {"key Esc\n",             "PLOT 2 :                    ", "Scale  X-Offs Y-Offs  Type  Color "},
+        {"key s\nkey Enter\n",    "New scale factor [  2.5000]:", "Scale  X-Offs Y-Offs  Type  Color "},
+        {"key x\ntype 7\nkey Enter\n", "X-offset of plot [   1.500]:", "Scale  X-Offs Y-Offs  Type  Color "},
+        {"key y\nkey Enter\n",    "Y-offset of plot [   -100.]:", "Scale  X-Offs Y-Offs  Type  Color "},
+        {"key t\nkey Esc\n",      "Pattern type:               ", " Dots   Line  Square ErrBar       "},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.script);
+        RawSettingsRun run(c.script, 2);
+        run.state->plots.PlotScale(2) = 2.5F;
+        run.state->plots.PlotXOffset(2) = 1.5F;
+        run.state->plots.PlotYOffset(2) = -100.0F;
+        run.Run();
+        const int menu = run.state->colors[ColorItem::Menu];
+        const std::string status = c.status;
+        const std::string menuLine = c.menu;
+        EXPECT_EQ(testing::ReadGraphText(*run.pc, 4, run.state->main.statusLineY,
+                                         static_cast<int>(status.size()), menu),
+                  status);
+        EXPECT_EQ(testing::ReadGraphText(*run.pc, 4, run.state->window.pixMenuLine,
+                                         static_cast<int>(menuLine.size()), menu),
+                  menuLine);
+    }
+}
+
 TEST(RawPlotSettings, SixteenColourChoicesComeBackAndFifteenIsFollowedByZero) {
     std::string script;
     for (int i = 0; i < 16; ++i) {

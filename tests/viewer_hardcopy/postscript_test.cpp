@@ -66,17 +66,11 @@ TEST_F(PostScriptPageTest, DefaultProfileGivesTheFrameOfNineByFiveInches) {
 TEST_F(PostScriptPageTest, LandscapeTurnsThePageAndItsBoundingBox) {
     state->plotter.psProfile = 2;
     const std::string landscape = WritePostScript(*state, 20.0F, 200.0F);
-    const PostScriptPage g = ComputePostScriptPage(*state);
     EXPECT_TRUE(HasLine(landscape, "landscape"));
-    const auto box = [](int a, int b, int c, int d) {
-        std::string line = "%%BoundingBox:";
-        for (const int v : {a, b, c, d}) {
-            line += fixedio::FormatInt(fixedio::I(5), v);
-        }
-        return line;
-    };
-    EXPECT_TRUE(HasLine(landscape, box(564 - static_cast<int>(g.yt), static_cast<int>(g.x0),
-                                       564 - static_cast<int>(g.y0), static_cast<int>(g.xr))));
+    // The default landscape drawing spans x 30..758 and y 30..534.8 (yt = 506.8 + 2 * 12 + 4):
+    // turned onto the page, 564 - 534, 30, 564 - 30, 758.
+    EXPECT_TRUE(HasLine(landscape, "%%BoundingBox:   30   30  534  758"))
+        << landscape.substr(0, 200);
     ExpectValidPage(landscape, dir);
 
     state->plotter.psProfile = 3;

@@ -13,6 +13,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/run_configuration.h"
 #include "tests/viewer_hardcopy/interpreters.h"
+#include "tests/viewer_hardcopy/marker_probe.h"
 #include "tests/viewer_hardcopy/pcl_decoder.h"
 
 namespace {
@@ -51,6 +52,35 @@ TEST(PrintMenu, PScriptWritesTheExamplePlotAsEps) {
     const hardcopytest::Rendering r = hardcopytest::RenderEps(page, dir, 100);
     EXPECT_TRUE(r.ok) << r.messages;
     testsupport::ExpectMatchesGolden("viewer_hardcopy/golden/plotinfo.eps", page);
+
+    // What is right in it, worked out from the default landscape profile (9.0 x 5.9 inches,
+    // margins 0, characters of 12 points): the drawing 30..758 x 30..534.8, the frame
+    // 106..754 x 82..506.8, the title centred at (394, 506.8 + 0.7 * 12), the intensity
+    // caption at ((82 + 506.8) / 2, -(30 + 2 * 12)) once turned.
+    const auto has = [&page](const std::string& lines) {
+        return page.find(lines) != std::string::npos;
+    };
+    EXPECT_TRUE(has("\r\n%%BoundingBox:   30   30  534  758\r\n"));
+    EXPECT_TRUE(has("\r\nlandscape\r\n"));
+    EXPECT_TRUE(
+        has("\r\n106.00  82.00 mv\r\n754.00  82.00 ln\r\n754.00 506.80 ln\r\n"
+            "106.00 506.80 ln\r\n"));
+    std::string title = testsupport::ReadFileBytes(fs::path(EXAMPLES_DIR) / "plotinfo");
+    title = title.substr(0, title.find_last_not_of(" \r\n", title.find('\n')) + 1);
+    std::string escaped;
+    for (const char ch : title) {
+        escaped += ch == '(' || ch == ')' ? std::string("\\") + ch : std::string(1, ch);
+    }
+    EXPECT_TRUE(has("\r\n394.00 515.20 mv\r\n(" + escaped + ") center show\r\n")) << escaped;
+    EXPECT_TRUE(has("\r\n  294.40   -54.00 mv\r\n(Intensity [cps]) center show\r\n"));
+    // Ghostscript's page at 100 dpi, cropped to the box from (30, 30) up to (534, 758) and
+    // turned: the frame's sides at x (564 - 506.8 - 30) and (564 - 82 - 30) points, y
+    // (758 - 754) and (758 - 106) points from the top, times 100 / 72.
+    const hardcopytest::InkFrame frame = hardcopytest::FindInkFrame(r.image);
+    EXPECT_NEAR(frame.left, 37.8, 2.0);
+    EXPECT_NEAR(frame.right, 627.8, 2.0);
+    EXPECT_NEAR(frame.top, 5.6, 2.0);
+    EXPECT_NEAR(frame.bottom, 905.6, 2.0);
 }
 
 }  // namespace
@@ -67,6 +97,27 @@ TEST(PrintMenu, HpglWritesTheExamplePlotForAPlotter) {
     const hardcopytest::Rendering r = hardcopytest::RenderHpgl(plot, dir);
     EXPECT_TRUE(r.ok) << r.messages;
     testsupport::ExpectMatchesGolden("viewer_hardcopy/golden/plotinfo.hgl", plot);
+
+    // What is right in it, worked out from the default plotter profile (23 x 16 cm, margins 0,
+    // characters c = 3 mm), in plotter units of 1/400 cm: the frame from x1 = 300c = 900,
+    // y1 = 176c = 528 to x2 = x1 + 9200, y2 = y1 + 6400; the captions and the title placed
+    // from them.
+    const auto has = [&plot](const std::string& commands) {
+        return plot.find(commands) != std::string::npos;
+    };
+    EXPECT_TRUE(has("PU  900,  528;EA10100, 6928;"));
+    EXPECT_TRUE(has("DI0,1;PU  204, 3053;LBINTENSITY\x03;DI1,0;"));  // (x1 - 232c, 3728 - 225c)
+    EXPECT_TRUE(has("PU 4825,   48;LB2-THETA\x03;"));                // (5500 - 225c, y1 - 160c)
+    // The title of 66 characters, centred at 5500 - 50c * 66 / 2, above the frame by 40c.
+    EXPECT_TRUE(
+        has("PU  550, 7048;LBSi + MgO (periclase), Cu Ka, simulated 2-phase Rietveld "
+            "refinement\x03;"));
+    // hp2xx's picture: the frame keeps the axes' proportions, 9200 by 6400.
+    const hardcopytest::InkFrame frame = hardcopytest::FindInkFrame(r.image);
+    ASSERT_GT(frame.bottom, frame.top);
+    const double ratio = static_cast<double>(frame.right - frame.left) / (frame.bottom - frame.top);
+    EXPECT_NEAR(ratio > 1.0 ? ratio : 1.0 / ratio, 9200.0 / 6400.0, 0.03)
+        << frame.left << " " << frame.right << " " << frame.top << " " << frame.bottom;
 }
 
 }  // namespace

@@ -204,16 +204,37 @@ TEST_F(PclDumpTest, DumpToFileTakesTheNextFreeNumber) {
     const hardcopytest::PclPicture picture = hardcopytest::DecodePcl(bytes, 1);
     EXPECT_TRUE(picture.ok);
     EXPECT_EQ(static_cast<int>(picture.planes[0].size()), rowLimit);
-    EXPECT_EQ(headless->Beeps(), "");
+    EXPECT_EQ(headless->Log(), "status Writing to    torvik02.prn\n");
 }
 
+// A parallel printer that is not ready gets a 3000 Hz beep of one hundredth at every poll; a key
+// ends the dump without output, and a printer that never gets ready is given up all the same.
 TEST_F(PclDumpTest, APrinterThatNeverGetsReadyIsGivenUp) {
-    Start("");
-    Pc().ports.SetTarget(platform::Port::Lpt3, "");  // nothing behind LPT3
-    state->printers.Get(PrinterParameter::PrintPort, 0) = 2;
-    state->printers.Get(PrinterParameter::PrinterType, 0) = 6;
-    ScreenDump(Pc(), *state, rowLimit, 0, 9);
-    EXPECT_NE(headless->Beeps().find("beep 3000 1"), std::string::npos);
+    for (const bool keyPressed : {true, false}) {
+        SCOPED_TRACE(keyPressed);
+        Start(keyPressed ? "ahead key x\n" : "", false);
+        Pc().ports.SetTarget(platform::Port::Lpt2, "");  // nothing behind LPT2
+        state->printers.Get(PrinterParameter::PrintPort, 0) = 1;
+        state->printers.Get(PrinterParameter::PrinterType, 0) = 6;
+        const std::int64_t before = Pc().clock.Ticks();
+        ScreenDump(Pc(), *state, rowLimit, 0, 9);
+        const std::string log = headless->Log();
+        ASSERT_EQ(log.rfind("status Printing ...\nbeep 3000 1\n", 0), 0U) << log.substr(0, 200);
+        const std::string beeps = headless->Beeps();
+        const std::size_t count = beeps.size() / std::string("beep 3000 1\n").size();
+        std::string expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            expected += "beep 3000 1\n";
+        }
+        EXPECT_EQ(beeps, expected);
+        if (keyPressed) {
+            EXPECT_EQ(count, 1U);  // the key is seen at the first poll
+        } else {
+            // Polled for half a minute at least, one beep of 1/100 s each, before giving up.
+            EXPECT_GE(count, 3000U);
+            EXPECT_GE(Pc().clock.Ticks() - before, 30 * 18);
+        }
+    }
 }
 
 // COM1 and COM2 are opened as DOS opens a device; one that cannot be opened gets the long low
@@ -227,7 +248,7 @@ TEST_F(PclDumpTest, ASerialPortThatCannotBeOpenedBeepsLong) {
     profiles.Get(PrinterParameter::PrintPort, 1) = 5;  // COM2
     Pc().ports.SetTarget(platform::Port::Com2, "");    // nothing behind it
     ScreenDump(Pc(), *state, rowLimit, 1, 9);
-    EXPECT_EQ(headless->Beeps(), "beep 3333 10\n");
+    EXPECT_EQ(headless->Log(), "status Writing to    COM2\nbeep 3333 10\n");
     Pc().ports.SetTarget(platform::Port::Com2, (dir.Path() / "no" / "such" / "com2").string());
     ScreenDump(Pc(), *state, rowLimit, 1, 9);
     EXPECT_EQ(headless->Beeps(), "beep 3333 10\nbeep 3333 10\n");

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,73 @@ TEST(ConfigurationFile, ADamagedLineKeepsOnlyTheFieldsBeforeTheBadOne) {
     EXPECT_EQ(profileA, " 6 0 0 0 0 0 0 0");
     // Line 11 failing gives groups D, E, F their defaults, and profile B its Landscape.
     EXPECT_EQ(state->printers.Get(PrinterParameter::PrintOrientation, 1), 1);
+}
+
+// The first line that cannot be read (cut off, or a letter in its first field) gives its group
+// and every later group the defaults; the groups before it keep what the file says. Line 6 and
+// later: C page profiles and printer B's port, D printer B's orientation, E the raw-plot types
+// and colours, F the extensions; a missing line 15 leaves the cut-off as it was.
+TEST(ConfigurationFile, EachFailingLineGivesItsGroupAndTheLaterOnesTheirDefaults) {
+    auto good = Fresh();
+    ReadConfigurationText("", *good);
+    good->plotter.xAxisLength[0] = 11.0F;                           // C (default 23.0)
+    good->printers.Get(PrinterParameter::PrintOrientation, 1) = 0;  // D (default 1)
+    good->plots.PlotType(1) = 3;                                    // E (default 1)
+    good->plots.PlotColor(1) = 4;                                   // E (default 12)
+    good->extensions.Entry(2).Assign("abc");                        // F (default "rit")
+    good->extensions.intensityCutOff = 250.0F;
+    good->colors.Item(2) = 9;  // B, before them all
+    const std::string text = ConfigurationText(*good);
+    std::vector<std::size_t> lineStarts = {0};
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+         at = text.find("\r\n", at + 2)) {
+        lineStarts.push_back(at + 2);
+    }
+    ASSERT_EQ(lineStarts.size(), 16U);
+    // clang-format off
+    const struct { int line; bool c, d, e, f; } kCases[] = {
+        {6,  true,  true,  true,  true},
+        {7,  true,  true,  true,  true},
+        {10, true,  true,  true,  true},
+        {11, false, true,  true,  true},
+        {12, false, true,  true,  true},
+        {13, false, false, true,  true},
+        {14, false, false, false, true},
+        {15, false, false, false, false},
+    };
+    // clang-format on
+    for (const auto& c : kCases) {
+        const std::size_t start = lineStarts[static_cast<std::size_t>(c.line - 1)];
+        std::vector<std::string> damaged = {text.substr(0, start)};  // the file ends before it
+        if (c.line != 14) {  // line 14 is text: any character reads
+            damaged.push_back(text.substr(0, start) + "x" + text.substr(start + 1));
+        }
+        for (const std::string& file : damaged) {
+            SCOPED_TRACE(::testing::Message() << "line " << c.line << ", " << file.size());
+            // Start values unlike both the file's and the defaults, so that each shows.
+            auto state = Fresh();
+            state->plotter.xAxisLength[0] = 1.0F;
+            state->printers.Get(PrinterParameter::PrintPort, 1) = 3;
+            state->printers.Get(PrinterParameter::PrintOrientation, 1) = 2;
+            state->plots.PlotType(1) = 2;
+            state->plots.PlotColor(1) = 2;
+            state->extensions.Entry(2).Assign("zzz");
+            state->extensions.intensityCutOff = 33.0F;
+            ReadConfigurationText(file, *state);
+            EXPECT_EQ(state->colors.Item(2), 9);
+            EXPECT_FLOAT_EQ(state->plotter.xAxisLength[0], c.c ? 23.0F : 11.0F);
+            if (c.c) {
+                EXPECT_EQ(state->printers.Get(PrinterParameter::PrintPort, 1), 5);
+            }
+            EXPECT_EQ(state->printers.Get(PrinterParameter::PrintOrientation, 1), c.d ? 1 : 0);
+            EXPECT_EQ(state->plots.PlotType(1), c.e ? 1 : 3);
+            EXPECT_EQ(state->plots.PlotColor(1), c.e ? 12 : 4);
+            EXPECT_EQ(state->plots.PlotColor(4), 10);
+            EXPECT_EQ(state->extensions.Entry(2).View(), c.f ? "rit" : "abc");
+            EXPECT_EQ(state->extensions.Entry(3).View(), "neu");
+            EXPECT_FLOAT_EQ(state->extensions.intensityCutOff, 33.0F);
+        }
+    }
 }
 
 // What no dialogue validates is not validated on reading either: an unknown printer type, an

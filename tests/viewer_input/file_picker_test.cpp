@@ -134,15 +134,30 @@ TEST_F(FilePickerTest, SortedListingShowsAlphaBeforeZetaAndKeepsLongNamesWhole) 
     Folder("ZETA");
     Folder("ALPHA");
     Touch("a_very_long_measurement_name.dat");
+    Touch("z_scan.plt");
     Touch(".hidden");
+    // The files of each item of the specification follow those of the item before, so the
+    // listing in its own order differs from the sorted one.
+    specification = "*.plt,*.dat";
+    const std::string unsortedRow =
+        "..           ALPHA        ZETA         z_scan.plt   a_very_long_ ";
+    const std::string sortedRow =
+        "..           ALPHA        ZETA         a_very_long_ z_scan.plt   ";
+    // "..", ALPHA, ZETA, then the first file: Right three times and Enter choose it.
+    const std::string fourth = "key Right\nkey Right\nkey Right\nkey Enter\n";
+    EXPECT_EQ(Pick(fourth), "z_scan.plt");
+    EXPECT_NE(screen.find(unsortedRow), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Change_Drive Sort_by_Name  File_spec. "), std::string::npos) << screen;
     sorted = 1;
-    // "..", ALPHA, ZETA, then the file: Right three times and Enter choose the long name.
-    EXPECT_EQ(Pick("key Right\nkey Right\nkey Right\nkey Enter\n"),
-              "a_very_long_measurement_name.dat");
-    EXPECT_NE(screen.find("..           ALPHA        ZETA         a_very_long_ "),
-              std::string::npos)
-        << screen;
+    EXPECT_EQ(Pick(fourth), "a_very_long_measurement_name.dat");
+    EXPECT_NE(screen.find(sortedRow), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Change_Drive    UnSort     File_spec. "), std::string::npos) << screen;
     EXPECT_EQ(screen.find(".hidden"), std::string::npos);
+    // Alt+S switches between the two orders and keeps the choice for the next call.
+    EXPECT_EQ(Pick("key Alt+s\n" + fourth), "z_scan.plt");
+    EXPECT_EQ(sorted, 0);
+    EXPECT_EQ(Pick("key Alt+s\n" + fourth), "a_very_long_measurement_name.dat");
+    EXPECT_EQ(sorted, 1);
 }
 
 TEST_F(FilePickerTest, DotDotReturnsOntoTheFolderLeft) {

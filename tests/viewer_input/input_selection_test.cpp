@@ -230,13 +230,29 @@ TEST_F(ReadDataFileTest, SwitchStaysInForceForLaterRawFiles) {
 
 TEST_F(ReadDataFileTest, ExtensionThenSwitchChooseEachFilesLayout) {
     state->extensions.Entry(2).Assign("dat");
-    // Two multi-counter values (2X,F6.0 each): counter 1 with 7 counts, counter 1 with 8.
-    const std::string neutron = Write("b.dat", "   10.00    1.00   11.00\n 1     7 1     8\n");
+    // Three multi-counter values (2X,F6.0 each): a counter number, then six columns of counts.
+    // Read in any other layout, the counter numbers would join the counts.
+    const std::string neutron =
+        Write("b.dat", "   10.00    1.00   12.00\n 1     7 1    80 1   900\n");
     Run({Raw("a.dat", 5), "-n", neutron});
     EXPECT_EQ(state->main.plotCount, 2);
     EXPECT_EQ(state->pattern.yObs[0], 5.0F);
+    EXPECT_EQ(state->plots.PlotLastPoint(2), 2);
     EXPECT_EQ(state->pattern.yCalc[0], 7.0F);
-    EXPECT_EQ(state->pattern.yCalc[1], 8.0F);
+    EXPECT_EQ(state->pattern.yCalc[1], 80.0F);
+    EXPECT_EQ(state->pattern.yCalc[2], 900.0F);
+}
+
+// A switch stays in force for the names after it until one of them has an extension of the
+// table: that file is read in the table's format, and its format stays in force in turn.
+TEST_F(ReadDataFileTest, ALaterClassicExtensionTakesOverFromTheSwitch) {
+    state->extensions.Entry(2).Assign("dat");
+    const std::string counts = "   10.00    1.00   12.00\n 1     7 1    80 1   900\n";
+    Run({"-n", Write("a.txt", counts), Raw("b.dat", 5), Raw("c.txt", 6)});
+    EXPECT_EQ(state->main.plotCount, 3);
+    EXPECT_EQ(state->pattern.yObs[1], 80.0F);  // multi-counter, by the switch
+    EXPECT_EQ(state->pattern.yCalc[0], 5.0F);  // X-ray, by the extension
+    EXPECT_EQ(state->pattern.yDiff[0], 6.0F);  // X-ray still: ".txt" is in no test
 }
 
 TEST_F(ReadDataFileTest, FifthRawFileIsNotRead) {
@@ -535,8 +551,7 @@ TEST(ReadDataFileUsage, HelpSwitchesPrintTheUsageAndEndInTextMode) {
             "                -s - neutron data (plot&data) SR4\n"
             "                -g - GSAS files: *.p?? & *.r??\n"
             "                -p - FullProf file: *.prf\n";
-        ASSERT_GE(out.size(), usage.size()) << out;
-        EXPECT_EQ(out.substr(out.size() - usage.size()), usage) << out;
+        EXPECT_EQ(out, usage);
     }
 }
 

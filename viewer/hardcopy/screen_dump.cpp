@@ -41,6 +41,16 @@ constexpr std::uint8_t kReady = 0x90;
 // keep the program beeping for ever.
 constexpr int kMaxReadyPolls = 3000;
 
+// The status line of a dump, `width` characters. The main loop writes its own status line over
+// it as soon as the dump ends, so the text also goes to the event log, where a test or a user
+// can see what the dump did.
+void ShowDumpStatus(
+    platform::Pc& pc, int rowLimit, std::string text, std::size_t width, int color) {
+    pc.AppendLog("status " + text);
+    text.resize(width, ' ');
+    GraphText(pc, 4, rowLimit + 1, text, platform::PutAction::PSet, color);
+}
+
 std::string Digits(int value, int count) {
     return fixedio::FormatInt(I(count, count), std::clamp(value, 0, count == 3 ? 999 : 9999));
 }
@@ -439,9 +449,7 @@ void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile,
         constexpr std::array<platform::Port, 3> kLpt = {platform::Port::Lpt1, platform::Port::Lpt2,
                                                         platform::Port::Lpt3};
         const platform::Port lpt = kLpt[static_cast<std::size_t>(port)];
-        std::string text = "Printing ...";
-        text.resize(27, ' ');
-        GraphText(pc, 4, rowLimit + 1, text, platform::PutAction::PSet, color);
+        ShowDumpStatus(pc, rowLimit, "Printing ...", 27, color);
         for (int poll = 0; pc.ports.PrinterStatus(lpt) != kReady; ++poll) {
             Beep(pc, 3000, 1);
             if (ReadKeyOrButton(pc, state.devices, false) != key::kNone || poll >= kMaxReadyPolls) {
@@ -458,9 +466,8 @@ void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile,
     }
     if (port == 4 || port == 5) {
         const platform::Port com = port == 4 ? platform::Port::Com1 : platform::Port::Com2;
-        std::string text = port == 4 ? "Writing to    COM1" : "Writing to    COM2";
-        text.resize(26, ' ');
-        GraphText(pc, 4, rowLimit + 1, text, platform::PutAction::PSet, color);
+        ShowDumpStatus(pc, rowLimit, port == 4 ? "Writing to    COM1" : "Writing to    COM2", 26,
+                       color);
         if (!pc.ports.Open(com)) {
             Beep(pc, 3333, 10);  // no output; the status text stays
             return;
@@ -477,9 +484,7 @@ void ScreenDump(platform::Pc& pc, ViewerState& state, int rowLimit, int profile,
         Beep(pc, 3333, 10);
         return;
     }
-    std::string text = "Writing to    " + file.Target().filename().string();
-    text.resize(26, ' ');
-    GraphText(pc, 4, rowLimit + 1, text, platform::PutAction::PSet, color);
+    ShowDumpStatus(pc, rowLimit, "Writing to    " + file.Target().filename().string(), 26, color);
     const std::string bytes = runDriver();
     if (!file.Write(bytes).IsOk() || !file.Commit().IsOk()) {
         Beep(pc, 3833, 1);  // and the partial file goes with `file`

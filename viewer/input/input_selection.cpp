@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "fixedio/files.h"
@@ -105,6 +106,16 @@ void PrintReport(platform::Pc& pc, ReadingState& reading, const ReportLines& rep
     }
 }
 
+// A failure as one whole line for standard error. An unattended run says its reports and
+// failures together at its end; with a user at the screen the line is said at once, as the
+// screen shows it.
+void NoteFailure(ReadingState& reading, std::string reason) {
+    if (!reading.unattended) {
+        platform::Pc::ErrorLine("torvik: " + reason);
+    }
+    reading.messages.push_back(std::move(reason));
+}
+
 void ReportFailure(platform::Pc& pc,
                    ViewerState& state,
                    const std::string& name,
@@ -120,7 +131,7 @@ void ReportFailure(platform::Pc& pc,
     if (!status.detail.empty()) {
         reason += ": " + status.detail;
     }
-    state.reading.messages.push_back(reason);
+    NoteFailure(state.reading, std::move(reason));
     WaitForKey(pc, state);
 }
 
@@ -129,8 +140,8 @@ void ReportUnknown(platform::Pc& pc,
                    const std::string& name,
                    std::string_view why) {
     TextLine(pc, " Unknown file format");
-    state.reading.messages.push_back(FullPath(name) + ": unknown file format" +
-                                     (why.empty() ? "" : "; " + std::string(why)));
+    NoteFailure(state.reading, FullPath(name) + ": unknown file format" +
+                                   (why.empty() ? "" : "; " + std::string(why)));
     WaitForKey(pc, state);
 }
 
@@ -256,9 +267,10 @@ PlotRead ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& fo
             const std::string wanted = format.files == FileSet::GsasPair
                                            ? WithExtensionLetter(name, 'p')
                                            : BaseName(name) + ".dat";
-            reading.messages.push_back(FullPath(name) + ": file reading error: " +
-                                       std::string(format.name) + " need " +
-                                       std::string(LastPathComponent(wanted)) + ", which is not there");
+            NoteFailure(reading, FullPath(name) +
+                                     ": file reading error: " + std::string(format.name) +
+                                     " need " + std::string(LastPathComponent(wanted)) +
+                                     ", which is not there");
         } else {
             fixedio::ReadStatus status;
             status.detail = "the file cannot be read";
@@ -556,6 +568,14 @@ Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state, std::int16_t remembe
                                         state.reading.pickerSorted, state.reading.driveChoice);
     if (name.empty()) {
         state.main.plotCount = rememberedPlotCount;
+        if (state.reading.argIndex < static_cast<int>(state.reading.args.size())) {
+            // The load runs with no name, as after any choice: while the command line still
+            // holds names not read, it reads the next of them.
+            state.reading.dataFileName.clear();
+            ClearTextScreen(pc);
+            SetTextCursor(pc, 0, 0);
+            return Next::Reload;
+        }
         if (state.main.plotCount == kNothingLoaded) {
             // Nothing to go back to: the load sequence finds nothing and the File menu opens.
             return Next::Reload;

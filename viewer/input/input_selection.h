@@ -29,7 +29,8 @@ void ReadDataFile(platform::Pc& pc, ViewerState& state);
 
 // File menu "reaD", after the caller chose the raw-plot slot: the file picker on the text
 // screen, then the load sequence with the chosen name. A cancel gives the plot count its
-// remembered value back and returns to the plot unchanged.
+// remembered value back; then the load sequence reads the next argument of the command line
+// not read yet, and when there is none the plot comes back unchanged.
 Next ReadFromFileMenu(platform::Pc& pc, ViewerState& state, std::int16_t rememberedPlotCount);
 
 // File menu "Config": the "Filename extension configuration" screen, where digits 1..3 edit
