@@ -77,9 +77,10 @@ TEST(RawDataReader, KeepsFirst9600PointsAndSaysSo) {
     EXPECT_EQ(r.state->plots.PlotLastPoint(1), 9599);
     EXPECT_EQ(r.state->pattern.yObs[9599], 9600.0F);
     EXPECT_TRUE(r.Reports(" Warning: Input points are truncated to 9600 points"));
-    // The plot, and the full range with it, end at the last point kept: 0 + 9599 * 0.01.
-    EXPECT_NEAR(r.state->plots.PlotEnd(1), 95.99F, 1e-4);
-    EXPECT_NEAR(r.state->full.fullEnd, 95.99F, 1e-4);
+    // The plot, and the full range with it, keep the header's end although the points stop at
+    // 0 + 9599 * 0.01 = 95.99.
+    EXPECT_EQ(r.state->plots.PlotEnd(1), 120.0F);
+    EXPECT_EQ(r.state->full.fullEnd, 120.0F);
     EXPECT_EQ(r.state->full.fullStart, 0.0F);
     EXPECT_EQ(r.state->scan.lastPoint, 9599);
 }

@@ -132,9 +132,9 @@ ReadStatus ReadRawPattern(const InputFile& file, PlotData& out, ReportLines& rep
     int lastPoint = KeepPoints(points, bound, file, out) - 1;
     float end = header.end;
     if (out.pointsInFile > 0) {
+        // The plot keeps the end its header gives: the axis shows the scan's whole range, and
+        // where the kept points stop shows the cut the warning names.
         report.push_back(RawTruncationReportLine(file.settings.maxPoints));
-        // The plot ends at its last kept point, so that the full range holds only drawn data.
-        end = header.start + static_cast<float>(lastPoint) * header.step;
     }
     const bool isXray = file.code == 'x';
     const fixedio::Format format = isXray ? fixedio::Format{}.Repeat(8, {F(7, 0), X(1)})
