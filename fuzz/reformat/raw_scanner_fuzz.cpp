@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,7 +10,11 @@
 #include "reformat/vct_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto set = std::make_unique<reformat::DataSet>();  // nothing kept between inputs
+    // Nothing kept between inputs: every input starts from a copy of a fresh data set. (A new
+    // data set each time, some 200 KB, costs the sanitizer's allocator a mapping per input.)
+    static const auto* const kFresh = new reformat::DataSet();
+    static auto* const set = new reformat::DataSet();
+    *set = *kFresh;
     const std::string_view image(reinterpret_cast<const char*>(data), size);  // NOLINT
     reformat::RawScanner scanner(image);
     std::string console;

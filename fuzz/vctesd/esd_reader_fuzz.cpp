@@ -2,14 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "vctesd/conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto set = std::make_unique<vctesd::DataSet>();  // nothing kept between inputs
+    // Nothing kept between inputs: every input starts from a copy of a fresh data set. (A new
+    // data set each time, some 270 KB, costs the sanitizer's allocator a mapping per input.)
+    static const auto* const kFresh = new vctesd::DataSet();
+    static auto* const set = new vctesd::DataSet();
+    *set = *kFresh;
     const std::string_view image(reinterpret_cast<const char*>(data), size);  // NOLINT
     vctesd::ConversionReport report;
     if (vctesd::ReadEsdFile(image, *set, report).IsOk()) {

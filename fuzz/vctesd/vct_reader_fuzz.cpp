@@ -2,16 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "vctesd/conversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Nothing kept between inputs, so that a finding reproduces from its one input.
-    const auto set = std::make_unique<vctesd::DataSet>();
-    const auto back = std::make_unique<vctesd::DataSet>();
+    // Nothing kept between inputs, so that a finding reproduces from its one input: both data
+    // sets start as copies of a fresh one. (New data sets each time, some 270 KB each, cost the
+    // sanitizer's allocator a mapping per input.)
+    static const auto* const kFresh = new vctesd::DataSet();
+    static auto* const set = new vctesd::DataSet();
+    static auto* const back = new vctesd::DataSet();
+    *set = *kFresh;
+    *back = *kFresh;
     const std::string_view image(reinterpret_cast<const char*>(data), size);  // NOLINT
     if (!vctesd::ReadVctFile(image, *set).IsOk()) {
         return 0;
