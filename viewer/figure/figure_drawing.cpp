@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -51,11 +52,84 @@ double TextWidth(cairo_t* cr, const std::string& text) {
 
 enum class Align { Left, Centre, Right };
 
-void ShowText(cairo_t* cr, const std::string& text, double x, double baseline, Align align) {
+// A text as drawn, on the page: cairo's SVG has glyph outlines only, so the words are laid
+// over them again as invisible SVG text, for search, selection and screen readers.
+struct TextRun {
+    std::string text;
+    double x = 0.0;
+    double y = 0.0;
+    double degrees = 0.0;
+    double size = 0.0;
+};
+using TextLog = std::vector<TextRun>;
+
+void ShowText(cairo_t* cr,
+              TextLog& log,
+              const std::string& text,
+              double x,
+              double baseline,
+              Align align) {
     const double width = TextWidth(cr, text);
     const double left = align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width;
     cairo_move_to(cr, left, baseline);
     cairo_show_text(cr, text.c_str());
+    double px = left;
+    double py = baseline;
+    cairo_user_to_device(cr, &px, &py);
+    cairo_matrix_t m{};
+    cairo_get_matrix(cr, &m);
+    cairo_matrix_t font{};
+    cairo_get_font_matrix(cr, &font);
+    log.push_back({text, px, py, std::atan2(m.yx, m.xx) * 180.0 / kPi, font.yy});
+}
+
+std::string XmlEscaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Fixed(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.3f", value);
+    return text.data();
+}
+
+// The invisible text layer of an SVG, before its end.
+void AddSvgText(std::string& svg, const TextLog& log) {
+    const std::size_t end = svg.rfind("</svg>");
+    if (end == std::string::npos || log.empty()) {
+        return;
+    }
+    std::string layer = "<g fill-opacity=\"0\" font-family=\"DejaVu Sans\">\n";
+    for (const TextRun& run : log) {
+        layer += "<text x=\"" + Fixed(run.x) + "\" y=\"" + Fixed(run.y) + "\" font-size=\"" +
+                 Fixed(run.size) + "\"";
+        if (run.degrees != 0.0) {
+            layer += " transform=\"rotate(" + Fixed(run.degrees) + " " + Fixed(run.x) + " " +
+                     Fixed(run.y) + ")\"";
+        }
+        layer += ">" + XmlEscaped(run.text) + "</text>\n";
+    }
+    layer += "</g>\n";
+    svg.insert(end, layer);
 }
 
 // Superscript digits and minus, for the labels of a logarithmic axis.
@@ -191,7 +265,7 @@ void SetDashes(cairo_t* cr, const std::vector<double>& dashes) {
                    0.0);
 }
 
-void DrawLegend(cairo_t* cr, const Legend& legend, const Rect& area, double em, double radius) {
+void DrawLegend(cairo_t* cr, TextLog& log, const Legend& legend, const Rect& area, double em, double radius) {
     if (legend.entries.empty()) {
         return;
     }
@@ -244,7 +318,7 @@ void DrawLegend(cairo_t* cr, const Legend& legend, const Rect& area, double em, 
         }
         SetDashes(cr, {});
         cairo_set_source_rgb(cr, 0, 0, 0);
-        ShowText(cr, entry.text, x0 + markWidth + pad, baseline, Align::Left);
+        ShowText(cr, log, entry.text, x0 + markWidth + pad, baseline, Align::Left);
         baseline += line;
     }
 }
@@ -375,6 +449,7 @@ std::string IntensityLabel(double value, const AxisTicks& ticks, YScale scale) {
 }
 
 void DrawEverything(cairo_t* cr,
+                    TextLog& log,
                     const FigureData& data,
                     const FigureStyle& style,
                     const Ranges& r,
@@ -537,7 +612,7 @@ void DrawEverything(cairo_t* cr,
         }
         cairo_stroke(cr);
         cairo_set_font_size(cr, 0.85 * em);
-        ShowText(cr, phaseNames[p], bands.phaseLabelLeft, top + 0.5 * h + 0.3 * em,
+        ShowText(cr, log, phaseNames[p], bands.phaseLabelLeft, top + 0.5 * h + 0.3 * em,
                  Align::Left);
         cairo_set_font_size(cr, em);
         legend.entries.push_back({phaseNames[p], Legend::Mark::Tick, colour, {}});
@@ -561,7 +636,7 @@ void DrawEverything(cairo_t* cr,
     }
     cairo_stroke(cr);
     for (const double v : xTicks.values) {
-        ShowText(cr, TickLabel(v, xTicks.decimals), xMap.Map(v),
+        ShowText(cr, log, TickLabel(v, xTicks.decimals), xMap.Map(v),
                  bands.frame.Bottom() + 0.4 * em + 0.95 * em, Align::Centre);
     }
     for (const double v : yTicks.values) {
@@ -573,24 +648,24 @@ void DrawEverything(cairo_t* cr,
     }
     cairo_stroke(cr);
     for (const double v : yTicks.values) {
-        ShowText(cr, IntensityLabel(v, yTicks, style.yScale), bands.frame.left - 0.4 * em,
+        ShowText(cr, log, IntensityLabel(v, yTicks, style.yScale), bands.frame.left - 0.4 * em,
                  yMap.Map(ScaleIntensity(v, style.yScale)) + 0.35 * em, Align::Right);
     }
-    ShowText(cr, data.xTitle, bands.frame.left + bands.frame.width / 2, bands.xLabelBaseline,
+    ShowText(cr, log, data.xTitle, bands.frame.left + bands.frame.width / 2, bands.xLabelBaseline,
              Align::Centre);
     cairo_save(cr);
     cairo_translate(cr, bands.yLabelCentre + 0.35 * em, bands.main.top + bands.main.height / 2);
     cairo_rotate(cr, -kPi / 2);
-    ShowText(cr, data.yTitle, 0, 0, Align::Centre);
+    ShowText(cr, log, data.yTitle, 0, 0, Align::Centre);
     cairo_restore(cr);
     if (!data.title.empty()) {
-        ShowText(cr, FitText(cr, data.title, style.widthPt - 2 * em), style.widthPt / 2,
+        ShowText(cr, log, FitText(cr, data.title, style.widthPt - 2 * em), style.widthPt / 2,
                  bands.titleBaseline, Align::Centre);
     }
     // Raw patterns are named always (a legend is how they are told apart); a refinement's
     // curves when asked.
     if (style.legend || !data.isRefinement) {
-        DrawLegend(cr, legend, bands.main, em, radius);
+        DrawLegend(cr, log, legend, bands.main, em, radius);
     }
 }
 
@@ -639,6 +714,7 @@ bool DrawWithCairo(const FigureData& data,
     bytes.clear();
     Surface surface;
     Raster raster;
+    TextLog log;
     switch (style.format) {
         case FigureFormat::Pdf:
             surface.reset(cairo_pdf_surface_create_for_stream(AppendBytes, &bytes, style.widthPt,
@@ -676,7 +752,7 @@ bool DrawWithCairo(const FigureData& data,
         if (raster.isRaster) {
             cairo_scale(cr.get(), raster.pixelsPerPoint, raster.pixelsPerPoint);
         }
-        DrawEverything(cr.get(), data, style, ranges, raster);
+        DrawEverything(cr.get(), log, data, style, ranges, raster);
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
             error = std::string("cairo: ") + cairo_status_to_string(cairo_status(cr.get()));
             return false;
@@ -698,6 +774,9 @@ bool DrawWithCairo(const FigureData& data,
     }
     if (style.format == FigureFormat::Eps) {
         FixPostScriptDate(bytes);
+    }
+    if (style.format == FigureFormat::Svg) {
+        AddSvgText(bytes, log);
     }
     return true;
 }
