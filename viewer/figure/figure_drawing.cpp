@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -110,6 +111,41 @@ std::string Fixed(double value) {
     std::array<char, 32> text{};
     std::snprintf(text.data(), text.size(), "%.3f", value);
     return text.data();
+}
+
+// cairo numbers the surfaces of an SVG with a counter of the whole process: the second figure
+// a process draws would name its page "surface6". Renumbered in order of first appearance, the
+// names (and every reference to them) are those of a first figure.
+void RenumberSvgSurfaces(std::string& svg) {
+    const std::string_view key = "surface";
+    std::map<std::string, std::string> names;
+    std::string out;
+    out.reserve(svg.size());
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t found = svg.find(key, at);
+        if (found == std::string::npos) {
+            break;
+        }
+        std::size_t end = found + key.size();
+        while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') {
+            ++end;
+        }
+        out.append(svg, at, found - at);
+        if (end == found + key.size()) {
+            out.append(key);
+        } else {
+            const std::string name = svg.substr(found, end - found);
+            auto it = names.find(name);
+            if (it == names.end()) {
+                it = names.emplace(name, std::string(key) + std::to_string(names.size() + 1)).first;
+            }
+            out += it->second;
+        }
+        at = end;
+    }
+    out.append(svg, at, std::string::npos);
+    svg = std::move(out);
 }
 
 // The invisible text layer of an SVG, before its end.
@@ -776,6 +812,7 @@ bool DrawWithCairo(const FigureData& data,
         FixPostScriptDate(bytes);
     }
     if (style.format == FigureFormat::Svg) {
+        RenumberSvgSurfaces(bytes);
         AddSvgText(bytes, log);
     }
     return true;
