@@ -4,10 +4,11 @@
 # observed points inside the plot, a narrow spike among 100 000 points kept in a PNG, the axis
 # titles in the SVG and the PDF, the renderers' silence, the same bytes on a second run, and
 # bad options refused with status 2 and nothing written.
-#   figure_test.sh TORVIK PNG_PROBE
+#   figure_test.sh TORVIK PNG_PROBE READER_FIXTURES
 set -u
 torvik=$1
 probe=$2
+fixtures=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TORVIK_CONFIG="$work/prefs/torvik.cfg"
@@ -99,7 +100,8 @@ check_peak_top() {
         'BEGIN { printf "%.0f", l + (a - lo) / (hi - lo) * (r - l) }')
     peak=9999
     for dx in -2 -1 0 1 2; do
-        y=$("$probe" first-in-column "$png" 000000 90 $((x + dx)) $((top + 3)))
+        # The rings are about a pixel thick: dark grey where they are not black.
+        y=$("$probe" first-in-column "$png" 000000 150 $((x + dx)) $((top + 3)))
         [ "$y" -ge 0 ] && [ "$y" -lt "$peak" ] && peak=$y
     done
     ok=$(awk -v t="$top" -v p="$peak" -v b="$rows" \
@@ -213,6 +215,13 @@ awk 'BEGIN { for (k = 0; k <= 400; ++k) printf "%.2f %d\n", 20 + 0.05 * k, 50 + 
 awk 'BEGIN { for (k = 0; k <= 400; ++k) printf "%.2f %d\n", 20 + 0.05 * k, 80 + k % 5 }' > b.xy
 "$torvik" --figure raw.svg a.xy b.xy || fail "raw: status $?"
 grep -qF '>a.xy<' raw.svg && grep -qF '>b.xy<' raw.svg || fail "raw: the files are not named"
+
+# 8. A powder CIF names its phases: the rows are labelled with the name (else the formula) and
+#    the space group of each phase block, not "Phase N".
+"$torvik" --figure cif.svg "$fixtures/pdcif/two_phases.cif" || fail "cif: status $?"
+grep -qF '>lead sulfate  P n m a<' cif.svg || fail "cif: phase 1 is not named"
+grep -qF '>Si  F d -3 m<' cif.svg || fail "cif: phase 2 is not named"
+grep -qF '>Phase ' cif.svg && fail "cif: a phase is left unnamed"
 
 echo "figure: $failures failures"
 [ "$failures" -eq 0 ]

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -265,6 +266,12 @@ void StrokeCurve(cairo_t* cr,
     cairo_stroke(cr);
 }
 
+// The observed points as the font's ring operator (U+2218, a ring a fifth of its width thick,
+// which prints at these sizes where the thinner white circles fade), one glyph each: a PDF then
+// holds a
+// glyph number and a position per point instead of four Bezier curves, which makes it about a
+// sixth of the size and as much faster to write and to open. The glyph is scaled so that its
+// ring has the radius asked for, and placed with its centre on the point.
 void OpenCircles(cairo_t* cr,
                  const std::vector<double>& x,
                  const std::vector<double>& y,
@@ -272,17 +279,43 @@ void OpenCircles(cairo_t* cr,
                  const AxisMap& xMap,
                  const AxisMap& yMap,
                  double radius) {
+    cairo_save(cr);
+    cairo_set_font_size(cr, 1.0);
+    cairo_glyph_t* found = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, "\u2218", -1, &found,
+                                         &count, nullptr, nullptr, nullptr) !=
+            CAIRO_STATUS_SUCCESS ||
+        count != 1) {
+        cairo_glyph_free(found);
+        cairo_restore(cr);
+        return;
+    }
+    const unsigned long index = found[0].index;
+    cairo_glyph_free(found);
+    cairo_text_extents_t unit{};
+    cairo_glyph_t probe{index, 0.0, 0.0};
+    cairo_glyph_extents(cr, &probe, 1, &unit);
+    const double size = unit.width > 0.0 ? 2.0 * radius / unit.width : 2.0 * radius;
+    cairo_set_font_size(cr, size);
+    const double dx = -(unit.x_bearing + unit.width / 2.0) * size;
+    const double dy = -(unit.y_bearing + unit.height / 2.0) * size;
+    std::vector<cairo_glyph_t> glyphs;
+    glyphs.reserve(indices.size());
     for (const int i : indices) {
         const auto k = static_cast<std::size_t>(i);
         const double py = yMap.Map(y[k]);
-        if (!std::isfinite(py)) {
-            continue;
+        if (std::isfinite(py)) {
+            glyphs.push_back({index, xMap.Map(x[k]) + dx, py + dy});
         }
-        const double px = xMap.Map(x[k]);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, px, py, radius, 0.0, 2.0 * kPi);
     }
-    cairo_stroke(cr);
+    // cairo takes the count as an int: a few million points at a time.
+    constexpr std::size_t kBatch = 1U << 20U;
+    for (std::size_t first = 0; first < glyphs.size(); first += kBatch) {
+        cairo_show_glyphs(cr, glyphs.data() + first,
+                          static_cast<int>(std::min(kBatch, glyphs.size() - first)));
+    }
+    cairo_restore(cr);
 }
 
 struct Legend {
@@ -301,7 +334,15 @@ void SetDashes(cairo_t* cr, const std::vector<double>& dashes) {
                    0.0);
 }
 
-void DrawLegend(cairo_t* cr, TextLog& log, const Legend& legend, const Rect& area, double em, double radius) {
+// `dataTop(left, right)`: the highest page point (least y) the curves reach between two page
+// abscissae.
+void DrawLegend(cairo_t* cr,
+                TextLog& log,
+                const Legend& legend,
+                const Rect& area,
+                double em,
+                double radius,
+                const std::function<double(double, double)>& dataTop) {
     if (legend.entries.empty()) {
         return;
     }
@@ -314,7 +355,11 @@ void DrawLegend(cairo_t* cr, TextLog& log, const Legend& legend, const Rect& are
     const double pad = 0.4 * em;
     const double width = pad + markWidth + pad + widest + pad;
     const double height = pad + line * static_cast<double>(legend.entries.size()) + pad * 0.5;
-    const double left = area.Right() - width - pad;
+    // Top right, unless the curves stand higher there than at the top left.
+    const double right = area.Right() - width - pad;
+    const double leftmost = area.left + pad;
+    const double left =
+        dataTop(leftmost, leftmost + width) > dataTop(right, right + width) + 1.0 ? leftmost : right;
     const double top = area.top + pad;
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, left, top, width, height);
@@ -329,12 +374,12 @@ void DrawLegend(cairo_t* cr, TextLog& log, const Legend& legend, const Rect& are
         SetColour(cr, entry.colour);
         SetDashes(cr, entry.dashes);
         switch (entry.mark) {
-            case Legend::Mark::Circle:
-                cairo_set_line_width(cr, 0.4);
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, x0 + markWidth / 2, mid, std::max(radius, 1.2), 0, 2 * kPi);
-                cairo_stroke(cr);
+            case Legend::Mark::Circle: {
+                const std::vector<double> one = {0.0};
+                OpenCircles(cr, one, one, {0}, {0.0, 1.0, x0 + markWidth / 2, x0 + markWidth},
+                            {0.0, 1.0, mid, mid + 1.0}, std::max(radius, 1.2));
                 break;
+            }
             case Legend::Mark::Line:
             case Legend::Mark::Dashed:
                 cairo_set_line_width(cr, 0.6);
@@ -517,8 +562,8 @@ void DrawEverything(cairo_t* cr,
         }
         cairo_set_font_size(cr, 0.85 * em);
         for (std::string& name : phaseNames) {
-            // The names take at most a quarter of the width.
-            name = FitText(cr, name, 0.25 * style.widthPt);
+            // The names take at most three tenths of the width.
+            name = FitText(cr, name, 0.3 * style.widthPt);
             request.phaseLabelWidthPt = std::max(request.phaseLabelWidthPt, TextWidth(cr, name));
         }
         cairo_set_font_size(cr, em);
@@ -545,7 +590,7 @@ void DrawEverything(cairo_t* cr,
         }
         const Span span = Visible(data.x, r.xLow, r.xHigh);
         const double points = std::max<double>(1.0, static_cast<double>(span.last - span.first));
-        return std::clamp(1.2 * bands.frame.width / points, 0.45, 1.4);
+        return std::clamp(1.2 * bands.frame.width / points, 0.6, 1.5);
     }();
 
     // The curves, clipped to their bands.
@@ -701,7 +746,28 @@ void DrawEverything(cairo_t* cr,
     // Raw patterns are named always (a legend is how they are told apart); a refinement's
     // curves when asked.
     if (style.legend || !data.isRefinement) {
-        DrawLegend(cr, log, legend, bands.main, em, radius);
+        const auto dataTop = [&](double pageLeft, double pageRight) {
+            double highest = bands.main.Bottom();
+            const auto scan = [&](const std::vector<double>& x, const std::vector<double>& y) {
+                const Span span = Visible(x, r.xLow, r.xHigh);
+                for (std::size_t i = span.first; i < span.last && i < y.size(); ++i) {
+                    const double px = xMap.Map(x[i]);
+                    const double py = yMap.Map(ScaleIntensity(y[i], style.yScale));
+                    if (px >= pageLeft && px <= pageRight && std::isfinite(py)) {
+                        highest = std::min(highest, py);
+                    }
+                }
+            };
+            if (data.isRefinement) {
+                scan(data.x, data.obs);
+                scan(data.x, data.calc);
+            }
+            for (const FigureCurve& curve : data.raw) {
+                scan(curve.x, curve.y);
+            }
+            return highest;
+        };
+        DrawLegend(cr, log, legend, bands.main, em, radius, dataTop);
     }
 }
 
