@@ -149,6 +149,10 @@ done
 for words in '>2θ (°)<' '>Intensity (counts)<' '>Phase 1<' '>Phase 2<' '>observed<'; do
     grep -qF "$words" two.svg || fail "svg: no $words"
 done
+# A caption belongs to the paper: the file's title only when asked for.
+grep -qF 'two phases for the figure test' two.svg && fail "svg: a title without --title"
+"$torvik" --figure titled.svg --title file two.dat || fail "--title file: status $?"
+grep -qF '>two phases for the figure test<' titled.svg || fail "--title file: no title"
 "$torvik" --figure d.svg --x d --wavelength 1.5406 two.dat || fail "svg d: status $?"
 grep -qF '>d (Å)<' d.svg || fail "svg: no d (Å)"
 "$torvik" --figure q.svg --x q --wavelength 1.5406 two.dat || fail "svg q: status $?"

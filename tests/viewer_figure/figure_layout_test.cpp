@@ -27,6 +27,8 @@ TEST(RoundTicks, StandOnOneTwoOrFiveTimesAPowerOfTen) {
         // A range that holds a single round value at the first step gets a finer one.
         {1.02, 1.09, 2, {1.02, 1.03, 1.04, 1.05, 1.06, 1.07, 1.08, 1.09}, 2},
         {-120.0, -20.0, 5, {-120, -100, -80, -60, -40, -20}, 0},
+        // 20 degrees in about seven: a step of 2.9 is rounded up to 5, not down to 2.
+        {40.0, 60.0, 7, {40, 45, 50, 55, 60}, 0},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
@@ -47,6 +49,19 @@ TEST(DecadeTicks, ArePowersOfTenInsideTheRange) {
     // Eight decades asked for in four ticks: every other one.
     EXPECT_EQ(DecadeTicks(1.0, 1.0e7, 4).values, (std::vector<double>{1.0, 100.0, 1.0e4, 1.0e6}));
     EXPECT_TRUE(DecadeTicks(0.0, 100.0, 5).values.empty());
+}
+
+TEST(RootTicks, SpreadRoundValuesEvenlyOnTheRootScale) {
+    // Counts 0..8400: places at 0, 18.33, 36.66, 55, 73.3 and 91.65 on the root scale (sqrt
+    // 8400 = 91.65); the round values nearest are 0, 500 (22.36, nearer than 200 at 14.14),
+    // 1000 (31.62), 2000 (44.72; 5000 at 70.71 is farther from 55), 5000 and 5000 again
+    // (10 000 is past the top).
+    EXPECT_EQ(RootTicks(0.0, 8400.0, 5).values,
+              (std::vector<double>{0.0, 500.0, 1000.0, 2000.0, 5000.0}));
+    // A range that starts above 0 has no 0.
+    EXPECT_EQ(RootTicks(150.0, 8400.0, 3).values.front(), 200.0);
+    EXPECT_EQ(RootTicks(0.0, 0.9, 2).decimals, 1);
+    EXPECT_TRUE(RootTicks(5.0, 1.0, 4).values.empty());
 }
 
 TEST(TickLabel, WritesTheAxisDecimalsWithATrueMinus) {

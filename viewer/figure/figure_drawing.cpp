@@ -10,7 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -334,15 +333,24 @@ void SetDashes(cairo_t* cr, const std::vector<double>& dashes) {
                    0.0);
 }
 
-// `dataTop(left, right)`: the highest page point (least y) the curves reach between two page
-// abscissae.
+// The size of a legend box of `count` lines whose widest text is `widest` points.
+struct LegendSize {
+    double width = 0.0;
+    double height = 0.0;
+};
+
+LegendSize SizeOfLegend(double widest, std::size_t count, double em) {
+    const double pad = 0.4 * em;
+    return {pad + 1.8 * em + pad + widest + pad, pad + 1.2 * em * static_cast<double>(count) + pad * 0.5};
+}
+
 void DrawLegend(cairo_t* cr,
                 TextLog& log,
                 const Legend& legend,
                 const Rect& area,
                 double em,
                 double radius,
-                const std::function<double(double, double)>& dataTop) {
+                bool atLeft) {
     if (legend.entries.empty()) {
         return;
     }
@@ -353,13 +361,10 @@ void DrawLegend(cairo_t* cr,
     const double line = 1.2 * em;
     const double markWidth = 1.8 * em;
     const double pad = 0.4 * em;
-    const double width = pad + markWidth + pad + widest + pad;
-    const double height = pad + line * static_cast<double>(legend.entries.size()) + pad * 0.5;
-    // Top right, unless the curves stand higher there than at the top left.
-    const double right = area.Right() - width - pad;
-    const double leftmost = area.left + pad;
-    const double left =
-        dataTop(leftmost, leftmost + width) > dataTop(right, right + width) + 1.0 ? leftmost : right;
+    const LegendSize size = SizeOfLegend(widest, legend.entries.size(), em);
+    const double width = size.width;
+    const double height = size.height;
+    const double left = atLeft ? area.left + pad : area.Right() - width - pad;
     const double top = area.top + pad;
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_rectangle(cr, left, top, width, height);
@@ -502,19 +507,7 @@ AxisTicks IntensityTicks(const Ranges& r, YScale scale, int wanted) {
             return DecadeTicks(std::pow(10.0, r.yLow), std::pow(10.0, r.yHigh), wanted);
         case YScale::Sqrt: {
             const auto unscale = [](double v) { return v < 0 ? -v * v : v * v; };
-            AxisTicks ticks = RoundTicks(unscale(r.yLow), unscale(r.yHigh), wanted);
-            // Near zero the square root crowds the round values: keep those a label apart.
-            AxisTicks kept = ticks;
-            kept.values.clear();
-            const double room = 0.08 * (r.yHigh - r.yLow);
-            for (const double v : ticks.values) {
-                const double s = ScaleIntensity(v, YScale::Sqrt);
-                if (kept.values.empty() ||
-                    s - ScaleIntensity(kept.values.back(), YScale::Sqrt) >= room) {
-                    kept.values.push_back(v);
-                }
-            }
-            return kept;
+            return RootTicks(unscale(r.yLow), unscale(r.yHigh), wanted);
         }
         case YScale::Linear:
             break;
@@ -529,11 +522,82 @@ std::string IntensityLabel(double value, const AxisTicks& ticks, YScale scale) {
     return TickLabel(value, ticks.decimals);
 }
 
+// The highest value (on the intensity scale) the curves reach between two abscissae.
+double HighestIn(const FigureData& data, YScale scale, double low, double high) {
+    double highest = -std::numeric_limits<double>::infinity();
+    const auto scan = [&](const std::vector<double>& x, const std::vector<double>& y) {
+        const Span span = Visible(x, low, high);
+        for (std::size_t i = span.first; i < span.last && i < y.size(); ++i) {
+            const double v = ScaleIntensity(y[i], scale);
+            if (std::isfinite(v)) {
+                highest = std::max(highest, v);
+            }
+        }
+    };
+    if (data.isRefinement) {
+        scan(data.x, data.obs);
+        scan(data.x, data.calc);
+    }
+    for (const FigureCurve& curve : data.raw) {
+        scan(curve.x, curve.y);
+    }
+    return highest;
+}
+
+// Where the legend goes, and the room it needs: in the top corner where the curves stand lower
+// (the right one when alike), with the intensity range raised until the curves pass below it.
+bool PlaceLegend(cairo_t* cr,
+                 const FigureData& data,
+                 const FigureStyle& style,
+                 const std::vector<std::string>& phaseNames,
+                 const BandRequest& request,
+                 Ranges& r) {
+    std::vector<std::string> texts;
+    if (data.isRefinement) {
+        texts = {"observed", "calculated"};
+        if (!data.back.empty()) {
+            texts.emplace_back("background");
+        }
+        if (!data.diff.empty()) {
+            texts.emplace_back("difference");
+        }
+        texts.insert(texts.end(), phaseNames.begin(), phaseNames.end());
+    } else {
+        for (const FigureCurve& curve : data.raw) {
+            texts.push_back(curve.name);
+        }
+    }
+    double widest = 0.0;
+    for (const std::string& text : texts) {
+        widest = std::max(widest, TextWidth(cr, text));
+    }
+    const double em = style.fontPt;
+    const LegendSize size = SizeOfLegend(widest, texts.size(), em);
+    // The frame's width hardly depends on the tick labels: a typical one stands in for them.
+    BandRequest guess = request;
+    guess.yLabelWidthPt = 2.5 * em;
+    const BandLayout bands = LayOutBands(guess);
+    const double pad = 0.4 * em;
+    const double share = (size.width + 2 * pad) / bands.frame.width;
+    const double span = (r.xHigh - r.xLow) * std::min(share, 1.0);
+    const double leftTop = HighestIn(data, style.yScale, r.xLow, r.xLow + span);
+    const double rightTop = HighestIn(data, style.yScale, r.xHigh - span, r.xHigh);
+    const bool atLeft = leftTop < rightTop;
+    const double highest = atLeft ? leftTop : rightTop;
+    // The fraction of the band the box takes from the top, and a little air under it.
+    const double taken = (size.height + 2 * pad) / bands.main.height;
+    if (taken < 0.7 && std::isfinite(highest)) {
+        const double needed = (highest - taken * r.yLow) / (1.0 - taken);
+        r.yHigh = std::max(r.yHigh, needed);
+    }
+    return atLeft;
+}
+
 void DrawEverything(cairo_t* cr,
                     TextLog& log,
                     const FigureData& data,
                     const FigureStyle& style,
-                    const Ranges& r,
+                    Ranges r,
                     const Raster& raster) {
     const FigurePalette palette = PaletteOf(style.mono);
     const double em = style.fontPt;
@@ -544,16 +608,10 @@ void DrawEverything(cairo_t* cr,
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 
-    const AxisTicks yTicks = IntensityTicks(r, style.yScale, std::max(3, static_cast<int>(
-                                                                style.heightPt / (5.0 * em))));
     BandRequest request;
     request.widthPt = style.widthPt;
     request.heightPt = style.heightPt;
     request.fontPt = em;
-    for (const double v : yTicks.values) {
-        request.yLabelWidthPt =
-            std::max(request.yLabelWidthPt, TextWidth(cr, IntensityLabel(v, yTicks, style.yScale)));
-    }
     std::vector<std::string> phaseNames;
     if (data.isRefinement) {
         for (std::size_t p = 0; p < data.phases.size(); ++p) {
@@ -571,6 +629,16 @@ void DrawEverything(cairo_t* cr,
         request.hasDifference = !data.diff.empty();
     }
     request.hasTitle = !data.title.empty();
+    // Raw patterns are named always (a legend is how they are told apart); a refinement's
+    // curves when asked.
+    const bool hasLegend = style.legend || !data.isRefinement;
+    const bool legendAtLeft = hasLegend && PlaceLegend(cr, data, style, phaseNames, request, r);
+    const AxisTicks yTicks = IntensityTicks(r, style.yScale, std::max(3, static_cast<int>(
+                                                                style.heightPt / (5.0 * em))));
+    for (const double v : yTicks.values) {
+        request.yLabelWidthPt =
+            std::max(request.yLabelWidthPt, TextWidth(cr, IntensityLabel(v, yTicks, style.yScale)));
+    }
     const BandLayout bands = LayOutBands(request);
 
     const AxisMap xMap{r.xLow, r.xHigh, bands.frame.left, bands.frame.Right()};
@@ -743,31 +811,8 @@ void DrawEverything(cairo_t* cr,
         ShowText(cr, log, FitText(cr, data.title, style.widthPt - 2 * em), style.widthPt / 2,
                  bands.titleBaseline, Align::Centre);
     }
-    // Raw patterns are named always (a legend is how they are told apart); a refinement's
-    // curves when asked.
-    if (style.legend || !data.isRefinement) {
-        const auto dataTop = [&](double pageLeft, double pageRight) {
-            double highest = bands.main.Bottom();
-            const auto scan = [&](const std::vector<double>& x, const std::vector<double>& y) {
-                const Span span = Visible(x, r.xLow, r.xHigh);
-                for (std::size_t i = span.first; i < span.last && i < y.size(); ++i) {
-                    const double px = xMap.Map(x[i]);
-                    const double py = yMap.Map(ScaleIntensity(y[i], style.yScale));
-                    if (px >= pageLeft && px <= pageRight && std::isfinite(py)) {
-                        highest = std::min(highest, py);
-                    }
-                }
-            };
-            if (data.isRefinement) {
-                scan(data.x, data.obs);
-                scan(data.x, data.calc);
-            }
-            for (const FigureCurve& curve : data.raw) {
-                scan(curve.x, curve.y);
-            }
-            return highest;
-        };
-        DrawLegend(cr, log, legend, bands.main, em, radius, dataTop);
+    if (hasLegend) {
+        DrawLegend(cr, log, legend, bands.main, em, radius, legendAtLeft);
     }
 }
 

@@ -20,12 +20,13 @@ double RoundStep(double span, int wanted) {
     const double raw = span / std::max(wanted, 1);
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     const double fraction = raw / power;
+    // The bounds lean to the larger step: a crowded axis reads worse than a sparse one.
     double nice = 10.0;
-    if (fraction < 1.5) {
+    if (fraction < 1.4) {
         nice = 1.0;
-    } else if (fraction < 3.5) {
+    } else if (fraction < 2.8) {
         nice = 2.0;
-    } else if (fraction < 7.5) {
+    } else if (fraction < 7.0) {
         nice = 5.0;
     }
     return nice * power;
@@ -81,6 +82,48 @@ AxisTicks DecadeTicks(double low, double high, int wanted) {
     }
     ticks.step = every;
     ticks.decimals = first < 0 ? -first : 0;
+    return ticks;
+}
+
+AxisTicks RootTicks(double low, double high, int wanted) {
+    AxisTicks ticks;
+    if (!(high > low) || !(high > 0.0) || !std::isfinite(low) || !std::isfinite(high)) {
+        return ticks;
+    }
+    const double from = std::sqrt(std::max(low, 0.0));
+    const double to = std::sqrt(high);
+    // The candidates: 0 and 1, 2, 5 times the powers of ten up to the top.
+    std::vector<double> candidates = {0.0};
+    const int top = static_cast<int>(std::ceil(std::log10(high))) + 1;
+    for (int e = top - 12; e <= top; ++e) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double v = m * std::pow(10.0, e);
+            if (v >= low - 1e-12 && v <= high + 1e-12) {
+                candidates.push_back(v);
+            }
+        }
+    }
+    if (low > 0.0) {
+        candidates.erase(candidates.begin());
+    }
+    const int places = std::max(wanted, 2);
+    double smallest = high;
+    for (int k = 0; k <= places; ++k) {
+        const double target = from + (to - from) * k / places;
+        double best = -1.0;
+        for (const double v : candidates) {
+            if (best < 0.0 || std::abs(std::sqrt(v) - target) < std::abs(std::sqrt(best) - target)) {
+                best = v;
+            }
+        }
+        if (best >= 0.0 && (ticks.values.empty() || best > ticks.values.back())) {
+            ticks.values.push_back(best);
+            if (best > 0.0) {
+                smallest = std::min(smallest, best);
+            }
+        }
+    }
+    ticks.decimals = DecimalsOf(smallest);
     return ticks;
 }
 

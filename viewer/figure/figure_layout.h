@@ -25,6 +25,11 @@ AxisTicks RoundTicks(double low, double high, int wanted);
 // third one when the decades are many.
 AxisTicks DecadeTicks(double low, double high, int wanted);
 
+// Ticks of a square-root axis from low to high (counts, low >= 0 or not): round values (1, 2
+// or 5 times a power of ten, and 0) nearest to `wanted` places evenly spread on the root scale,
+// so that the weak part of a pattern gets its ticks too.
+AxisTicks RootTicks(double low, double high, int wanted);
+
 // The label of a tick with the axis's decimals; "-0" never appears.
 std::string TickLabel(double value, int decimals);
 
