@@ -3,11 +3,11 @@
 
 #include "viewer/figure/figure_drawing.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace viewer {
 namespace {
@@ -44,9 +44,9 @@ TEST(DrawFigure, SvgNamesItsAxesAndPhases) {
     style.legend = true;
     const std::string svg = Draw(SmallRefinement(), style);
     ASSERT_EQ(svg.rfind("<?xml", 0), 0U);
-    for (const char* words : {">2\u03b8 (\u00b0)<", ">Intensity (counts)<", ">Corundum  R -3 c<",
-                              ">Phase 2<", ">observed<", ">calculated<", ">background<",
-                              ">difference<", ">1000<"}) {
+    for (const char* words :
+         {">2\u03b8 (\u00b0)<", ">Intensity (counts)<", ">Corundum  R -3 c<", ">Phase 2<",
+          ">observed<", ">calculated<", ">background<", ">difference<", ">1000<"}) {
         EXPECT_NE(svg.find(words), std::string::npos) << words;
     }
     // The phase is named by its row and in the legend; a title is drawn when one is given
@@ -80,8 +80,7 @@ TEST(DrawFigure, SameDataGiveTheSameBytesInEveryFormat) {
             << "first difference at byte " << (differ.first - first.begin()) << ": \""
             << first.substr(static_cast<std::size_t>(differ.first - first.begin()), 40)
             << "\" against \""
-            << second.substr(static_cast<std::size_t>(differ.second - second.begin()), 40)
-            << "\"";
+            << second.substr(static_cast<std::size_t>(differ.second - second.begin()), 40) << "\"";
     }
     FigureStyle pdf;
     const std::string bytes = Draw(SmallRefinement(), pdf);

@@ -3,11 +3,12 @@
 
 #include "viewer/figure/figure_layout.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace viewer {
 namespace {

@@ -71,8 +71,8 @@ bool IsFlag(std::string_view name) {
 }
 
 bool IsValueOption(std::string_view name) {
-    static constexpr std::string_view kNames[] = {"--figure", "--size",  "--dpi", "--font-size",
-                                                  "--title",  "--x",     "--y",   "--window"};
+    static constexpr std::string_view kNames[] = {"--figure", "--size", "--dpi", "--font-size",
+                                                  "--title",  "--x",    "--y",   "--window"};
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
@@ -212,7 +212,8 @@ FigureData DataOf(const ViewerState& state, const FigureOptions& options) {
     const double wavelength = ConversionWavelength(state);
     const XQuantity quantity = options.x;
     data.xTitle = XTitle(quantity);
-    data.yTitle = SaysCountsPerSecond(state.reading) ? "Intensity (counts/s)" : "Intensity (counts)";
+    data.yTitle =
+        SaysCountsPerSecond(state.reading) ? "Intensity (counts/s)" : "Intensity (counts)";
     data.title = options.titleFromFile ? FileTitle(state) : options.title;
     if (state.main.plotCount == kRefinementPlot) {
         data.isRefinement = true;
@@ -345,8 +346,7 @@ bool ParseFigureOptions(const std::vector<std::string>& args,
     const fs::path folder = fs::path(options.out).parent_path();
     std::error_code ec;
     if (!fs::is_directory(folder.empty() ? fs::path(".") : folder, ec)) {
-        error = "--figure " + options.out + ": the folder " + folder.string() +
-                " does not exist";
+        error = "--figure " + options.out + ": the folder " + folder.string() + " does not exist";
         return false;
     }
     if (fs::is_directory(options.out, ec)) {

@@ -1,11 +1,5 @@
 #include "viewer/figure/figure_drawing.h"
 
-#include <cairo-pdf.h>
-#include <cairo-ps.h>
-#include <cairo-svg.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,6 +8,12 @@
 #include <map>
 #include <memory>
 #include <string_view>
+
+#include <cairo-pdf.h>
+#include <cairo-ps.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 namespace viewer {
 
@@ -64,14 +64,12 @@ struct TextRun {
 };
 using TextLog = std::vector<TextRun>;
 
-void ShowText(cairo_t* cr,
-              TextLog& log,
-              const std::string& text,
-              double x,
-              double baseline,
-              Align align) {
+void ShowText(
+    cairo_t* cr, TextLog& log, const std::string& text, double x, double baseline, Align align) {
     const double width = TextWidth(cr, text);
-    const double left = align == Align::Left ? x : align == Align::Centre ? x - width / 2 : x - width;
+    const double left = align == Align::Left     ? x
+                        : align == Align::Centre ? x - width / 2
+                                                 : x - width;
     cairo_move_to(cr, left, baseline);
     cairo_show_text(cr, text.c_str());
     double px = left;
@@ -283,8 +281,8 @@ void OpenCircles(cairo_t* cr,
     cairo_glyph_t* found = nullptr;
     int count = 0;
     if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, "\u2218", -1, &found,
-                                         &count, nullptr, nullptr, nullptr) !=
-            CAIRO_STATUS_SUCCESS ||
+                                         &count, nullptr, nullptr,
+                                         nullptr) != CAIRO_STATUS_SUCCESS ||
         count != 1) {
         cairo_glyph_free(found);
         cairo_restore(cr);
@@ -341,7 +339,8 @@ struct LegendSize {
 
 LegendSize SizeOfLegend(double widest, std::size_t count, double em) {
     const double pad = 0.4 * em;
-    return {pad + 1.8 * em + pad + widest + pad, pad + 1.2 * em * static_cast<double>(count) + pad * 0.5};
+    return {pad + 1.8 * em + pad + widest + pad,
+            pad + 1.2 * em * static_cast<double>(count) + pad * 0.5};
 }
 
 void DrawLegend(cairo_t* cr,
@@ -633,8 +632,8 @@ void DrawEverything(cairo_t* cr,
     // curves when asked.
     const bool hasLegend = style.legend || !data.isRefinement;
     const bool legendAtLeft = hasLegend && PlaceLegend(cr, data, style, phaseNames, request, r);
-    const AxisTicks yTicks = IntensityTicks(r, style.yScale, std::max(3, static_cast<int>(
-                                                                style.heightPt / (5.0 * em))));
+    const AxisTicks yTicks =
+        IntensityTicks(r, style.yScale, std::max(3, static_cast<int>(style.heightPt / (5.0 * em))));
     for (const double v : yTicks.values) {
         request.yLabelWidthPt =
             std::max(request.yLabelWidthPt, TextWidth(cr, IntensityLabel(v, yTicks, style.yScale)));
@@ -671,8 +670,8 @@ void DrawEverything(cairo_t* cr,
         const std::vector<double> obs = scaled(data.obs);
         SetColour(cr, palette.observed);
         cairo_set_line_width(cr, 0.35);
-        OpenCircles(cr, data.x, obs, PointsToDraw(data.x, obs, span, xMap, yMap, raster), xMap, yMap,
-                    radius);
+        OpenCircles(cr, data.x, obs, PointsToDraw(data.x, obs, span, xMap, yMap, raster), xMap,
+                    yMap, radius);
         legend.entries.push_back({"observed", Legend::Mark::Circle, palette.observed, {}});
         const std::vector<double> calc = scaled(data.calc);
         SetColour(cr, palette.calculated);
@@ -689,8 +688,8 @@ void DrawEverything(cairo_t* cr,
             StrokeCurve(cr, data.x, back, PointsToDraw(data.x, back, span, xMap, yMap, raster),
                         xMap, yMap);
             SetDashes(cr, {});
-            legend.entries.push_back({"background", Legend::Mark::Dashed, palette.background,
-                                      dashes});
+            legend.entries.push_back(
+                {"background", Legend::Mark::Dashed, palette.background, dashes});
         }
     } else {
         static const std::vector<std::vector<double>> kDashes = {
@@ -885,13 +884,15 @@ bool DrawWithCairo(const FigureData& data,
             raster.isRaster = true;
             raster.pixelsPerPoint = style.dpi / 72.0;
             const int width = static_cast<int>(std::lround(style.widthPt * raster.pixelsPerPoint));
-            const int height = static_cast<int>(std::lround(style.heightPt * raster.pixelsPerPoint));
+            const int height =
+                static_cast<int>(std::lround(style.heightPt * raster.pixelsPerPoint));
             surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
             break;
         }
     }
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cairo: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
+        error =
+            std::string("cairo: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
         return false;
     }
     {
@@ -916,7 +917,8 @@ bool DrawWithCairo(const FigureData& data,
         cairo_surface_finish(surface.get());
     }
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cairo: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
+        error =
+            std::string("cairo: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
         return false;
     }
     if (style.format == FigureFormat::Eps) {

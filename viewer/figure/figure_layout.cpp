@@ -112,7 +112,8 @@ AxisTicks RootTicks(double low, double high, int wanted) {
         const double target = from + (to - from) * k / places;
         double best = -1.0;
         for (const double v : candidates) {
-            if (best < 0.0 || std::abs(std::sqrt(v) - target) < std::abs(std::sqrt(best) - target)) {
+            if (best < 0.0 ||
+                std::abs(std::sqrt(v) - target) < std::abs(std::sqrt(best) - target)) {
                 best = v;
             }
         }
@@ -172,8 +173,7 @@ bool ParseFigureSize(std::string_view text, double& widthPt, double& heightPt, s
     // Below 2 cm nothing fits in it: axis labels and ticks need room.
     if (!(widthPt >= 20.0 * kPointsPerMm) || !(heightPt >= 20.0 * kPointsPerMm) ||
         widthPt > kLargestSidePt || heightPt > kLargestSidePt) {
-        error = "--size " + std::string(text) +
-                ": each side must be from 20 mm to 2 m";
+        error = "--size " + std::string(text) + ": each side must be from 20 mm to 2 m";
         return false;
     }
     error.clear();

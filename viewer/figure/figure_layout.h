@@ -67,8 +67,8 @@ struct BandRequest {
 // above the other, sharing the abscissa.
 struct BandLayout {
     Rect frame;
-    Rect main;        // observed, calculated, background
-    Rect difference;  // empty when the plot has none
+    Rect main;                       // observed, calculated, background
+    Rect difference;                 // empty when the plot has none
     std::vector<double> tickRowTop;  // one per phase row, its top
     double tickRowHeight = 0.0;
     double phaseLabelLeft = 0.0;  // where the phase names begin, right of the frame
