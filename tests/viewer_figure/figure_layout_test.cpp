@@ -50,6 +50,14 @@ TEST(DecadeTicks, ArePowersOfTenInsideTheRange) {
     // Eight decades asked for in four ticks: every other one.
     EXPECT_EQ(DecadeTicks(1.0, 1.0e7, 4).values, (std::vector<double>{1.0, 100.0, 1.0e4, 1.0e6}));
     EXPECT_TRUE(DecadeTicks(0.0, 100.0, 5).values.empty());
+    // Under two decades: 1, 2 and 5 times the powers of ten.
+    EXPECT_EQ(DecadeTicks(150.0, 900.0, 5).values, (std::vector<double>{200.0, 500.0}));
+    const AxisTicks small = DecadeTicks(0.3, 4.0, 5);
+    ASSERT_EQ(small.values.size(), 3U);  // 0.5, 1, 2: 0.2 lies below, 5 above
+    EXPECT_NEAR(small.values[0], 0.5, 1e-12);
+    EXPECT_NEAR(small.values[2], 2.0, 1e-12);
+    EXPECT_EQ(small.decimals, 1);
+    EXPECT_EQ(small.step, 0.0);
 }
 
 TEST(RootTicks, SpreadRoundValuesEvenlyOnTheRootScale) {

@@ -515,7 +515,7 @@ AxisTicks IntensityTicks(const Ranges& r, YScale scale, int wanted) {
 }
 
 std::string IntensityLabel(double value, const AxisTicks& ticks, YScale scale) {
-    if (scale == YScale::Log) {
+    if (scale == YScale::Log && ticks.step >= 1.0) {
         return "10" + Superscript(static_cast<int>(std::lround(std::log10(value))));
     }
     return TickLabel(value, ticks.decimals);

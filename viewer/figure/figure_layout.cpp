@@ -82,6 +82,22 @@ AxisTicks DecadeTicks(double low, double high, int wanted) {
     }
     ticks.step = every;
     ticks.decimals = first < 0 ? -first : 0;
+    if (ticks.values.size() >= 2) {
+        return ticks;
+    }
+    // Less than two decades: a single power of ten would leave the axis unread.
+    ticks.values.clear();
+    ticks.step = 0.0;
+    const int from = static_cast<int>(std::floor(std::log10(low)));
+    for (int e = from; e <= last + 1; ++e) {
+        for (const double m : {1.0, 2.0, 5.0}) {
+            const double v = m * std::pow(10.0, e);
+            if (v >= low * (1.0 - 1e-12) && v <= high * (1.0 + 1e-12)) {
+                ticks.values.push_back(v);
+            }
+        }
+    }
+    ticks.decimals = from < 0 ? -from : 0;
     return ticks;
 }
 

@@ -22,7 +22,8 @@ struct AxisTicks {
 AxisTicks RoundTicks(double low, double high, int wanted);
 
 // Ticks of a logarithmic axis: each power of ten in [low, high] (low > 0), every other or
-// third one when the decades are many.
+// third one when the decades are many (step the number of decades a tick); where fewer than
+// two powers fall inside, 1, 2 and 5 times them instead (step 0).
 AxisTicks DecadeTicks(double low, double high, int wanted);
 
 // Ticks of a square-root axis from low to high (counts, low >= 0 or not): round values (1, 2
