@@ -1,14 +1,15 @@
 # Fails when a viewer source includes a header of a floor above its own (or a sibling floor):
-#   app -> display, input, hardcopy -> core; display, input and hardcopy do not see each other.
+#   app -> display, input, hardcopy, figure -> core; the floors below app do not see each other.
 # Run as: cmake -DVIEWER_DIR=<viewer folder> [-DSTAMP=<file to touch>] -P check_layers.cmake
 set(allowed_core core)
 set(allowed_input core input)
 set(allowed_display core display)
 set(allowed_hardcopy core hardcopy)
-set(allowed_app core input display hardcopy app)
+set(allowed_figure core figure)
+set(allowed_app core input display hardcopy figure app)
 
 set(violations "")
-foreach(floor core input display hardcopy app)
+foreach(floor core input display hardcopy figure app)
     file(GLOB files ${VIEWER_DIR}/${floor}/*.h ${VIEWER_DIR}/${floor}/*.cpp)
     foreach(file ${files})
         file(STRINGS ${file} includes REGEX "^#include \"viewer/")

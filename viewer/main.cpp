@@ -8,6 +8,7 @@
 #include "platform/pc.h"
 #include "platform/program_end.h"
 #include "viewer/app/export.h"
+#include "viewer/app/figure.h"
 #include "viewer/app/main_loop.h"
 #include "viewer/app/reading_options.h"
 #include "viewer/core/state.h"
@@ -21,6 +22,9 @@ bool AsksForHelp(std::string_view arg) {
 
 int RunTorvik(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (viewer::AsksForFigure(args)) {
+        return viewer::RunFigure(args, argc > 0 ? argv[0] : "");
+    }
     if (viewer::AsksForExport(args)) {
         return viewer::RunExport(args, argc > 0 ? argv[0] : "");
     }

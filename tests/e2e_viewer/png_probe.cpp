@@ -23,6 +23,18 @@
 //                               their colour (each channel within 64) in B at most 1 pixel
 //                               away, and the same from B to A; prints both, exit status 0
 //                               when both reach PERCENT
+//   png_probe box FILE RRGGBB TOL
+//                               prints "X0 Y0 X1 Y1", the box around every pixel whose channels
+//                               are each within TOL of the colour (hex); status 1 for none
+//   png_probe long-columns FILE RRGGBB TOL MINLEN
+//                               prints the x of each column that holds a vertical run of at
+//                               least MINLEN pixels of about the colour (a frame's sides)
+//   png_probe column-runs FILE RRGGBB TOL Y0 Y1
+//                               prints the centre of each run of neighbouring columns with a
+//                               pixel of about the colour in rows Y0..Y1 (tick marks)
+//   png_probe first-in-column FILE RRGGBB TOL X Y0
+//                               prints the first row from Y0 down in column X with a pixel of
+//                               about the colour, -1 for none
 //   png_probe changed-lines A B prints "X Y": the column and the row of B with the most pixels
 //                               changed from A (a cursor line drawn between two screenshots);
 //                               exit status 1 when the pictures are equal or differ in size
@@ -374,6 +386,83 @@ int InkMatch(const Picture& a, const Picture& b, const std::vector<int>& box, in
     return ab >= percent && ba >= percent ? 0 : 1;
 }
 
+bool Near(const Rgb& c, const Rgb& want, int tolerance) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+}
+
+Rgb FromHex(const std::string& text) {
+    unsigned value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return {static_cast<int>((value >> 16U) & 0xFFU), static_cast<int>((value >> 8U) & 0xFFU),
+            static_cast<int>(value & 0xFFU)};
+}
+
+int Box(const Picture& p, const Rgb& want, int tolerance) {
+    int x0 = p.width;
+    int y0 = p.height;
+    int x1 = -1;
+    int y1 = -1;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (Near(At(p, x, y), want, tolerance)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        return 1;
+    }
+    std::printf("%d %d %d %d\n", x0, y0, x1, y1);
+    return 0;
+}
+
+int LongColumns(const Picture& p, const Rgb& want, int tolerance, int minLength) {
+    for (int x = 0; x < p.width; ++x) {
+        int run = 0;
+        int longest = 0;
+        for (int y = 0; y < p.height; ++y) {
+            run = Near(At(p, x, y), want, tolerance) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= minLength) {
+            std::printf("%d\n", x);
+        }
+    }
+    return 0;
+}
+
+int ColumnRuns(const Picture& p, const Rgb& want, int tolerance, int y0, int y1) {
+    int start = -1;
+    for (int x = 0; x <= p.width; ++x) {
+        bool hit = false;
+        for (int y = std::max(y0, 0); x < p.width && y <= y1 && y < p.height && !hit; ++y) {
+            hit = Near(At(p, x, y), want, tolerance);
+        }
+        if (hit && start < 0) {
+            start = x;
+        } else if (!hit && start >= 0) {
+            std::printf("%.1f\n", (start + x - 1) / 2.0);
+            start = -1;
+        }
+    }
+    return 0;
+}
+
+int FirstInColumn(const Picture& p, const Rgb& want, int tolerance, int x, int y0) {
+    int found = -1;
+    for (int y = std::max(y0, 0); x >= 0 && x < p.width && y < p.height && found < 0; ++y) {
+        if (Near(At(p, x, y), want, tolerance)) {
+            found = y;
+        }
+    }
+    std::printf("%d\n", found);
+    return 0;
+}
+
 int ToInt(const std::string& text) {
     int value = -1;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -434,9 +523,25 @@ int main(int argc, char** argv) {
     if (args.size() == 6 && args[1] == "count-colour" && ReadPng(argv[2], picture)) {
         return CountColour(picture, ToInt(args[3]), ToInt(args[4]), ToInt(args[5]));
     }
+    if (args.size() == 5 && args[1] == "box" && ReadPng(argv[2], picture)) {
+        return Box(picture, FromHex(args[3]), ToInt(args[4]));
+    }
+    if (args.size() == 6 && args[1] == "long-columns" && ReadPng(argv[2], picture)) {
+        return LongColumns(picture, FromHex(args[3]), ToInt(args[4]), ToInt(args[5]));
+    }
+    if (args.size() == 7 && args[1] == "column-runs" && ReadPng(argv[2], picture)) {
+        return ColumnRuns(picture, FromHex(args[3]), ToInt(args[4]), ToInt(args[5]),
+                          ToInt(args[6]));
+    }
+    if (args.size() == 7 && args[1] == "first-in-column" && ReadPng(argv[2], picture)) {
+        return FirstInColumn(picture, FromHex(args[3]), ToInt(args[4]), ToInt(args[5]),
+                             ToInt(args[6]));
+    }
     std::fprintf(stderr,
                  "usage: png_probe rows FILE Y0 Y1 | grab FILE | help-frame FILE [SCALE] | "
-                 "same A B | text FILE X Y N | changed-lines A B | count-colour FILE R G B | size FILE | "
-                 "scaled A B N | ink-match A B X0 Y0 X1 Y1 PERCENT\n");
+                 "same A B | text FILE X Y N | changed-lines A B | count-colour FILE R G B | "
+                 "size FILE | scaled A B N | ink-match A B X0 Y0 X1 Y1 PERCENT | "
+                 "box FILE RRGGBB TOL | long-columns FILE RRGGBB TOL MINLEN | "
+                 "column-runs FILE RRGGBB TOL Y0 Y1 | first-in-column FILE RRGGBB TOL X Y0\n");
     return 2;
 }

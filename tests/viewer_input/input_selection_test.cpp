@@ -167,7 +167,7 @@ TEST(UsageText, ClassicLinesThenTheAddedFormats) {
     const auto options = std::find(help.begin(), help.end(), "Options (anywhere on the command line):");
     ASSERT_NE(options, help.end());
     for (const std::string_view option :
-         {"--max-points N ", "--export OUT ", "--wavelength L ", "--anode A ", "--scan N ", "--bank N "}) {
+         {"--max-points N ", "--export OUT ", "--figure OUT ", "--wavelength L ", "--anode A ", "--scan N ", "--bank N "}) {
         SCOPED_TRACE(option);
         EXPECT_EQ(std::count_if(options, help.end(),
                                 [&](const std::string& line) { return line.rfind("  " + std::string(option), 0) == 0; }),

@@ -323,36 +323,6 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-// Reads one plot's files and draws it; false (after saying why) when it could not be read.
-bool LoadPlot(platform::Pc& pc,
-              ViewerState& state,
-              const ReadingOptions& options,
-              const std::vector<std::string>& args) {
-    state.reading.args = args;
-    state.reading.unattended = true;
-    if (StartViewer(pc, state) != 0) {
-        return false;
-    }
-    // After the preferences are read: the options outweigh them for this run.
-    ApplyReadingOptions(options, true, state);
-    ClearTextScreen(pc);
-    pc.text.SetCursor(0, 0);
-    ReadDataFile(pc, state);
-    const ReadingState& reading = state.reading;
-    const bool unread = reading.argIndex < static_cast<int>(reading.args.size());
-    if (reading.readFailed || state.main.plotCount == kNothingLoaded || unread) {
-        const int said = EchoReport(reading);
-        if (unread && !reading.readFailed && state.main.plotCount != kNothingLoaded) {
-            Say(reading.args[static_cast<std::size_t>(reading.argIndex)] +
-                ": not read (a plot holds at most 4 raw patterns)");
-        } else if (said == 0 && !reading.nameMissing) {
-            Say((args.empty() ? std::string("plotinfo") : args.back()) + ": could not be read");
-        }
-        return false;
-    }
-    return ShowLoadedData(pc, state) == 0;
-}
-
 bool ExportPlot(platform::Pc& pc,
                 ViewerState& state,
                 const ExportOptions& options,
@@ -400,6 +370,35 @@ bool ExportPlot(platform::Pc& pc,
 
 }  // namespace
 
+bool LoadPlotUnattended(platform::Pc& pc,
+              ViewerState& state,
+              const ReadingOptions& options,
+              const std::vector<std::string>& args) {
+    state.reading.args = args;
+    state.reading.unattended = true;
+    if (StartViewer(pc, state) != 0) {
+        return false;
+    }
+    // After the preferences are read: the options outweigh them for this run.
+    ApplyReadingOptions(options, true, state);
+    ClearTextScreen(pc);
+    pc.text.SetCursor(0, 0);
+    ReadDataFile(pc, state);
+    const ReadingState& reading = state.reading;
+    const bool unread = reading.argIndex < static_cast<int>(reading.args.size());
+    if (reading.readFailed || state.main.plotCount == kNothingLoaded || unread) {
+        const int said = EchoReport(reading);
+        if (unread && !reading.readFailed && state.main.plotCount != kNothingLoaded) {
+            Say(reading.args[static_cast<std::size_t>(reading.argIndex)] +
+                ": not read (a plot holds at most 4 raw patterns)");
+        } else if (said == 0 && !reading.nameMissing) {
+            Say((args.empty() ? std::string("plotinfo") : args.back()) + ": could not be read");
+        }
+        return false;
+    }
+    return ShowLoadedData(pc, state) == 0;
+}
+
 int RunExport(const std::vector<std::string>& arguments, std::string_view programPath) {
     ExportOptions options;
     std::string error;
@@ -426,7 +425,7 @@ int RunExport(const std::vector<std::string>& arguments, std::string_view progra
         // The state holds the whole data set (several hundred kilobytes): never on the stack.
         auto state = std::make_unique<ViewerState>();
         pc->SetVideoMode(platform::VideoMode::Text);
-        if (!LoadPlot(*pc, *state, reading, options.plots[i]) ||
+        if (!LoadPlotUnattended(*pc, *state, reading, options.plots[i]) ||
             !ExportPlot(*pc, *state, options, options.outputs[i])) {
             result = kExportReadFailed;
         }

@@ -13,7 +13,14 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class Pc;
+}
+
 namespace viewer {
+
+struct ViewerState;
+struct ReadingOptions;
 
 // Exit statuses of an export.
 constexpr int kExportWritten = 0;     // every file was written
@@ -46,6 +53,14 @@ bool AsksForExport(const std::vector<std::string>& args);
 bool ParseExportOptions(const std::vector<std::string>& args,
                         ExportOptions& options,
                         std::string& error);
+
+// Reads one plot's files (`args` as the viewer's command line takes them) into `state` without
+// a user, with the reading options; false, after saying why on standard error, when they could
+// not be read. Shared by --export and --figure.
+bool LoadPlotUnattended(platform::Pc& pc,
+                        ViewerState& state,
+                        const ReadingOptions& options,
+                        const std::vector<std::string>& args);
 
 // Runs the export and returns its exit status; messages go to standard error.
 int RunExport(const std::vector<std::string>& args, std::string_view programPath);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fixedio/types.h"
@@ -119,6 +120,8 @@ struct ReflectionList {
     std::vector<std::int16_t> refH = std::vector<std::int16_t>(kMaxReflections);
     std::vector<std::int16_t> refK = std::vector<std::int16_t>(kMaxReflections);
     std::vector<std::int16_t> refL = std::vector<std::int16_t>(kMaxReflections);
+    // The name the file gives each phase (a powder CIF's phase blocks); empty when none.
+    std::array<std::string, kMaxPhases> phaseName{};
 
     // Room for `count` reflections (never less than the classic capacity).
     void Resize(int count);

@@ -1317,6 +1317,11 @@ ReadStatus ReadPdCifFile(const InputFile& file, PlotData& out, ReportLines& repo
         !status.IsOk()) {
         return status;
     }
+    for (std::size_t i = 0; i < phases.size() && i < out.reflections.phaseName.size(); ++i) {
+        if (phases[i].block != nullptr) {
+            out.reflections.phaseName[i] = PhaseName(*phases[i].block);
+        }
+    }
     out.scan.plotTitle.Assign(TitleOf(phases, *p.block));
     out.hasTitle = true;
     out.hasPhaseCurves = 0;

@@ -36,6 +36,7 @@ void CopyReflections(const PlotData& data, ViewerState& state) {
         std::clamp<int>(std::max<int>(from.TotalCount(), data.reflectionCount), 0, from.Capacity()));
     to.phaseRefCount = from.phaseRefCount;
     to.phaseCount = from.phaseCount;
+    to.phaseName = from.phaseName;
     CopyFirst(from.refPos, count, to.refPos);
     CopyFirst(from.refCode, count, to.refCode);
     CopyFirst(from.refH, count, to.refH);
