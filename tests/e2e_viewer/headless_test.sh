@@ -353,6 +353,19 @@ expect_lines "$work/background/curve.png" "Background setting mode      N=  4" \
 # The first label read back where it was placed, (144, 104), its text from (141, 101).
 [ "$("$probe" text "$work/labels/reread.png" 141 101 8)" = "Si (111)" ] ||
     fail "labels read back: no 'Si (111)' at (141, 101)"
+# The upward label was placed at the top of the frame, row 14, in column 334, where the read-out
+# gives 10 + (334 - 32) * 119.97 / 604 = 69.985 degrees. Read back under the 2-theta binding its
+# column is INT((69.99 - 10) * 604 / 119.97 + 32) = 334 again, and its row is raised to
+# 14 + 8 * 3 - 8 = 30 so that the three letters end below the top: turned glyphs from (331, 27)
+# upwards, the pointer still crossing the last one.
+grep -q '^ 334  14  69\.99 .* 1 !MgO  ' "$work/labels/torvik.lab" ||
+    fail "labels: torvik.lab lacks the upward label at (334, 14), 69.99 degrees"
+[ "$("$probe" text "$work/labels/reread.png" 331 27 3 up)" = "MgO" ] ||
+    fail "labels read back: no upward 'MgO' from (331, 27)"
+# The downward label typed in place at the pointer's start, ((32 + 636) div 2, 433 div 3) =
+# (334, 144): upright glyphs stacked down from (331, 141), the pointer over the first.
+[ "$("$probe" text "$work/setup/labels_down.png" 331 141 4 down)" = "down" ] ||
+    fail "labels_down: no downward 'down' from (331, 141)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "all end-to-end checks passed"

@@ -10,10 +10,15 @@
 //                               prints the scale (which must be SCALE when given); exit
 //                               status 1 when not found
 //   png_probe same A B          exit status 0 when the two pictures have the same pixels
-//   png_probe text FILE X Y N   prints the graphics text of N 8 x 8 cells from (X, Y), read
+//   png_probe text FILE X Y N [right|up|down]
+//                               prints the graphics text of N 8 x 8 cells from (X, Y), read
 //                               back against the font: in each cell the colour whose pixels
 //                               form a glyph gives that character (so a highlighted item reads
-//                               too), a cell of one colour a blank, any other cell "?"
+//                               too), a cell of one colour a blank, any other cell "?". The
+//                               cells run to the right, or up with the glyphs turned a quarter
+//                               turn counter-clockwise, or down with them upright, as a label
+//                               is written. A cell that the pointer crosses reads as the one
+//                               glyph that fits its pixels of ink and paper.
 //   png_probe size FILE         prints "WIDTH HEIGHT"
 //   png_probe scaled A B N      exit status 0 when B is A with every pixel made N x N
 //   png_probe ink-match A B X0 Y0 X1 Y1 PERCENT
@@ -41,12 +46,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <utility>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -250,12 +255,24 @@ int CountColour(const Picture& p, int r, int g, int b) {
     return 0;
 }
 
-// The character whose 8 x 8 glyph is drawn in `ink` at (x, y), or 0.
-char GlyphAt(const Picture& p, int x, int y, const Rgb& ink) {
+// How a line of graphics text runs: to the right; upwards with every glyph turned a quarter
+// turn counter-clockwise; downwards with the glyphs upright.
+enum class Direction { Right, Up, Down };
+
+// Whether the pixel of glyph row `row`, column `col` of the cell at (x, y) is drawn in `ink`.
+bool IsGlyphPixel(
+    const Picture& p, int x, int y, int row, int col, Direction direction, const Rgb& ink) {
+    // A turned glyph puts its row i, column j at the cell's row 7 - j, column i.
+    return direction == Direction::Up ? At(p, x + row, y + 7 - col) == ink
+                                      : At(p, x + col, y + row) == ink;
+}
+
+// The character whose 8 x 8 glyph is drawn in `ink` in the cell at (x, y), or 0.
+char GlyphAt(const Picture& p, int x, int y, Direction direction, const Rgb& ink) {
     std::array<std::uint8_t, 8> rows{};
     for (int row = 0; row < 8; ++row) {
         for (int col = 0; col < 8; ++col) {
-            if (At(p, x + col, y + row) == ink) {
+            if (IsGlyphPixel(p, x, y, row, col, direction, ink)) {
                 rows[static_cast<std::size_t>(row)] |= static_cast<std::uint8_t>(0x80U >> col);
             }
         }
@@ -272,24 +289,73 @@ char GlyphAt(const Picture& p, int x, int y, const Rgb& ink) {
     return 0;
 }
 
-int Text(const Picture& p, int x, int y, int count) {
-    if (x < 0 || y < 0 || count < 0 || x + 8 * count > p.width || y + 8 > p.height) {
+// The one character whose glyph fits the cell at (x, y) where the pixels are `ink` or `paper`,
+// whatever it has at the pixels of any other colour; 0 when none or more than one fits. The
+// pointer drawn by XOR across a line of text leaves such pixels of a third colour.
+char GlyphAround(
+    const Picture& p, int x, int y, Direction direction, const Rgb& ink, const Rgb& paper) {
+    char found = 0;
+    for (int ch = 33; ch < 256; ++ch) {
+        bool fits = true;
+        for (int row = 0; row < 8 && fits; ++row) {
+            const std::uint8_t bits = platform::kFont8x8[static_cast<std::size_t>(ch) * 8 +
+                                                         static_cast<std::size_t>(row)];
+            for (int col = 0; col < 8 && fits; ++col) {
+                const bool set = (bits & (0x80U >> col)) != 0;
+                fits = !(IsGlyphPixel(p, x, y, row, col, direction, ink) && !set) &&
+                       !(IsGlyphPixel(p, x, y, row, col, direction, paper) && set);
+            }
+        }
+        if (fits && found != 0) {
+            return 0;
+        }
+        found = fits ? static_cast<char>(ch) : found;
+    }
+    return found;
+}
+
+int Text(const Picture& p, int x, int y, int count, Direction direction) {
+    const int dx = direction == Direction::Right ? 8 : 0;
+    const int dy = direction == Direction::Up ? -8 : direction == Direction::Down ? 8 : 0;
+    const int lastX = x + dx * (count - 1);
+    const int lastY = y + dy * (count - 1);
+    if (count < 1 || std::min(x, lastX) < 0 || std::min(y, lastY) < 0 ||
+        std::max(x, lastX) + 8 > p.width || std::max(y, lastY) + 8 > p.height) {
         return 2;
     }
     std::string text;
     for (int cell = 0; cell < count; ++cell) {
+        const int cx = x + dx * cell;
+        const int cy = y + dy * cell;
         std::vector<Rgb> colours;
         for (int row = 0; row < 8; ++row) {
             for (int col = 0; col < 8; ++col) {
-                const Rgb c = At(p, x + 8 * cell + col, y + row);
+                const Rgb c = At(p, cx + col, cy + row);
                 if (std::find(colours.begin(), colours.end(), c) == colours.end()) {
                     colours.push_back(c);
                 }
             }
         }
+        std::vector<int> counts(colours.size(), 0);
+        for (int row = 0; row < 8; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                const Rgb c = At(p, cx + col, cy + row);
+                ++counts[static_cast<std::size_t>(std::find(colours.begin(), colours.end(), c) -
+                                                  colours.begin())];
+            }
+        }
         char found = colours.size() == 1 ? ' ' : '?';
         for (std::size_t k = 0; k < colours.size() && found == '?'; ++k) {
-            const char ch = GlyphAt(p, x + 8 * cell, y, colours[k]);
+            const char ch = GlyphAt(p, cx, cy, direction, colours[k]);
+            found = ch != 0 ? ch : found;
+        }
+        // With three colours or more, the commonest one that is not the ink is the paper.
+        for (std::size_t k = 0; k < colours.size() && found == '?' && colours.size() > 2; ++k) {
+            std::size_t paper = k == 0 ? 1 : 0;
+            for (std::size_t j = 0; j < colours.size(); ++j) {
+                paper = j != k && counts[j] > counts[paper] ? j : paper;
+            }
+            const char ch = GlyphAround(p, cx, cy, direction, colours[k], colours[paper]);
             found = ch != 0 ? ch : found;
         }
         // The graphics characters (a half-covered cell at the edge of a highlight reads as a
@@ -496,8 +562,16 @@ int main(int argc, char** argv) {
         }
         return same ? 0 : 1;
     }
-    if (args.size() == 6 && args[1] == "text" && ReadPng(argv[2], picture)) {
-        return Text(picture, ToInt(args[3]), ToInt(args[4]), ToInt(args[5]));
+    if ((args.size() == 6 || args.size() == 7) && args[1] == "text" && ReadPng(argv[2], picture)) {
+        const std::string way = args.size() == 7 ? args[6] : "right";
+        if (way != "right" && way != "up" && way != "down") {
+            std::fprintf(stderr, "text runs right, up or down, not %s\n", way.c_str());
+            return 2;
+        }
+        const Direction direction = way == "up"     ? Direction::Up
+                                    : way == "down" ? Direction::Down
+                                                    : Direction::Right;
+        return Text(picture, ToInt(args[3]), ToInt(args[4]), ToInt(args[5]), direction);
     }
     if (args.size() == 3 && args[1] == "size" && ReadPng(argv[2], picture)) {
         std::printf("%d %d\n", picture.width, picture.height);
@@ -539,9 +613,10 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: png_probe rows FILE Y0 Y1 | grab FILE | help-frame FILE [SCALE] | "
-                 "same A B | text FILE X Y N | changed-lines A B | count-colour FILE R G B | "
-                 "size FILE | scaled A B N | ink-match A B X0 Y0 X1 Y1 PERCENT | "
-                 "box FILE RRGGBB TOL | long-columns FILE RRGGBB TOL MINLEN | "
-                 "column-runs FILE RRGGBB TOL Y0 Y1 | first-in-column FILE RRGGBB TOL X Y0\n");
+                 "same A B | text FILE X Y N [right|up|down] | changed-lines A B | "
+                 "count-colour FILE R G B | size FILE | scaled A B N | "
+                 "ink-match A B X0 Y0 X1 Y1 PERCENT | box FILE RRGGBB TOL | "
+                 "long-columns FILE RRGGBB TOL MINLEN | column-runs FILE RRGGBB TOL Y0 Y1 | "
+                 "first-in-column FILE RRGGBB TOL X Y0\n");
     return 2;
 }

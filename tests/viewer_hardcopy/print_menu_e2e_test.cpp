@@ -2,10 +2,15 @@
 // into the current folder, the real interpreters render them, and the files match the reviewed
 // goldens of the example plot.
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,152 @@ fs::path RunTorvik(const std::string& name,
     const int raw = std::system(command.c_str());
     status = raw >= 0 ? (raw >> 8) & 0xFF : -1;
     return dir;
+}
+
+// One Bragg marker as a page draws it: a stroke down from (x, y) by `drop`, in the page's own
+// units (points for EPS, plotter units for HP-GL).
+struct PageMarker {
+    double x = 0.0;
+    double y = 0.0;
+    double drop = 0.0;
+};
+
+// A number alone in `text`, blanks around it allowed.
+bool ParseNumber(const std::string& text, double& value) {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    if (first == std::string::npos) {
+        return false;
+    }
+    const char* end = text.data() + last + 1;
+    const auto [ptr, ec] = std::from_chars(text.data() + first, end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+// The markers of the EPS page: the lines between the last line width set before the drawing's
+// "grestore" and that "grestore", which must all be "x y mv", "0.00 dy rln", "stroke".
+std::vector<PageMarker> EpsMarkers(const std::string& page) {
+    const std::size_t end = page.find("\r\ngrestore\r\n/Helvetica findfont\r\n");
+    const std::size_t width = page.rfind(" setlinewidth\r\n", end);
+    if (end == std::string::npos || width == std::string::npos) {
+        ADD_FAILURE() << "no line width before the drawing's grestore";
+        return {};
+    }
+    const std::size_t begin = width + std::string(" setlinewidth\r\n").size();
+    std::istringstream in(page.substr(begin, end - begin));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    std::vector<PageMarker> markers;
+    for (std::size_t i = 0; i + 7 <= words.size(); i += 7) {
+        PageMarker m;
+        double across = 1.0;
+        if (!ParseNumber(words[i], m.x) || !ParseNumber(words[i + 1], m.y) ||
+            words[i + 2] != "mv" || !ParseNumber(words[i + 3], across) || across != 0.0 ||
+            !ParseNumber(words[i + 4], m.drop) || words[i + 5] != "rln" ||
+            words[i + 6] != "stroke") {
+            ADD_FAILURE() << "not a marker at word " << i << ": " << words[i] << " ...";
+            return markers;
+        }
+        m.drop = -m.drop;
+        markers.push_back(m);
+    }
+    EXPECT_EQ(words.size() % 7, 0U) << "a marker cut short";
+    return markers;
+}
+
+// The point of an HP-GL command "NAx,y" with the two letters `name`.
+bool ReadPoint(const std::string& command, const char* name, double& x, double& y) {
+    const std::size_t comma = command.find(',');
+    return command.compare(0, 2, name) == 0 && comma != std::string::npos &&
+           ParseNumber(command.substr(2, comma - 2), x) &&
+           ParseNumber(command.substr(comma + 1), y);
+}
+
+// The markers of the HP-GL plot: after the last pen 1 selection, pairs "PU x,y;PD x,y';" and
+// nothing else.
+std::vector<PageMarker> HpglMarkers(const std::string& plot) {
+    const std::size_t pen = plot.rfind("SP1;");
+    if (pen == std::string::npos) {
+        ADD_FAILURE() << "no pen 1 for the markers";
+        return {};
+    }
+    std::istringstream in(plot.substr(pen + 4));
+    std::vector<PageMarker> markers;
+    for (std::string up, down; std::getline(in, up, ';');) {
+        PageMarker m;
+        double x = 0.0;
+        double y = 0.0;
+        if (!std::getline(in, down, ';') || !ReadPoint(up, "PU", m.x, m.y) ||
+            !ReadPoint(down, "PD", x, y) || x != m.x) {
+            ADD_FAILURE() << "not a marker: " << up << ";" << down << ";";
+            return markers;
+        }
+        m.drop = m.y - y;
+        markers.push_back(m);
+    }
+    return markers;
+}
+
+// A reflection of the example and where its marker belongs on each page.
+struct ExpectedMarker {
+    const char* reflection;
+    int count;  // markers at that place: the two reflections at 94.950 share it
+    double epsX, epsY, epsDrop;
+    double hpglX, hpglY, hpglDrop;
+};
+
+// The example's pattern, 4000 points 0.03 degrees apart from 10, puts the window at 10 to
+// 129.97 degrees. Worked out from the default profiles, with the markers at the top:
+// - EPS, frame xa = 106 to xb = 754, yb = 506.8, c = 12: x = 106 + (2-theta - 10) / 119.97 *
+//   648; marker rows of m = 0.6c = 7.2, phase 1 from yb - 0.2m = 505.36, phase 2 a row below
+//   at 498.16; K-alpha1 down by 0.75m = 5.4, K-alpha2 by 0.5m = 3.6.
+// - HP-GL, frame x1 = 900 to x2 = 10100, y2 = 6928, c = 3: x = NINT(900 + (2-theta - 10) /
+//   119.97 * 9200); phase 1 from INT(y2 - 8c) = 6904, phase 2 from 6904 - 40c = 6784;
+//   K-alpha1 down by 30c = 90, K-alpha2 by 20c = 60.
+// clang-format off
+const ExpectedMarker kExpectedMarkers[] = {
+    {"Si (111) K-alpha1 at 28.442",           1, 205.61, 505.36, 5.4, 2314, 6904, 90},
+    {"Si (111) K-alpha2 at 28.514",           1, 206.00, 505.36, 3.6, 2320, 6904, 60},
+    {"MgO (111) K-alpha1 at 36.937",          1, 251.50, 498.16, 5.4, 2966, 6784, 90},
+    {"Si (333) and (511) K-alpha1 at 94.950", 2, 564.85, 505.36, 5.4, 7414, 6904, 90},
+    {"MgO (422) K-alpha2 at 127.852",         1, 742.56, 498.16, 3.6, 9938, 6784, 60},
+};
+// clang-format on
+
+// The example has 22 reflections of Si and 18 of MgO, half of each K-alpha2 lines; `tolerance`
+// is 0.1 mm in the page's units.
+void ExpectExampleMarkers(const std::vector<PageMarker>& markers,
+                          bool isEps,
+                          double tolerance,
+                          double longDrop,
+                          double shortDrop) {
+    EXPECT_EQ(markers.size(), 40U);
+    int longOnes = 0;
+    int shortOnes = 0;
+    for (const PageMarker& m : markers) {
+        longOnes += std::abs(m.drop - longDrop) < 0.01 ? 1 : 0;
+        shortOnes += std::abs(m.drop - shortDrop) < 0.01 ? 1 : 0;
+    }
+    EXPECT_EQ(longOnes, 20);
+    EXPECT_EQ(shortOnes, 20);
+    for (const ExpectedMarker& e : kExpectedMarkers) {
+        SCOPED_TRACE(e.reflection);
+        const double x = isEps ? e.epsX : e.hpglX;
+        const double y = isEps ? e.epsY : e.hpglY;
+        const double drop = isEps ? e.epsDrop : e.hpglDrop;
+        int found = 0;
+        double nearest = 1e9;
+        for (const PageMarker& m : markers) {
+            if (std::abs(m.y - y) < 0.01 && std::abs(m.drop - drop) < 0.01) {
+                found += std::abs(m.x - x) <= tolerance ? 1 : 0;
+                nearest = std::abs(m.x - x) < std::abs(nearest - x) ? m.x : nearest;
+            }
+        }
+        EXPECT_EQ(found, e.count) << std::fixed << std::setprecision(2) << "expected at x " << x
+                                  << ", the nearest in that row at " << nearest;
+    }
 }
 
 TEST(PrintMenu, PScriptWritesTheExamplePlotAsEps) {
@@ -81,6 +232,8 @@ TEST(PrintMenu, PScriptWritesTheExamplePlotAsEps) {
     EXPECT_NEAR(frame.right, 627.8, 2.0);
     EXPECT_NEAR(frame.top, 5.6, 2.0);
     EXPECT_NEAR(frame.bottom, 905.6, 2.0);
+    // The Bragg markers, 0.1 mm being 72 / 254 points.
+    ExpectExampleMarkers(EpsMarkers(page), true, 72.0 / 254.0, 5.4, 3.6);
 }
 
 }  // namespace
@@ -118,6 +271,8 @@ TEST(PrintMenu, HpglWritesTheExamplePlotForAPlotter) {
     const double ratio = static_cast<double>(frame.right - frame.left) / (frame.bottom - frame.top);
     EXPECT_NEAR(ratio > 1.0 ? ratio : 1.0 / ratio, 9200.0 / 6400.0, 0.03)
         << frame.left << " " << frame.right << " " << frame.top << " " << frame.bottom;
+    // The Bragg markers, 0.1 mm being 4 plotter units.
+    ExpectExampleMarkers(HpglMarkers(plot), false, 4.0, 90.0, 60.0);
 }
 
 }  // namespace
