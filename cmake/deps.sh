@@ -8,10 +8,15 @@
 # xdotool and the X11 headers (the window tests take their screenshots through Xlib), ImageMagick (the window smoke test), tmux (vctesd in a
 # terminal), Ghostscript and hp2xx (hard-copy files), rsvg-convert (exported SVG), Google
 # Benchmark, clang for the fuzzers, and Debian's console fonts for tools/fonts/gen_fonts.py.
+# Packaging: groff and man-db (the manual pages), desktop-file-utils, shared-mime-info and GIO
+# (the desktop entry and the MIME types), bash-completion, xmllint, and dpkg-dev, which
+# the Debian package is made with (dpkg-shlibdeps writes its dependencies).
 run_pkgs="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev \
 libexpat1-dev gemmi-dev tao-pegtl-dev"
 test_pkgs="libx11-dev libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript \
-hp2xx librsvg2-bin clang console-data console-setup-linux"
+hp2xx librsvg2-bin clang console-data console-setup-linux \
+groff-base man-db desktop-file-utils shared-mime-info libglib2.0-bin bash-completion \
+libxml2-utils dpkg-dev"
 
 install_pkgs() {
     missing=""
