@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by ./run (install_run_deps: what building and running the programs needs) and ./test
 # (install_deps: that plus the test tools).

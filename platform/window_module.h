@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend lives in a module of its own (torvik-sdl.so), loaded only when a window is
 // wanted, so that headless, terminal and export runs never map SDL and its libraries.
 

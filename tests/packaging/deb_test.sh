@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it: builds a Release tree (build-pkg/, never the sanitizer
 # build), makes the package with CPack, installs it with apt-get, runs the installed programs
 # from /usr/bin, and removes it again, checking that nothing of it stays. The machine is left

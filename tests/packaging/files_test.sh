@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The files installed beside the programs: the manual pages (clean for groff, and naming every
 # option each program takes and every environment variable it reads), the desktop entry, the
 # MIME types (run through shared-mime-info and GIO on real files) and the bash completion.

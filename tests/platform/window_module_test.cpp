@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where torvik looks for its window module.
 
 #include "platform/window_module.h"
