@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bounded cursor over the bytes of a binary file: little-endian integers and IEEE singles and
 // doubles, decoded byte by byte so the result is the same on every host. A read past the end fails,
 // leaves the cursor where it was and reports the offset it needed.

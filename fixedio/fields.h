@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field descriptors spelled like the file layouts (A(16), I(4), F(8, 3), X(37))
 // and format lists built from them, shared by the readers and the writers.
 

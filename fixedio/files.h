@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files as the programs see them: whole files read into memory, DOS names found without regard
 // to case, and the one safe way to write a file (replace atomically, create without replacing,
 // or claim the first free numbered name).

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed-column text I/O of all programs: field descriptors, readers for
 // columns, typed answers and free-format lines, Fortran-exact writers, the
 // line cursor, whole-file reading, NINT/INT, and the small shared types (FixedText, FixedList,

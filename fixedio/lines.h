@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a whole text-file image into lines the way DOS programs saw them:
 // LF or CR LF line ends, Ctrl-Z (1A hex) ends the file, lines count from 1.
 

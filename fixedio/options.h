@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of the console programs, which ask for everything else: nothing, or a
 // request for their help text.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading numbers and text from fixed columns, from typed answers and from
 // free-format (blank- or comma-separated) lines, by one set of rules.
 

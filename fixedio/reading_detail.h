@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the number parsing shares with the field cursor and the list readers: the message
 // builders of a failed field. Not for use outside fixedio.
 

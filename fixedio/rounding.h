@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NINT and INT of the programs without undefined behaviour: a value outside
 // the target range is reported, or saturated, never converted blindly.
 

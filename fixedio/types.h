@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small shared value types of all programs: blank-padded text, fixed-capacity
 // lists and the status value every reader returns instead of throwing.
 

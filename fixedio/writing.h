@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing numbers and text into fixed-width fields exactly as a Fortran
 // runtime formats them: right-aligned, rounded, asterisks when too wide.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fills SEEDS/<target>/ with the starting inputs of every fuzz target: the real files of the
 # tests and of the shared fixtures, the reader fixtures, and small files written here for the
 # viewer's own files and the readers that take a line or a prefix. Inputs the fuzzer finds are

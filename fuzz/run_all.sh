@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the instrumented fuzz targets (clang, build-fuzz/) and runs each for SECONDS (default
 # 600), one after the other, from its seeds (make_seeds.sh) and what earlier runs found. Prints
 # per target the runs, the coverage (cov: edges, ft: features) and the finding, if any; the

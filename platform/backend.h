@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The narrow interface every backend (sdl, headless, terminal) implements, and the registry
 // through which backends plug in. Program code never uses this header; it goes through Pc.
 //

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock: BIOS tick count (18.2065 Hz, counted from midnight), DOS time of day and date, and
 // delays. The time comes from the backend: the host's local time in the window and terminal,
 // a virtual clock in the headless backend (VPC_TIME sets its start, default 2000-01-01 12:00).

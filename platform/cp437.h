@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437 <-> Unicode.
 
 #include <cstdint>

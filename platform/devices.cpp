@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard, mouse, clock and speaker: small facades over the state the Pc keeps and the
 // events its backend delivers.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS file services on the host file system. Names are the host's long names; on POSIX there
 // is one drive, whose root is "/".
 

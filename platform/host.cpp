@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host services shared by the backends: the backend registry and the host clocks.
 
 #include <chrono>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS keyboard: a type-ahead buffer of (ASCII, scan code) keys and the shift state.
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host keys to BIOS keys: every backend names the key it saw and the shift state, and gets the
 // (ASCII, scan code) pair a PC keyboard would have produced (US layout).
 

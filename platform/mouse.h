@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse driver (INT 33h): reset, pointer visibility, button state, press and release
 // counters, motion counters in mickeys and the pointer position.
 //

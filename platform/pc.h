@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual PC: one object owning the devices a DOS program talks to (video adapter, text
 // screen, keyboard, mouse, clock, speaker, printer/serial ports, DOS files) and the backend
 // that shows it. Program code gets the Pc by reference and uses its members:

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printer and serial ports as byte sinks. Each of LPT1-LPT3, COM1, COM2 is named by the
 // environment (VPC_LPT1 ... VPC_LPT3, VPC_COM1, VPC_COM2): a file path (bytes are appended, so
 // earlier jobs are kept) or "|command" (a pipe into the command, run by /bin/sh; one command

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a run ends from deep inside a program: the end of a headless script, a second close of
 // the window, a start that failed, a usage text. Thrown up to the program's main, which alone
 // ends the process, so that destructors (the terminal's restore among them) run on the way and

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the machine's screen into RGB pixels (for the window and PNG snapshots).
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan codes of the PC keyboard BIOS that programs see for extended keys (ASCII 0): one
 // vocabulary for the key translation of the backends and for the programs that read keys.
 

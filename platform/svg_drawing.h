@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics screen as an SVG picture: the drawing operations of the video adapter recorded
 // as they happen (lines joined into polylines, filled rectangles, images and single pixels as
 // runs of squares, text as text) and written out in the screen's colours. The picture shows

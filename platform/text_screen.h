@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 80x25 colour text screen: cells of a code page 437 character and a PC attribute, the
 // cursor, the BIOS teletype and scroll services and what the BIOS answers about the adapter.
 

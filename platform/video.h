@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video adapter: a planar 16-colour (or 2-colour Hercules) graphics screen with the
 // operations of the classic DOS graphics library, and the switch to the 80x25 text mode.
 

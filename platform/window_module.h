@@ -1,18 +1,24 @@
 #pragma once
-// The window backend lives in a module of its own (torvik-sdl.so beside the program), loaded
-// only when a window is wanted, so that headless, terminal and export runs never map SDL and
-// its libraries.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window backend lives in a module of its own (torvik-sdl.so), loaded only when a window is
+// wanted, so that headless, terminal and export runs never map SDL and its libraries.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// File name of the module beside the program.
+// File name of the module.
 constexpr const char* kWindowModuleName = "torvik-sdl.so";
 
+// Where the module is looked for when VPC_WINDOW_MODULE names none, for the program at
+// `programFile` (its resolved path): beside it, as in the build tree, then in ../lib/torvik/, as
+// installed (/usr/bin/torvik, /usr/lib/torvik/torvik-sdl.so). The first that exists is loaded.
+std::vector<std::string> WindowModuleCandidates(const std::string& programFile);
+
 // Makes the backend "sdl" available: already when the program links it in, else by loading the
-// module from VPC_WINDOW_MODULE when set, else from the program's folder. False with the
-// reason in `error` when it cannot be had; nothing is left loaded then.
+// module from VPC_WINDOW_MODULE when set, else from the first of the candidates that exists.
+// False with the reason in `error` when it cannot be had; nothing is left loaded then.
 bool LoadWindowBackend(const std::string& programPath, std::string& error);
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The halvoren console program: asks for the raw file, walks it data set by data set, and
 // writes each set as a new VCT data file under the name and title the user gives.
 

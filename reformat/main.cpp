@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // halvoren: turns a diffractometer raw file into VCT data files, one per data set.
 
 #include <filesystem>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a diffractometer raw file one data set at a time: the marker lines "*HED", "*TOP",
 // "*NEW TIME" and "*END" that the command file carries behind its "#" comments, and the point
 // lines in between. Also the grid check of a finished data set.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VCT data file of one data set: four header lines, the grid line with the title, then
 // every point as its counting time and counts, five points per line.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharing the total counting time out over the blocks: every step gets the minimum step time and
 // the rest goes to the blocks in inverse proportion to their expected intensity.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console of meridos: prompts written without a line end, answers read one line at a time.
 // One stream serves every question, so answers piped in by a script are taken in order and none
 // is lost between prompts.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question-and-answer dialogue of meridos: scan, counting times, tube, monochromator,
 // temperature factor, absorption, crystal system and formula, each answer checked and rounded.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated from strategy/data/element-table.csv by tools/strategy_gen_tables.py;
 // do not edit, run the script again after changing the CSV.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Expected diffracted intensity along the scan: the scan cut into blocks, five factors (Lorentz-
 // polarisation, temperature, scattering power, transmission, multiplicity) at every point, and
 // their block averages, whose product is the expected intensity of a block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // meridos: variable-count-time data-collection strategy for a powder diffractometer. Asks for the
 // scan, the tube and the sample on the console, writes MERIDOS.OUT and, on request, COMMAND.LIS
 // in the current directory.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of meridos from the first question to the closed files: dialogue, report header,
 // block division, intensity model, time allocation, report tables and the optional command file.
 

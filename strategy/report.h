@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of MERIDOS.OUT, section by section, and of COMMAND.LIS, the program for a diffractometer
 // with a PW1710 control unit. Each function returns whole lines, each ending in a line feed.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answers of one meridos run: scan, instrument and sample, as the dialogue leaves them for the
 // intensity model, the time allocation, the report and the command file.
 

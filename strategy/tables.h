@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference tables of meridos: X-ray scattering-factor coefficients of 212 atoms and ions, and the
 // inverse transmission A* of cylindrical specimens. The data sources are generated from
 // strategy/data/*.csv by tools/strategy_gen_tables.py.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few fixed-width fields meridos writes and reads, spelled as its layouts spell them.
 
 #include <string>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a viewer source includes a header of a floor above its own (or a sibling floor):
 #   app -> display, input, hardcopy, figure -> core; the floors below app do not see each other.
 # Run as: cmake -DVIEWER_DIR=<viewer folder> [-DSTAMP=<file to touch>] -P check_layers.cmake

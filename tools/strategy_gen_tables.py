@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns the reference CSVs of meridos into C++ table sources.
 
     tools/strategy_gen_tables.py            rewrite the two sources
@@ -29,6 +30,7 @@ ABSORPTION_COLUMNS = 19
 NUMBER = re.compile(r"^-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?$")
 
 HEADER = """\
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated from strategy/data/{csv} by tools/strategy_gen_tables.py;
 // do not edit, run the script again after changing the CSV.
 

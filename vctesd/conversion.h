@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two conversions of vctesd over file images: a VCT data file (counts and counting time of
 // every point) into a GSAS raw data file of ESD type (count rate and its ESD), and back.
 // Readers fill a DataSet and return a status; writers return the whole file as a string.

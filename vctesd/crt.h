@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console services the form toolkit is built on, as a DOS text-mode console offered them:
 // an output window whose cursor is addressed in window coordinates, a current text attribute,
 // writes that wrap at the window's right edge and scroll it at the bottom, key reads that give

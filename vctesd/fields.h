@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-line fields of a form: a text field edited with the line editor, and a choice field
 // backed by a pick list. Each field copies a fixed-size slice of the form's data record.
 

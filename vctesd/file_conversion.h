@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file work of vctesd: the conversion of one file in either direction with its file
 // handling (default extensions, names in any case, safe writing), and the command line.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-byte key codes of the form toolkit: ordinary keys give their character, extended keys
 // (0 and a scan code from the keyboard) are mapped into 128..231.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen form of vctesd on the virtual PC: asks for the input file, the output file
 // and the direction, then converts.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form: a text window holding a ring of fields that the user walks with Enter, Up and Down,
 // ending with F2 (confirm) or Esc (quit).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vctesd: converts a VCT data file into a GSAS ESD file or back, through a full-screen form
 // or, for scripts, from the command line.
 

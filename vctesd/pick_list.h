@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pop-up list of items in a text window: one item is current (highlighted); a hot-key letter
 // per item picks it at once, Enter takes the current one, Esc gives 0.
 

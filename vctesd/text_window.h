@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Framed text windows that save what lies under them, cast a shadow, and give their interior
 // to the console as its output window while they are shown.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // torvik: interactive viewer of Rietveld refinement results and raw powder patterns.
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading F8.3 fields against std::from_chars on the same digits, the
 // per-line cursor on a plot-file data section, and writing F8.3.
 

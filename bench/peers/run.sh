@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The same refinement plot (observed points, calculated and difference curves, reflection ticks,
 # 640x480 PNG) drawn three ways in one run: `torvik --export`, gnuplot with the pngcairo terminal
 # and matplotlib with the Agg backend, for two data sets:

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual PC the benchmarks draw on: headless, with an empty script, in graphics mode.
 
 #include <memory>

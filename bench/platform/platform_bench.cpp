@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Costs of the virtual PC on the hot paths of the viewer: clearing and presenting the screen,
 // putting 8x8 text images (one 80-character line of graphics text) and drawing a 9600-point
 // curve with line-to.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds (Release) and runs the virtual-PC and graphics-text benchmarks, printing median
 # figures of 5 runs.
 # Usage: bench/platform/run.sh [build-directory]   (default: build-bench)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process timing of the programs as scripts run them: vctesd both ways on a 17001-point
 # file, meridos on a 17001-point scan with fifteen atom types (answers piped in), `torvik -h`
 # without a display and `torvik --export` of a 1 000 000-point .xye pattern (its peak memory has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 17001 points (the largest data set the strategy calculator plans) through halvoren and
 // through vctesd both ways: file read, conversion and file written, in-process and as the
 // programs run from a shell.

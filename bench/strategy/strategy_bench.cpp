@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of a whole meridos run (answers piped in, report and command file written) on the
 // largest scan the program takes, with a formula of fifteen atom types, and of its parts.
 //

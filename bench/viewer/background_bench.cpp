@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background curve through 128 points over a 9600-point pattern (target: under 1 ms).
 
 #include <memory>

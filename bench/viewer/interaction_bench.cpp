@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot as the user inspects it, at the viewer's capacity: 9600 points, 4096 reflections in
 // nine phases.
 //   MarkerLayout        the marker ticks and the stacked hkl labels computed as data

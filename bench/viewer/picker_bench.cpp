@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file picker on a folder of 5000 names: the listing (directory reads, at most 511 names
 // kept) and the drawing of the first page on the text screen, as "reaD" does them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the plot outputs of a full pattern (9600 points) with 4096 Bragg markers: the EPS
 // page and the HP-GL stream, each built as a string (the file write is the caller's).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers on a 9600-point pattern with 4096 reflections, each in its own layout, and on
 // long measured patterns read whole with the capacity raised (20 000 points of XRDML, 100 000
 // of Bruker RAW), from an image in memory (the file is loaded once by the caller in the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and drawing a refinement plot of the full capacity: 9600 points, 4096 reflections.
 //   RedrawPlot       a full redraw in the headless backend (observed as error bars,
 //                    calculated, difference, axes, frame)

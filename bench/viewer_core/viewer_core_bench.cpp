@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the viewer's graphics text: one 80-character line with GraphText, as the menu line,
 // the status line and the prompts are written, in each direction and put action that matters.
 

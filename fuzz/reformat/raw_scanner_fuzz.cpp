@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any raw file: the scanner ends with a status and never reads out of bounds; written data sets
 // always give a VCT file.
 

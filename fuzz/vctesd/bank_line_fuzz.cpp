@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any BANK line: read in free format, it ends with a status, and what it accepts is a grid that
 // can be held (a point count within the capacity, a positive step, angles within bounds).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any ESD file: read, and when it reads, written as a VCT file.
 
 #include <cstddef>

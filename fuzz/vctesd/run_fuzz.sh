@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds vctesd's fuzz targets with clang and runs each for SECONDS (default 60), seeded as
 # fuzz/run_all.sh seeds them.
 set -e

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any VCT file: read, and when it reads, converted to an ESD file and read back.
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a background points file: the reader returns a status, keeps at most 128
 // points, every one of them on the data grid inside the data range.
 

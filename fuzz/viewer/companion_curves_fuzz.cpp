@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the ".bin" companion of a DBWS plot file; the first three bytes choose the point
 // count (up to 65535) and the curve count (-4 to 11, past both ends of what a plot has). The
 // reader returns a status, keeps no more values than the curves want and the file holds,

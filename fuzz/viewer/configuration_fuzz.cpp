@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a configuration file: the reader falls back to defaults where a line cannot be
 // read and keeps the settings within the bounds the program relies on; what it read is
 // written again as 15 lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a label file: the reader returns a status and keeps at most 64 labels, each with
 // a direction the text routine knows.
 

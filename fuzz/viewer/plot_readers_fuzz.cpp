@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a file of one row of the table of formats (FUZZ_FORMAT_CODE, the character code
 // of its switch letter), and as a file
 // that every recogniser looks at. Each input starts from nothing kept between inputs, so a

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the viewer's fuzz targets with clang and runs one of them for SECONDS (default 60),
 # seeded as fuzz/run_all.sh seeds it.
 #   run_fuzz.sh [READER] [SECONDS]   READER: dbws_plot (default), raw_data, neutron_raw_data,

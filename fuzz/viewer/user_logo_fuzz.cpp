@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the user's logo "user.ico": the reader returns a status, takes only a file that
 // holds the whole icon, and leaves the logo as it was when it refuses one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // torvik on the two-phase example, driven headless through keys and the mouse: the Bragg
 // markers in their three positions, hkl and intensity labels, a zoom box dragged with the
 // middle button, subranges and paging.

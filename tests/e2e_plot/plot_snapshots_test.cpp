@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // torvik run headless on the bundled example, driven by scripts: the plot in every video mode,
 // the angle axis switched to d-spacing, the cursor lines, the exit question; and the same plot
 // in a real SDL window under Xvfb.

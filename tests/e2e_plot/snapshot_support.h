@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // torvik run headless on the bundled example with a script, and its snapshots compared pixel
 // by pixel with reviewed goldens (UPDATE_GOLDEN=1 writes them).
 

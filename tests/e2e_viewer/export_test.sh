@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # torvik --export end to end: the PNG is the screen (the reviewed snapshots), SVG, EPS and
 # HP-GL are read by real renderers, a folder gets one file per input, bad options and
 # unreadable files end with their status and leave no file, and no SDL library is mapped.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # torvik end to end in the headless backend: title panel, File menu without data, Esc,
 # "e", the help screen and an unknown key with data, bad scripts, no display, no graphics, no
 # script, the usage text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks into PNG screenshots for the end-to-end tests of torvik.
 //
 //   png_probe rows FILE Y0 Y1   prints the size, then rows Y0..Y1 as runs of RGB colours

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # torvik in a real window: start Xvfb, run torvik with the SDL backend, press F1 with xdotool,
 # take a screenshot and find the help screen's double-line frame, scaled by the whole factor
 # asked for (VPC_SCALE=2); then check that the window's pointer and the cursor coincide.

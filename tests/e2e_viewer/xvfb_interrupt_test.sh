@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ctrl+C (SIGINT) ends torvik in a real window within a second with status 130 and leaves the
 # preferences file whole: once in its main loop, once during the title panel of a run that
 # this script started in the background, which a shell starts with SIGINT ignored. Skips

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # torvik in a real window reads a file chosen in the picker: started without data it opens the
 # File menu; "d" (reaD) shows the picker, "s" finds the raw file by speed search, Enter reads
 # it, and the raw plot is drawn in plot 1's colour. Skips (status 77) when Xvfb or xdotool is

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the window tests: skips (status 77) without Xvfb or xdotool, makes the work
 # folder $work (removed at exit together with torvik ($torvik_pid) and Xvfb), and starts a
 # private X server whose display becomes $DISPLAY.

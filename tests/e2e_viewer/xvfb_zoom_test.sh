@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # torvik in a real window zooms by a mouse drag: start Xvfb, run torvik with the SDL backend
 # (scale 2), put the pointer on one corner, press the middle button, drag to the opposite
 # corner, let go and click the middle button again; the window then shows part of the data, so

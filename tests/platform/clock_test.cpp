@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS tick count, DOS time and date, delays and the beep log on the virtual clock.
 
 #include "platform/clock.h"

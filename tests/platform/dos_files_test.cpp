@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS file services: wildcards, find first / next, names in any case, directories.
 
 #include "platform/dos_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: script parsing and the four kinds of waiting on the virtual clock.
 
 #include <cstdlib>

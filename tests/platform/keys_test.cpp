@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys as the BIOS delivers them: (ASCII, scan code) for script key names and host keys.
 
 #include "platform/keys.h"

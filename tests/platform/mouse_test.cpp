@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INT 33h mouse as the headless script drives it.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the Pc delivers backend events, with a backend of our own registered for the test.
 
 #include <csignal>

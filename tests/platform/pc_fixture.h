@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A headless Pc driven by an inline script, for the platform tests.
 
 #include <memory>

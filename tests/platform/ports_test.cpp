@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printer and serial ports as byte sinks.
 
 #include "platform/ports.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Snapshots: PNG of the graphics screen at the mode's size with the palette, the text screen
 // rendered with the 8x16 font, and text snapshots in UTF-8.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window backend under a private X server: the picture appears scaled by a whole factor
 # and keys sent by xdotool arrive with their BIOS codes. Exit 77 (skipped) without Xvfb.
 prog="$1"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the window, draws a known picture and reports the keys it gets until Esc, so that
 // sdl_smoke.sh can check the screenshot and the key codes that xdotool sends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SVG recording of the adapter's drawing: what a renderer needs to show the same picture.
 
 #include "platform/svg_drawing.h"

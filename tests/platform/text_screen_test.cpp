@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen: cells, teletype, scroll windows, cursor shapes and adapter answers.
 
 #include "platform/text_screen.h"

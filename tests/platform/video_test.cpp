@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics side of the adapter: configuration, lines with style masks, pixels and the five
 // put actions on planar images.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the diffractometer controller: runs a command file and writes the raw file it
 // would record. "#" lines are copied without their "#" (the marker and header lines); "SSC w"
 // measures the points from the current angle up to angle + w with synthetic counts; STP, SAN

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the halvoren dialogue in a fresh temporary folder with a raw file and piped answers.
 
 #include <filesystem>

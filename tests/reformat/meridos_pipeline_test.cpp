@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the strategy calculator's command file, through a simulated controller run, to the VCT
 // data files (every point carries the step time it was measured with) and on through the
 // VCT/ESD converter to GSAS ESD files (every rate is counts / time).

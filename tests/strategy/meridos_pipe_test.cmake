@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the meridos program with its answers piped in, as scripts at the instrument do, and
 # checks its files against the reviewed goldens (the date of the run masked) and its exit status.
 #   cmake -DMERIDOS=<program> -DWORK=<scratch dir> -DGOLDEN=<golden dir> -P meridos_pipe_test.cmake

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-exact comparison of program output with reviewed golden files. UPDATE_GOLDEN=1 in the
 // environment rewrites the golden instead of comparing (review the diff before committing).
 

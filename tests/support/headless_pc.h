@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one headless virtual PC of the tests: driven by an inline script, with a beep log of its
 // own. When the PC cannot be made, the test fails with the reason (a C++ exception, which
 // GoogleTest reports as the test's failure) instead of going on with a null PC.

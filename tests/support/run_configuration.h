@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a torvik process that a test starts keeps its preferences: a file of its own in the
 // test's folder (the one test_main names in TORVIK_CONFIG). Every run of a test then starts from
 // the defaults, as its goldens were taken, whatever an earlier run of the same test saved.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh folder per test under the system's temporary directory, named after the running
 // test and removed again afterwards.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test program. Each test gets a configuration file of torvik's of its own,
 // in a fresh folder that TORVIK_CONFIG names for the viewer run inside the test and for every
 // torvik the test starts. Without it a run would read and write torvik.cfg beside the test

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel geometry the layout gives a 640x480 screen, for viewer tests that need window
 // borders without drawing anything; and a fixture with a headless PC in graphics mode, a
 // state with that geometry, and the viewer's button codes, for tests of the menu line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file work of vctesd: default extensions, names in any case, the command line.
 
 #include "vctesd/file_conversion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen form of vctesd, run headless from a key script (the real executable, as a
 // user starts it).
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small VCT file of two blocks and the ESD file it converts to, shared by the conversion tests
 // of the command line and of the form.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vctesd in a real terminal (tmux): the form is drawn in colour, keys reach it, F2 converts,
 # and the terminal modes are as before once the program has ended -- after F2, after Ctrl+C
 # and after SIGTERM. Usage: tmux_terminal_test.sh VCTESD_BINARY. Exit 77 (skipped) without tmux.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form toolkit on a headless virtual PC driven by inline key scripts.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preferences kept across runs of the whole viewer: a value that the configuration file cannot
 // hold, typed into any entry whose value the file keeps, is refused there and asked for again,
 // so the file written at the end holds no asterisks and the next start finds every preference.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options that change how files are read: what each accepts and refuses, and what it sets.
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A headless virtual PC in graphics mode and a viewer state laid out on it, with a small
 // refinement pattern loaded, for the drawing and cursor tests.
 

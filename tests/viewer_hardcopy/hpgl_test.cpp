@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HP-GL stream: its page corners, the LaserJet wrapping, labels, the raw-data pens and the
 // clamping that keeps the stream valid; every stream a test writes is rendered by hp2xx, and
 // the curves and markers of two are compared with the screen.

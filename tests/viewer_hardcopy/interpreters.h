@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real interpreters of the plot outputs, run on what a test wrote: Ghostscript for EPS and
 // hp2xx for HP-GL, each rendering to a PNG that the test reads back.
 

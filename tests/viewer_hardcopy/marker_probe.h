@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Bragg markers of a plot of two phases, found again as strokes in a picture (the screen by
 // its phase colours, a rendered page by its ink), so that a test can compare where the screen
 // and the page put each marker along the frame.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small decoder of the PCL raster streams the screen dump writes, back into rows of pixel
 // bits, so that a test can hold the printed picture against the screen.
 

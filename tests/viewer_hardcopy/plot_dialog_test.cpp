@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration screens of the plot outputs driven by scripts: Start into numbered files,
 // what every number field does with absurd input, and a folder that cannot take the file.
 

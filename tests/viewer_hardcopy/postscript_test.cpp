@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EPS page: its geometry for the default profile, the axes and labels, the markers, the
 // difference part, and the escaping and clamping that keep the file valid; every page a test
 // writes is rendered by Ghostscript, and the frame, curves and markers of two are compared with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // torvik run headless on the bundled example: the Print menu's plot outputs write their files
 // into the current folder, the real interpreters render them, and the files match the reviewed
 // goldens of the example plot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Printer parameters" screen driven by scripts: switching profiles, the resolution cycle,
 // the margin limits, typed text on the parameter rows, the way the highlight moves, and leaving
 // back to the Print menu.

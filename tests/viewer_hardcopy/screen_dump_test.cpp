@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen dump: resolutions per printer type, the PCL drivers decoded back into the screen
 // pixel for pixel in both orientations, their padding, every driver's closing sequence after
 // Esc, and the dump into numbered files.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small Bruker RAW images of versions 1 to 3 built field by field from their layouts, for the
 // reader tests and the damaged-file table.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every reader keeps as many points as the capacity in force asks and says what the file held:
 // the real files of the fixtures, read whole with a large capacity and cut with a small one;
 // the refinement readers do the same with reflections, on generated files of more than 4096.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Column files: headers that name the curves of a refinement, the grid rule every column file
 // is put on a plot's grid by, and the interpolation onto a grid.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the configuration file and the other files kept beside the program live.
 
 #include "viewer/input/config_file.h"

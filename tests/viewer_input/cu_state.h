@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A viewer state with the copper wavelengths set (average, K-alpha1, K-alpha2, K-beta1), as the
 // K-alpha pairing and the readers' tests need them.
 

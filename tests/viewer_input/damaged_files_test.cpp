@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every reader on damaged images: cut at every line (every byte of the binary files), random
 // bytes, absurd counts, a 10 000-character line. Each must return a status and leave counts
 // inside the capacities; the sanitizer build catches any read out of bounds.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the reader fixtures and running a reader on a fresh viewer state.
 
 #include <fstream>

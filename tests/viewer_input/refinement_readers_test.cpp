@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of RIET7/LHPM, SR4, GSAS and FullProf files, on generated files in each layout
 // and on the real FullProf files.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Background curve of the background-setting mode, computed independently of the program.
 
 Solves the spline with a dense Gaussian elimination (not the program's tridiagonal sweep),

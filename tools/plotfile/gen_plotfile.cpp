@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a simulated DBWS plot file and its ".bin" curve companion.
 //   gen_plotfile OUT [--points N] [--phases N] [--reflections-per-phase N] [--start T]
 //                [--step S] [--no-reflections] [--no-line-codes] [--position-only] [--seed N]

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Simulated DBWS plot files (and their ".bin" curve companions) for the example, the tests and
 // the benchmarks: cubic phases with real structure factors, pseudo-Voigt peaks with K-alpha1/2
 // doublets, a sloping background with an amorphous hump and counting noise.

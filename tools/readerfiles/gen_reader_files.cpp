@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the small reader fixtures into a folder: x.p01/x.r01 (GSAS), riet7.plt, sr4f.dat/
 // sr4f.plt, sr4v.dat/sr4v.plt, columns.prf.
 //   gen_reader_files OUTDIR

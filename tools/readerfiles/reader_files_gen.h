@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files in the layouts of the refinement programs whose output no public example exists for
 // (RIET7/LHPM plot file, SR4 data and plot files, GSAS plot and reflection files, FullProf's
 // column layout), and measured patterns of any length in the diffractometers' formats (XRDML,

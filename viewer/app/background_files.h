@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and reading the background files of the background-setting mode: the names asked
 // for on the menu line, the curve and the points written, points read and the curve computed.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File and Print menus on the menu line, and the exit question.
 
 #include "viewer/core/key_codes.h"

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one dispatcher: every command code, whether from a key, a mouse button, a menu item or
 // another operation, goes through one table to its operation.
 

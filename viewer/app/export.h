@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // torvik without a user: "--export OUT" draws the plot of the files on the command line as the
 // screen shows it and writes it as PNG or SVG, or as the EPS or HP-GL page of the Print menu,
 // then ends. No window, no script, no title wait.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F1: the help screen, a box of the keys and mouse buttons on the text screen, until a key or
 // a button.
 

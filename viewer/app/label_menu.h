@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "L": the label menu on the menu line: Add, Read, Write, DelOne, DelAll, Bind.
 
 #include "viewer/core/next.h"

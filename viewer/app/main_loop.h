@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main program of the viewer: start-up, the load statistics, the main loop with its
 // re-entry points, and the end of the program.
 

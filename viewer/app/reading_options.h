@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of the command line that change how files are read, taken out of the arguments
 // before the viewer's own switches and names are read (a long option is never a DOS switch):
 //

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F5 and F6: the refined background and the single-phase curves of the ".bin" companion of a
 // refinement plot, drawn over the plot.
 

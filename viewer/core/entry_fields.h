@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-line entry fields through which every number, name and text is typed: TextEntry on
 // the 80x25 text screen and GraphEntry on the graphics screen. Both edit the caller's
 // blank-padded text in place; the caller reads and checks what was typed.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, mouse, speaker and clock services of the viewer: keys and mouse buttons become key
 // codes, mouse movement and the shift keys are reported, the speaker beeps for a given time.
 // Everything above this layer works only with key codes.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key codes: every input of the viewer is one signed 16-bit code. A typed character is its
 // code (1..255), an extended key is minus its BIOS scan code, and the mouse has codes of its
 // own. Codes that no key produces serve as internal command codes between operations.

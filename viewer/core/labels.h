@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a label goes on the plot under the binding in force, and the text of the label file;
 // shared by the screen and the hard-copy outputs.
 

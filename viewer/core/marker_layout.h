@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the Bragg position markers and their hkl and intensity labels go, as data: the rows of
 // the marker strip, one tick per reflection in the window, and the labels stacked in levels so
 // that neighbours do not overlap. The screen and the hard-copy writers draw from the same data.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu line with its dimmed items, the status line, and the commands a cursor position
 // gives for Enter and the mouse buttons.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main loop of torvik goes after an operation has run.
 
 namespace viewer {

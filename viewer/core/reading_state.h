@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the choice of input files keeps for the whole run: the command line, how much of it has
 // been taken, the current data file name and the raw-plot slot the next raw file fills.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between the graphics screen and the full-screen text dialogues: the video configuration kept
 // in the state, and the two switches every text dialogue goes through.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records torvik keeps for the whole run: the loaded data, the window on it, the user's
 // preferences and the main loop's variables. One ViewerState owns them all; it is made once in
 // main() and handed by reference to every operation.

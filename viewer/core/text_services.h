@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text on both screens: the graphics text routine with the program's 8x8 font, the text-cell
 // services of the 80x25 screen, the start-up title panel and the two status-line indicators.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the plot display keeps between operations: the angle-axis kind, the user logo, the
 // cursor (pointer images, lines, visibility) and the keyboard ballistics of its movement, and
 // the extra curves that the input side hands to the drawing.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background-setting mode: background points set and deleted at the cursor, and the
 // background curve through them (a cubic spline with one smoothing pass) computed into yBack;
 // the text of the two background files.

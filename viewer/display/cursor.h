@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics cursor: a pointer drawn by exclusive-or whose shape shows what a click does
 // where it is, optional full-width and full-height cursor lines, movement by mouse and by
 // cursor keys with keyboard ballistics, and the read-out of 2-theta, d and intensity under it.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels on the plot: drawn with every plot, and placed by the user with the cursor and typed
 // in place.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen layout of the plot: frame, window borders, marker strip, status and menu lines, and
 // the cursor's colour, images and start position.
 

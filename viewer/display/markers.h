@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bragg position markers, one row per phase, and the hkl and intensity labels drawn over the
 // finished plot and taken off again by drawing them once more with exclusive-or; the two
 // dialogues of the marker position and of the reflections that get labels.

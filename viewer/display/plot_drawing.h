@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the plot: frame with banner and title, intensity and angle axes with the range
 // slider, observed, calculated and difference curves, refined background and single-phase
 // curves, background points and raw-data plots, in the order of a full redraw.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mapping from data (2-theta, counts) to screen pixels that every curve, axis and the
 // cursor read-out share, in 32-bit reals as the plot has always computed it.
 

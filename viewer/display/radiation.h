@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // X-ray tube anodes and their wavelengths, the settlement of the wavelengths at start-up, and
 // the conversion of 2-theta to d-spacing.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings line of a raw-data plot ("Plot 1".."Plot 4" on the raw-data menu bar): its
 // scale, offsets, curve type and colour.
 

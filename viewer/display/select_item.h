@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item selector behind every menu on the menu line: a highlight that moves with the plot
 // cursor, hot letters, Enter or the left button to accept, Esc or the right button to cancel.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup screens: one-line menus with a title on the status line and items on the menu
 // line, changing colours, the observed-pattern style, the intensity scale, the cursor and the
 // mouse, and the difference window with its three levels chosen with the cursor.

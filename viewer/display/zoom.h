@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which part of the pattern is on screen: the zoom box, the range factors and Center, the
 // subranges and paging, the slider, the intensity range, the replots, and the limits of the
 // whole data range that the full-scale replot and the slider refer to.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot as HP-GL for a pen plotter, or as HP-GL/2 inside PCL for a LaserJet, in the layout
 // of the HP-GL profile, and the "HP-GL configuration" screen that sets it up and sends it.
 

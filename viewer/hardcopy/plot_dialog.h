@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration screen the PostScript and HP-GL outputs share: an information box, Start
 // and Cancel, the output device, the orientation and the layout fields of the current profile,
 // and the two label distances.

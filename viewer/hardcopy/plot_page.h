@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the plot outputs (PostScript, HP-GL) share: the label distances chosen from the page
 // size, the division of the page into upper and difference windows after the screen's, the
 // values of the curves clamped as the screen clamps them, and the Bragg marker strokes.

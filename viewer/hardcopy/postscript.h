@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot as one page of Encapsulated PostScript, black on white, in the layout of the
 // PostScript profile, and the "Postscript configuration" screen that sets it up and sends it
 // to a numbered file or a port.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Printer parameters" screen: the printer type, port, margins, colour ribbon, form feed,
 // orientation and resolution of the profiles "printA" and "printB".
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen dump: the plot on screen as a raster image for a printer, through the profile
 // "printA" or "printB", to a parallel port, a serial port or a numbered torvikNN.prn file; and
 // the raster drivers that turn the screen into printer commands.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background points file ("backgrnd.xy"): one point a line, 2-theta and intensity in
 // 2F8.2.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/bruker_raw_reader.h"
 
 // RAW files are little-endian; each version keeps its ranges differently (offsets in bytes):

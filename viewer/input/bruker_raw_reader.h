@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers of the patterns Bruker (formerly Siemens) diffractometers write: the binary RAW file
 // of versions 1 to 3 and the UXD text file, the instrument software's own conversion of it.
 // Both show the file's first range as a raw-data plot.

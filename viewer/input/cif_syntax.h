@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The syntax of a CIF file as plain records, blocks of tag-value pairs and loops, read by gemmi's
 // CIF parser. The file that includes gemmi is built as C++17 (gemmi's CIF headers do not build
 // as C++20 with clang: a vector of a type not yet complete, whose destructor C++20 makes

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/column_reader.h"
 
 // A refinement result in named columns, as refinement suites and their scripts export it:

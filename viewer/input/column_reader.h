@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Column files: patterns written as columns of numbers. A header line that names an observed
 // and a calculated column makes one a refinement plot (read here); other column files are
 // measured patterns (xy_reader.h). Both put their angles on a plot's grid by the rule below.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ".bin" companion of a refinement plot file: the refined background and the single-phase
 // curves as 4-byte little-endian reals, one curve after the other on the pattern's grid.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration file torvik.cfg that keeps the user's preferences between runs, and where
 // torvik finds the files it keeps beside the program (user.ico).
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of the DBWS plot file ("plotinfo"): title, reflection lists of up to nine phases and
 // observed and calculated intensities on an equally spaced 2-theta grid.
 

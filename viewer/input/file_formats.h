@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one table of the data formats torvik reads: for each its switch letter, its name and
 // extensions, the files read with it, a recogniser of its content and its reader. The command
 // line, the export, the extension screen, the usage text, the fuzz target and the tests all

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen directory browser of "reaD": subdirectories and the files of a list of
 // specifications, six names to a row and 137 to a page, with sorting, paging, speed search, a
 // change of folder, drive and specification, and a slot for a typed name.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/fullprof_reader.h"
 
 // The fixed layout (columns 1-based):

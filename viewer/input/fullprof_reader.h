@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of FullProf's ".prf" file, in the fixed layout (patterns, coded reflections and
 // positions in blocks) and in the column layout (one line per point under a "2Theta" header,
 // the reflections in columns beside the first points). The layout is told by the content.

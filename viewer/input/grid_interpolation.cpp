@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/grid_interpolation.h"
 
 #include <algorithm>

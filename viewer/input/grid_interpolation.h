@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Patterns whose points stand at uneven 2-theta steps, put on the even grid the plot draws: the
 // test whether written positions are even within their rounding, the grid of their finest step,
 // and linear interpolation onto it.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of GSAS raw data files, the instrument files that refinement programs take in: a
 // title, a BANK line and the records of the bank, shown as a raw-data plot.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/gsas_reader.h"
 
 // The plot-data file: blocks of 512 bytes, each 14 point records of 36 bytes and 8 filler

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of the GSAS plot-data and reflection file pair (extensions p01-p99 and r01-r99):
 // binary, little-endian on every host, 2-theta stored in hundredths of a degree.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the command line, or a name chosen in the File menu, to the right reader: switches and
 // extensions select the format, reports go on the text screen.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label file ("torvik.lab"): one line a label, read as (2I4,F7.2,F8.0,I2,2X,A16), so the
 // two characters before the text may be anything.
 //

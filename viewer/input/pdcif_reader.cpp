@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/pdcif_reader.h"
 
 // What is read of a powder CIF file; a refinement program writes a block per publication,

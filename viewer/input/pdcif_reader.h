@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of powder CIF files (pdCIF): the Rietveld result that refinement programs export and
 // journals and databases archive, with its observed, calculated and background curves, the
 // reflections of its phases and the wavelengths, shown as a refinement plot.

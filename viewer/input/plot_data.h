@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a reader hands back: the data set it read from one file (and its companions), kept
 // apart from the viewer's state until the read has succeeded, and the one step that then puts
 // it in place. A read that fails is dropped whole, so the plot on screen and the preferences

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/raw_data_reader.h"
 
 // The header and the two count layouts (columns 1-based):

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers of measured patterns shown as raw-data plots 1..4: the DBWS raw data file in its
 // X-ray ("x") and multi-counter neutron ("n") layouts.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the plot-file and raw-data readers share: their report lines, the status of a failed
 // read, base names of file pairs and splitting free-format text lines.
 

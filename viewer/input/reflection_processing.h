@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Post-processing of reflection lists shared by the plot-file readers: K-alpha line pairing,
 // sorting by 2-theta and scaling the intensities to 0..999.
 

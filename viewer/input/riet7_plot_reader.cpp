@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/riet7_plot_reader.h"
 
 // The file (columns 1-based):

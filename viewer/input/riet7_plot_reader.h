@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of the RIET7/LHPM plot file: observed and calculated intensities and the 2-theta
 // positions of the reflections with their phase numbers (no Miller indices, no intensities).
 

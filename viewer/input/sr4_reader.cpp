@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/sr4_reader.h"
 
 // The data file (code "f"; "v" holds 5 x (F6.2 time, F10.0 counts), "s" 10 x (I2, F6.0)):

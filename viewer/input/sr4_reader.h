@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of the SR4 file pair: the data file (base name + ".dat") with the measured pattern in
 // one of three count layouts, and the plot file (base name + ".plt") with the calculated
 // pattern, the background and the reflections of each phase.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's logo "user.ico", drawn in the top left corner of the plot: a 16-colour 32 x 32
 // icon, 126 header bytes, then 32 rows of 16 bytes (two pixels per byte, high nibble first),
 // bottom row first.

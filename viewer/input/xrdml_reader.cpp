@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/xrdml_reader.h"
 
 // What is read of an XRDML file (other elements and the other axes' positions are passed by):

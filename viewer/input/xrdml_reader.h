@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of XRDML files, the XML measurement files of a laboratory diffractometer family
 // (schema versions 1.0 to 2.x): the first scan's 2-theta pattern as a raw-data plot.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "viewer/input/xy_reader.h"
 
 // A pattern in columns, in any of these spellings:

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of two- and three-column text patterns (2-theta, intensity[, esd]), as diffractometer
 // software and most refinement programs export them, shown as a raw-data plot.
 

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: input from a script, a virtual clock, PNG and text snapshots.
 
 #include <memory>

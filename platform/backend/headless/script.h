@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless script language: one command per line.
 //
 //   key NAME          one key ("key a", "key Alt+1", "key Ctrl+F2", "key Shift+F9", "key Esc")

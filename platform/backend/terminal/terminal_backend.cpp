@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal backend: the 80x25 text screen of the virtual PC on a real terminal through
 // ncurses. Code page 437 is shown as Unicode, PC attributes as terminal colours, and keys come
 // back as the (ASCII, scan code) pairs of a PC keyboard. The terminal is put back as it was on
