@@ -33,11 +33,20 @@ _torvik() {
             COMPREPLY=($(compgen -W "png svg eps hpgl" -- "$cur"))
             return
             ;;
-        --max-points | --wavelength | --scan | --bank | --window | --scale)
-            # A number: nothing to offer.
+        --x)
+            COMPREPLY=($(compgen -W "2theta d q" -- "$cur"))
             return
             ;;
-        --export)
+        --y)
+            COMPREPLY=($(compgen -W "linear sqrt log" -- "$cur"))
+            return
+            ;;
+        --max-points | --wavelength | --scan | --bank | --window | --scale | --size | --dpi | \
+            --font-size | --title)
+            # A number or a text: nothing to offer.
+            return
+            ;;
+        --export | --figure)
             _torvik_suite_files "$cur"
             return
             ;;
@@ -45,7 +54,8 @@ _torvik() {
     case $cur in
         --*)
             COMPREPLY=($(compgen -W "--help --max-points --wavelength --anode --scan --bank
-                --export --video --window --scale --format" -- "$cur"))
+                --export --video --window --scale --format --figure --size --dpi --font-size
+                --title --x --y --legend --mono" -- "$cur"))
             ;;
         -*)
             # The format switches: -x DBWS X-ray, -n DBWS neutron, -r RIET7, -v -f -s SR4,
@@ -53,7 +63,8 @@ _torvik() {
             # -o a fit in named columns, -i powder CIF.
             COMPREPLY=($(compgen -W "-h -x -n -r -v -f -s -g -p -c -e -b -u -m -o -i --help
                 --max-points --wavelength --anode --scan --bank --export --video --window
-                --scale --format" -- "$cur"))
+                --scale --format --figure --size --dpi --font-size --title --x --y --legend
+                --mono" -- "$cur"))
             ;;
         *)
             _torvik_suite_files "$cur"

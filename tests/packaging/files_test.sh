@@ -169,6 +169,11 @@ torvik --anode C|Co Cr Cu
 torvik --video @|ega herc vga 
 torvik --format @|eps hpgl png svg 
 torvik --max-points @|
+torvik --fi|--figure 
+torvik --figure @|quartz.VCT quartz.prf 
+torvik --x @|2theta d q 
+torvik --y s|sqrt 
+torvik --dpi @|
 torvik --export @|quartz.VCT quartz.prf 
 torvik -x qu|quartz.VCT quartz.prf 
 torvik @|quartz.VCT quartz.prf 
