@@ -32,6 +32,7 @@
 // activate it).
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,6 +147,12 @@ public:
     // throws ProgramEnd up to main, which returns the status.
     [[noreturn]] void Exit(int status);
 
+    // Sets the window's title (nothing happens without a window).
+    void SetTitle(const std::string& title);
+    // The oldest file dropped on the window and not yet taken (its host path), or "" when none
+    // is waiting. Each drop also puts kDroppedFileKey into the keyboard buffer.
+    std::string TakeDroppedFile();
+
     // The beep log file (VPC_LOG), "" when not set.
     const std::string& LogPath() const { return logPath_; }
 
@@ -167,6 +174,7 @@ private:
     std::unique_ptr<Backend> backend_;
     std::string logPath_;
     int closeRequests_ = 0;
+    std::deque<std::string> droppedFiles_;
     bool endsOnInterrupt_ = false;
 };
 

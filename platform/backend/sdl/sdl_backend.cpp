@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -207,7 +208,11 @@ public:
     void Sleep(std::int64_t micros) override;
     bool HasMouse() const override { return true; }
     bool HasHostPointer() const override { return true; }
-    void WarpPointer(int x, int y) override;
+    bool IsPointerInside() const override {
+        return window_ != nullptr && SDL_GetMouseFocus() == window_;
+    }
+    bool WarpPointer(int x, int y) override;
+    void SetTitle(const std::string& title) override;
     void Shutdown() override;
 
 private:
@@ -217,10 +222,18 @@ private:
     // Waits up to `millis` for an event, in slices that let Ctrl+C end the wait.
     int WaitSliced(SDL_Event& event, std::int64_t millis);
     void Redraw();
-    int Buttons() const { return buttons_; }
+    // The key as the PC sees it; false when it means nothing to the PC (or comes as text).
+    bool TranslateKey(const SDL_KeyboardEvent& key, PcEvent& out);
+    // Rows the picture takes on the monitor: EGA's 350 and Hercules' 348 lines filled a 4:3
+    // screen as VGA's 480 did, so graphics pictures are shown 4:3; the text screen as it is.
+    int ShownHeight() const {
+        return isGraphics_ ? imageWidth_ * 3 / 4 : imageHeight_;
+    }
+    // From the renderer's logical coordinates (the picture as shown) to the driver's.
     void ToDriver(int x, int y, int& dx, int& dy) const {
+        const int shown = std::max(ShownHeight(), 1);
         dx = std::clamp(x, 0, std::max(imageWidth_ - 1, 0));
-        dy = std::clamp(y, 0, std::max(imageHeight_ - 1, 0));
+        dy = std::clamp(y, 0, shown - 1) * imageHeight_ / shown;
         if (!isGraphics_) {
             dy /= 2;  // 640x400 picture, 640x200 driver grid
         }
@@ -238,6 +251,8 @@ private:
     std::deque<PcEvent> pending_;
     int buttons_ = 0;
     bool suppressText_ = false;
+    // Alt was taken out of the shift state of the character that AltGr typed.
+    bool altGrText_ = false;
     bool isOpen_ = false;
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
@@ -280,6 +295,9 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The click that focuses the window is a click for the program too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A close from the window manager comes as the window's close event alone, not also as a
+    // quit of the application: counted twice it would end the program at the first close.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Only the display the environment names: without it SDL would fall back to drivers that
     // show nothing (offscreen, framebuffer) and the program would wait for keys no one can type.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -294,33 +312,42 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window on the display: ") + SDL_GetError() +
+        std::string where;
+        if (x != nullptr && *x != '\0') {
+            where = std::string(" ") + x;
+        } else if (wayland != nullptr && *wayland != '\0') {
+            where = std::string(" ") + wayland;
+        }
+        error = "cannot open a window on the display" + where + ": " + SDL_GetError() +
                 "; set VPC_BACKEND=headless to run without one";
         return false;
     }
     isOpen_ = true;
-    int scale = context.scale;
-    if (scale <= 0) {
-        SDL_Rect usable{0, 0, 1024, 768};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-            usable = {0, 0, 1024, 768};
-        }
-        // Leave room for the window frame.
-        scale =
-            std::min((usable.w - 16) / context.screenWidth, (usable.h - 48) / context.screenHeight);
-        scale = std::max(scale, 1);
+    // The window is sized for the graphics mode as its monitor showed it (4:3).
+    const int width = context.screenWidth;
+    const int height = context.screenWidth * 3 / 4;
+    SDL_Rect usable{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, 1024, 768};
     }
-    scale = std::min(scale, 16);
+    // The default leaves room for the window frame; a scale asked for is held to the screen.
+    const int fitsWithFrame =
+        std::max(std::min((usable.w - 16) / width, (usable.h - 48) / height), 1);
+    const int fits = std::max(std::min(usable.w / width, usable.h / height), 1);
+    const int scale =
+        std::min(context.scale <= 0 ? fitsWithFrame : std::min(context.scale, fits), 16);
     imageWidth_ = context.screenWidth;
     imageHeight_ = context.screenHeight;
     window_ = SDL_CreateWindow(context.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, context.screenWidth * scale,
-                               context.screenHeight * scale, SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
+                               SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         Shutdown();
         return false;
     }
+    // Smaller than the picture at scale 1 the picture would have to lose rows.
+    SDL_SetWindowMinimumSize(window_, width, height);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -332,8 +359,15 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
     return true;
+}
+
+void SdlBackend::SetTitle(const std::string& title) {
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
 }
 
 void SdlBackend::Shutdown() {
@@ -388,7 +422,12 @@ void SdlBackend::Redraw() {
                                      image_.width, image_.height);
         textureWidth_ = image_.width;
         textureHeight_ = image_.height;
-        SDL_RenderSetLogicalSize(renderer_, image_.width, image_.height);
+    }
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);
+    if (logicalWidth != image_.width || logicalHeight != ShownHeight()) {
+        SDL_RenderSetLogicalSize(renderer_, image_.width, ShownHeight());
     }
     if (texture_ == nullptr) {
         return;
@@ -400,13 +439,16 @@ void SdlBackend::Redraw() {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlBackend::WarpPointer(int x, int y) {
-    if (window_ == nullptr || renderer_ == nullptr) {
-        return;
+bool SdlBackend::WarpPointer(int x, int y) {
+    if (window_ == nullptr || renderer_ == nullptr || SDL_GetMouseFocus() != window_ ||
+        SDL_GetKeyboardFocus() != window_) {
+        return false;
     }
     if (!isGraphics_) {
         y *= 2;  // the driver's text grid is half the picture's height
     }
+    // The picture's row to the row as shown (4:3).
+    y = y * ShownHeight() / std::max(imageHeight_, 1);
     // From the picture's pixels to the window's: the renderer letterboxes the picture into its
     // viewport and scales it by a whole factor.
     SDL_Rect viewport{};
@@ -419,6 +461,7 @@ void SdlBackend::WarpPointer(int x, int y) {
     const auto windowY =
         static_cast<int>((static_cast<float>(viewport.y + y) + 0.5F) * scaleY);
     SDL_WarpMouseInWindow(window_, windowX, windowY);
+    return true;
 }
 
 bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
@@ -428,6 +471,15 @@ bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
         case SDL_QUIT:
             out.kind = EventKind::Close;
             return true;
+        case SDL_DROPFILE: {
+            if (event.drop.file == nullptr) {
+                return false;
+            }
+            out.kind = EventKind::Drop;
+            out.path = event.drop.file;
+            SDL_free(event.drop.file);
+            return !out.path.empty();
+        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 out.kind = EventKind::Close;
@@ -438,38 +490,8 @@ bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
                 Redraw();
             }
             return false;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode sym = event.key.keysym.sym;
-            const SDL_Keymod mod = static_cast<SDL_Keymod>(event.key.keysym.mod);
-            out.shiftState = ShiftStateOf(mod);
-            if (IsModifierKey(sym)) {
-                out.kind = EventKind::Shift;
-                return true;
-            }
-            const bool ctrlOrAlt = (mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-            KeyName name = FunctionKeyOf(sym);
-            if (name == KeyName::None) {
-                name = NamedKeyOf(sym, (mod & KMOD_NUM) != 0);
-            }
-            BiosKey key{};
-            if (name != KeyName::None) {
-                key = NamedKeyToBios(name, out.shiftState);
-            } else if (ctrlOrAlt && sym > 0 && sym < 128) {
-                key = KeyCharToBios(static_cast<char>(sym), out.shiftState);
-            } else if (sym == SDLK_SPACE && ctrlOrAlt) {
-                key = NamedKeyToBios(KeyName::Space, out.shiftState);
-            } else {
-                suppressText_ = false;  // the character comes as text input
-                return false;
-            }
-            suppressText_ = true;  // this key may also produce text; it is done already
-            if (key.ascii == 0 && key.scan == 0) {
-                return false;
-            }
-            out.kind = EventKind::Key;
-            out.key = key;
-            return true;
-        }
+        case SDL_KEYDOWN:
+            return TranslateKey(event.key, out);
         case SDL_KEYUP:
             if (IsModifierKey(event.key.keysym.sym)) {
                 out.kind = EventKind::Shift;
@@ -481,6 +503,11 @@ bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
             if (suppressText_) {
                 suppressText_ = false;
                 return false;
+            }
+            if (altGrText_) {
+                // The character AltGr typed is a character, not an Alt combination.
+                out.shiftState &= ~kShiftAlt;
+                altGrText_ = false;
             }
             const std::string cp437 = Utf8ToCp437(event.text.text);
             for (std::size_t i = 0; i < cp437.size(); ++i) {
@@ -525,6 +552,67 @@ bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
         default:
             return false;
     }
+}
+
+// The text that the key just pressed typed, when the window library has it queued already (it
+// queues a key's text right behind the key).
+std::string QueuedText() {
+    SDL_Event next;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        return next.text.text;
+    }
+    return {};
+}
+
+bool SdlBackend::TranslateKey(const SDL_KeyboardEvent& event, PcEvent& out) {
+    const SDL_Keycode sym = event.keysym.sym;
+    const auto mod = static_cast<SDL_Keymod>(event.keysym.mod);
+    out.shiftState = ShiftStateOf(mod);
+    altGrText_ = false;
+    if (IsModifierKey(sym)) {
+        out.kind = EventKind::Shift;
+        return true;
+    }
+    KeyName name = FunctionKeyOf(sym);
+    if (name == KeyName::None) {
+        name = NamedKeyOf(sym, (mod & KMOD_NUM) != 0);
+    }
+    const bool ctrlOrAlt = (mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+    if (name == KeyName::None && (mod & (KMOD_RALT | KMOD_MODE)) != 0 &&
+        (mod & (KMOD_LALT | KMOD_CTRL)) == 0) {
+        // AltGr (the right Alt of many layouts, or a level-3 shift): a key that the layout
+        // turns into another printable character than its own is that character. On layouts
+        // where the right Alt is a plain Alt, the text is the key's own character and the key
+        // stays an Alt combination.
+        const std::string text = QueuedText();
+        const bool ownCharacter =
+            text.size() == 1 && sym > 0 && sym < 128 &&
+            std::tolower(static_cast<unsigned char>(text[0])) == static_cast<int>(sym);
+        if ((mod & KMOD_MODE) != 0 || (!text.empty() && !ownCharacter)) {
+            altGrText_ = true;
+            suppressText_ = false;
+            return false;  // the character comes as text input
+        }
+    }
+    BiosKey key{};
+    if (name != KeyName::None) {
+        key = NamedKeyToBios(name, out.shiftState);
+    } else if (ctrlOrAlt && sym > 0 && sym < 128) {
+        key = KeyCharToBios(static_cast<char>(sym), out.shiftState);
+    } else if (sym == SDLK_SPACE && ctrlOrAlt) {
+        key = NamedKeyToBios(KeyName::Space, out.shiftState);
+    } else {
+        suppressText_ = false;  // the character comes as text input
+        return false;
+    }
+    suppressText_ = true;  // this key may also produce text; it is done already
+    if (key.ascii == 0 && key.scan == 0) {
+        return false;
+    }
+    out.kind = EventKind::Key;
+    out.key = key;
+    return true;
 }
 
 std::optional<PcEvent> SdlBackend::NextEvent(const Wait& wait) {
