@@ -7,11 +7,12 @@
 # CIF files (gemmi's headers, with the PEGTL headers they include). Tests: GoogleTest; Xvfb,
 # xdotool and the X11 headers (the window tests take their screenshots through Xlib), ImageMagick (the window smoke test), tmux (vctesd in a
 # terminal), Ghostscript and hp2xx (hard-copy files), rsvg-convert (exported SVG), Google
-# Benchmark, clang for the fuzzers, and Debian's console fonts for tools/fonts/gen_fonts.py.
+# Benchmark, clang for the fuzzers, openbox, xprop and setxkbmap (the window under a window
+# manager, a German keyboard layout), and Debian's console fonts for tools/fonts/gen_fonts.py.
 run_pkgs="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev \
 libexpat1-dev gemmi-dev tao-pegtl-dev"
 test_pkgs="libx11-dev libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript \
-hp2xx librsvg2-bin clang console-data console-setup-linux"
+hp2xx librsvg2-bin clang console-data console-setup-linux openbox x11-utils x11-xkb-utils"
 
 install_pkgs() {
     missing=""

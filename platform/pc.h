@@ -152,6 +152,7 @@ public:
     // The oldest file dropped on the window and not yet taken (its host path), or "" when none
     // is waiting. Each drop also puts kDroppedFileKey into the keyboard buffer.
     std::string TakeDroppedFile();
+    bool HasDroppedFile() const { return !droppedFiles_.empty(); }
 
     // The beep log file (VPC_LOG), "" when not set.
     const std::string& LogPath() const { return logPath_; }

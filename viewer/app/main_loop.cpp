@@ -181,6 +181,12 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
     for (;;) {
         switch (next) {
             case Next::Wait: {
+                if (pc.HasDroppedFile()) {
+                    // Dropped while a dialogue that took its key was open.
+                    main.commandCode = key::kDroppedFile;
+                    next = Next::Dispatch;
+                    break;
+                }
                 DrawMenuBar(pc, state);
                 DrawMainStatusLine(pc, state);
                 const CursorInput input = WaitWithCursor(pc, state);

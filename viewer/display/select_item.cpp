@@ -100,7 +100,9 @@ int SelectItem(platform::Pc& pc,
         } else if (code == key::kEnter || code == state.devices.leftCode) {
             result = item;
             break;
-        } else if (code == key::kEsc || code == state.devices.rightCode) {
+        } else if (code == key::kEsc || code == state.devices.rightCode ||
+                   code == key::kDroppedFile) {
+            // A file dropped on the window leaves the menu; the main loop opens it.
             result = -1;
             break;
         } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -18,6 +19,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
+#include "platform/backend/sdl/x11_errors.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/render.h"
@@ -253,6 +255,7 @@ private:
     bool suppressText_ = false;
     // Alt was taken out of the shift state of the character that AltGr typed.
     bool altGrText_ = false;
+    int goneCloses_ = 0;  // closes given for a window destroyed from outside
     bool isOpen_ = false;
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
@@ -266,7 +269,7 @@ constexpr std::int64_t kInterruptSliceMillis = 50;
 
 int SdlBackend::WaitSliced(SDL_Event& event, std::int64_t millis) {
     for (;;) {
-        if (IsInterrupted()) {
+        if (IsInterrupted() || IsWindowGone()) {
             return 0;
         }
         const std::int64_t slice = std::min(millis, kInterruptSliceMillis);
@@ -346,6 +349,7 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
         Shutdown();
         return false;
     }
+    SetTitle(context.title);
     // Smaller than the picture at scale 1 the picture would have to lose rows.
     SDL_SetWindowMinimumSize(window_, width, height);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -359,14 +363,26 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    // After the renderer: a renderer of another kind may have made the window anew.
+    WatchX11Window(window_);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
     return true;
 }
 
 void SdlBackend::SetTitle(const std::string& title) {
-    if (window_ != nullptr) {
-        SDL_SetWindowTitle(window_, title.c_str());
+    if (window_ == nullptr) {
+        return;
+    }
+    // X turns the UTF-8 title into the window properties by the character set of the locale:
+    // under "C" a file name beyond ASCII (or the dash) would come out garbled, so the title is
+    // set under a UTF-8 locale.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    const bool switched = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window_, title.c_str());
+    if (switched) {
+        std::setlocale(LC_CTYPE, saved.c_str());
     }
 }
 
@@ -379,6 +395,14 @@ void SdlBackend::Shutdown() {
     if (audio_ != 0) {
         SDL_CloseAudioDevice(audio_);
         audio_ = 0;
+    }
+    if (IsWindowGone()) {
+        // Taking down a window X no longer has would wait for X to confirm it, for ever; the
+        // process ends next and takes the library's records with it.
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        return;
     }
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
@@ -617,6 +641,13 @@ bool SdlBackend::TranslateKey(const SDL_KeyboardEvent& event, PcEvent& out) {
 
 std::optional<PcEvent> SdlBackend::NextEvent(const Wait& wait) {
     while (true) {
+        if (IsWindowGone() && goneCloses_ < 2) {
+            // No window to answer in: a close, and a second one that ends the program.
+            ++goneCloses_;
+            PcEvent close;
+            close.kind = EventKind::Close;
+            return close;
+        }
         if (!pending_.empty()) {
             const PcEvent e = pending_.front();
             pending_.pop_front();
