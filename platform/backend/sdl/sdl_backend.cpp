@@ -1,6 +1,9 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
 #include <cctype>
 #include <clocale>
 #include <csignal>
@@ -224,6 +227,8 @@ private:
     // Waits up to `millis` for an event, in slices that let Ctrl+C end the wait.
     int WaitSliced(SDL_Event& event, std::int64_t millis);
     void Redraw();
+    // Present for a graphics screen like the one shown: false when it must be drawn whole.
+    bool PresentChangedRows(const Screen& screen);
     // The key as the PC sees it; false when it means nothing to the PC (or comes as text).
     bool TranslateKey(const SDL_KeyboardEvent& key, PcEvent& out);
     // Rows the picture takes on the monitor: EGA's 350 and Hercules' 348 lines filled a 4:3
@@ -250,6 +255,9 @@ private:
     int imageHeight_ = 480;
     bool isGraphics_ = false;
     RgbImage image_;
+    std::vector<std::uint8_t> shown_;  // the graphics screen's pixels as last presented
+    std::array<Rgb63, 16> shownPalette_{};
+    int shownCursor_ = -1;
     std::deque<PcEvent> pending_;
     int buttons_ = 0;
     bool suppressText_ = false;
@@ -422,15 +430,71 @@ void SdlBackend::Shutdown() {
     SDL_PumpEvents();
 }
 
+bool SdlBackend::PresentChangedRows(const Screen& screen) {
+    // Only a graphics screen of the same size and palette as the one shown can be updated row
+    // by row; anything else is drawn whole.
+    if (!screen.isGraphics || !isGraphics_ || texture_ == nullptr ||
+        screen.width != image_.width || screen.height != image_.height ||
+        screen.palette != shownPalette_ || shown_.size() != screen.pixels.size()) {
+        return false;
+    }
+    const auto width = static_cast<std::size_t>(screen.width);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < screen.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        if (std::memcmp(screen.pixels.data() + at, shown_.data() + at, width) == 0) {
+            continue;
+        }
+        std::memcpy(shown_.data() + at, screen.pixels.data() + at, width);
+        std::uint8_t* dst = image_.rgb.data() + at * 3;
+        for (std::size_t x = 0; x < width; ++x) {
+            const Rgb63& c = screen.palette[screen.pixels[at + x] & 15U];
+            dst[0] = Channel8(c.r);
+            dst[1] = Channel8(c.g);
+            dst[2] = Channel8(c.b);
+            dst += 3;
+        }
+        first = first < 0 ? y : first;
+        last = y;
+    }
+    if (first < 0) {
+        return true;  // nothing changed: the window shows it already
+    }
+    const SDL_Rect rows{0, first, screen.width, last - first + 1};
+    SDL_UpdateTexture(texture_, &rows, image_.rgb.data() + static_cast<std::size_t>(first) * width * 3,
+                      screen.width * 3);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    return true;
+}
+
 void SdlBackend::Present(const Screen& screen) {
     if (!isOpen_) {
+        return;
+    }
+    const int cursor = screen.isPointerVisible ? SDL_ENABLE : SDL_DISABLE;
+    if (cursor != shownCursor_) {
+        SDL_ShowCursor(cursor);
+        shownCursor_ = cursor;
+    }
+    // Pointer motion changes a few rows (the cursor lines, the read-out): only those are
+    // converted and sent, and an unchanged screen is not presented again.
+    if (PresentChangedRows(screen)) {
         return;
     }
     RenderScreen(screen, image_, true);
     isGraphics_ = screen.isGraphics;
     imageWidth_ = image_.width;
     imageHeight_ = image_.height;
-    SDL_ShowCursor(screen.isPointerVisible ? SDL_ENABLE : SDL_DISABLE);
+    if (screen.isGraphics) {
+        shown_.assign(screen.pixels.begin(), screen.pixels.end());
+        shownPalette_ = screen.palette;
+    } else {
+        shown_.clear();
+    }
     Redraw();
 }
 
