@@ -7,11 +7,12 @@
 #  - one close from the window manager shows the exit question, the second ends torvik with
 #    the farewell and the configuration written.
 # Skips (status 77) only when Xvfb cannot start.
-#   xvfb_desktop_test.sh TORVIK PNG_PROBE READER_FIXTURES
+#   xvfb_desktop_test.sh TORVIK PNG_PROBE READER_FIXTURES XDND_DROP
 set -u
 torvik=$1
 probe=$2
 fixtures=$3
+xdnd_drop=$4
 . "$(dirname "$0")/xvfb_support.sh"
 
 if ! command -v openbox > /dev/null 2>&1; then
@@ -143,6 +144,24 @@ for edge in left right top bottom; do
     [ "$inside" -eq 0 ] || fail "the pointer did not leave by the $edge edge (at $X,$Y)"
 done
 echo "title shown; the pointer left by every edge"
+
+# --- a file dropped on the window ---
+# A raw pattern (".rit", X-ray raw data by the table of formats) in another folder; the drop is
+# read as reaD would read it: the plot of the new file, the title naming it.
+mkdir "$work/dropped"
+{
+    echo "   10.00    0.10   49.90"
+    i=0
+    while [ "$i" -lt 40 ]; do
+        echo "     100     100     100     400     900     400     100     100     100     100"
+        i=$((i + 1))
+    done
+} > "$work/dropped/scan 1.rit"
+"$xdnd_drop" "$window" "$work/dropped/scan 1.rit" || fail "the window did not take the dropped file"
+wait_title "torvik – scan 1.rit" || fail "title after the drop is \"$(title)\""
+# Raw plot 1 in light red.
+wait_for above 255 85 85 400 || fail "no raw plot in light red after the drop"
+echo "a dropped file was read and named in the title"
 
 # --- one close asks, the second ends with the configuration written ---
 xdotool mousemove $((win_x + win_w / 2)) $((win_y + win_h / 3))
