@@ -113,6 +113,27 @@ geometry() {
     win_h=$HEIGHT
 }
 
+# --- the scale and the display ---
+for bad in abc 0 2.5; do
+    env VPC_BACKEND=sdl VPC_SCALE=$bad "$torvik" "$fixtures/real/FullProf620_pbso4_D1A_2019-10-22.prf" \
+        > /dev/null 2> "$work/scale_err.txt" < /dev/null
+    rc=$?
+    [ "$rc" -ne 0 ] || fail "VPC_SCALE=$bad was taken"
+    [ "$(wc -l < "$work/scale_err.txt")" -eq 1 ] && grep -q "VPC_SCALE" "$work/scale_err.txt" \
+        || { cat "$work/scale_err.txt"; fail "VPC_SCALE=$bad not refused in one line"; }
+done
+env VPC_BACKEND=sdl DISPLAY=:77 "$torvik" > /dev/null 2> "$work/display_err.txt" < /dev/null
+grep -q ":77" "$work/display_err.txt" || { cat "$work/display_err.txt"; fail "display :77 not named"; }
+# A scale beyond the screen (1280x1024) is held to what fits: 2 for VGA's 640x480.
+VPC_SCALE=9 start_torvik pbso4.prf
+geometry
+[ "$win_w" -eq 1280 ] && [ "$win_h" -eq 960 ] || fail "VPC_SCALE=9 gave a ${win_w}x$win_h window"
+kill "$torvik_pid" 2> /dev/null
+wait "$torvik_pid" 2> /dev/null
+torvik_pid=
+unset VPC_SCALE
+echo "bad scales refused, a display that cannot be opened named, a large scale held to the screen"
+
 # --- the title, and the pointer leaving by each edge ---
 start_torvik pbso4.prf
 wait_title "torvik – pbso4.prf" || fail "title is \"$(title)\""
