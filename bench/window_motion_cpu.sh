@@ -1,7 +1,8 @@
 #!/bin/sh
 # CPU time torvik spends on pointer motion in its window: 60 motion events a second for 10
-# seconds over the plot, under a private Xvfb, at scale 1 and 2; also the idle CPU and the time
-# from start to the first frame. Prints one line per measurement.
+# seconds over the plot, under a private Xvfb, at scale 1 and 2; also the idle CPU and when the
+# window appeared (xdotool looks every half second: an upper bound). RENDER=software (or another
+# SDL render driver) chooses the renderer. Prints one line per measurement.
 #   bench/window_motion_cpu.sh BUILD_DIR [FILE]
 # BUILD_DIR is a build (Release for figures worth quoting) with bin/torvik and bin/torvik-sdl.so.
 set -u
@@ -28,7 +29,7 @@ cpu_ticks() {  # utime + stime of a process, in clock ticks
 for scale in 1 2; do
     cp "$file" "$work/data.prf"
     start=$(date +%s%N)
-    (cd "$work" && exec env VPC_BACKEND=sdl VPC_SCALE=$scale SDL_AUDIODRIVER=dummy \
+    (cd "$work" && exec env VPC_BACKEND=sdl VPC_SCALE=$scale SDL_AUDIODRIVER=dummy ${RENDER:+SDL_RENDER_DRIVER=$RENDER} \
         ASAN_OPTIONS=detect_leaks=0 "$build/bin/torvik" data.prf > /dev/null 2>&1) &
     torvik_pid=$!
     window=$(timeout 20 xdotool search --sync --classname torvik | head -n 1)
@@ -43,6 +44,7 @@ for scale in 1 2; do
     t1=$(cpu_ticks "$torvik_pid")
     echo "scale $scale: idle CPU $(( (t1 - t0) * 100 / clk / 3 )) % over 3 s"
     t0=$(cpu_ticks "$torvik_pid")
+    w0=$(date +%s%N)
     i=0
     while [ "$i" -lt 600 ]; do
         xdotool mousemove $((X + WIDTH / 4 + (i % 200) * WIDTH / 400)) $((Y + HEIGHT / 3 + (i % 50)))
@@ -50,7 +52,10 @@ for scale in 1 2; do
         i=$((i + 1))
     done
     t1=$(cpu_ticks "$torvik_pid")
-    echo "scale $scale: $(( (t1 - t0) * 1000 / clk )) ms CPU for 600 motion events (about 10 s at 60 a second)"
+    w1=$(date +%s%N)
+    wall=$(( (w1 - w0) / 1000000 ))
+    cpu=$(( (t1 - t0) * 1000 / clk ))
+    echo "scale $scale: $cpu ms CPU for 600 motion events in $wall ms: $(( cpu * 100 / wall )) % of a core at $(( 600000 / wall )) events a second"
     kill "$torvik_pid" 2> /dev/null
     wait "$torvik_pid" 2> /dev/null
     torvik_pid=

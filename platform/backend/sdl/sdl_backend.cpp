@@ -480,6 +480,13 @@ void SdlBackend::Present(const Screen& screen) {
         SDL_ShowCursor(cursor);
         shownCursor_ = cursor;
     }
+    // A mouse reports motion far more often than a screen can be looked at: while more motion
+    // is already waiting, the program will present again after taking it, so this frame is
+    // skipped.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) {
+        return;
+    }
     // Pointer motion changes a few rows (the cursor lines, the read-out): only those are
     // converted and sent, and an unchanged screen is not presented again.
     if (PresentChangedRows(screen)) {
