@@ -229,6 +229,13 @@ private:
     void Redraw();
     // Present for a graphics screen like the one shown: false when it must be drawn whole.
     bool PresentChangedRows(const Screen& screen);
+    // Puts the picture's rows first..last into the window and shows them; first < 0: the
+    // whole window, laid out anew.
+    void DrawRows(int first, int last);
+    // Puts the changed rectangles (picture pixels) of the graphics screen into the window.
+    void DrawChanges(SDL_Surface* surface, const std::vector<SDL_Rect>& changes);
+    void Layout(SDL_Surface* surface);
+    int SourceRow(int windowY) const;
     // The key as the PC sees it; false when it means nothing to the PC (or comes as text).
     bool TranslateKey(const SDL_KeyboardEvent& key, PcEvent& out);
     // Rows the picture takes on the monitor: EGA's 350 and Hercules' 348 lines filled a 4:3
@@ -236,9 +243,11 @@ private:
     int ShownHeight() const {
         return isGraphics_ ? imageWidth_ * 3 / 4 : imageHeight_;
     }
-    // From the renderer's logical coordinates (the picture as shown) to the driver's.
+    // From the window's pixels to the driver's coordinates.
     void ToDriver(int x, int y, int& dx, int& dy) const {
         const int shown = std::max(ShownHeight(), 1);
+        x = x < offsetX_ ? 0 : (x - offsetX_) / scale_;
+        y = y < offsetY_ ? 0 : (y - offsetY_) / scale_;
         dx = std::clamp(x, 0, std::max(imageWidth_ - 1, 0));
         dy = std::clamp(y, 0, shown - 1) * imageHeight_ / shown;
         if (!isGraphics_) {
@@ -247,10 +256,13 @@ private:
     }
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
+    // The picture's place in the window: a whole scale factor, centred.
+    int scale_ = 1;
+    int offsetX_ = 0;
+    int offsetY_ = 0;
+    int layoutWidth_ = 0;  // the window size the layout was made for
+    int layoutHeight_ = 0;
+    std::vector<Uint32> rowPixels_;  // one row of the window, mapped to its pixel format
     int imageWidth_ = 640;
     int imageHeight_ = 480;
     bool isGraphics_ = false;
@@ -360,18 +372,16 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
     SetTitle(context.title);
     // Smaller than the picture at scale 1 the picture would have to lose rows.
     SDL_SetWindowMinimumSize(window_, width, height);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ == nullptr) {
+    // The picture goes straight into the window's own pixels, so that a change of a few rows
+    // (the cursor lines and the read-out under a moving pointer) sends those rows alone. The
+    // window library would otherwise keep those pixels in a texture of its renderer and
+    // present the whole window for every change.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_) == nullptr) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         Shutdown();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    // After the renderer: a renderer of another kind may have made the window anew.
     WatchX11Window(window_);
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
@@ -407,18 +417,8 @@ void SdlBackend::Shutdown() {
     if (IsWindowGone()) {
         // Taking down a window X no longer has would wait for X to confirm it, for ever; the
         // process ends next and takes the library's records with it.
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
         return;
-    }
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
@@ -431,44 +431,214 @@ void SdlBackend::Shutdown() {
 }
 
 bool SdlBackend::PresentChangedRows(const Screen& screen) {
-    // Only a graphics screen of the same size and palette as the one shown can be updated row
-    // by row; anything else is drawn whole.
-    if (!screen.isGraphics || !isGraphics_ || texture_ == nullptr ||
+    // Only a graphics screen of the same size and palette as the one shown can be updated in
+    // parts; anything else is drawn whole.
+    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface == nullptr || !screen.isGraphics || !isGraphics_ ||
         screen.width != image_.width || screen.height != image_.height ||
-        screen.palette != shownPalette_ || shown_.size() != screen.pixels.size()) {
+        screen.palette != shownPalette_ || shown_.size() != screen.pixels.size() ||
+        surface->w != layoutWidth_ || surface->h != layoutHeight_) {
         return false;
     }
+    // The changes as rectangles: runs of rows whose changed pixels span the same columns. The
+    // cursor's vertical line moved across gives one narrow rectangle the plot's height, its
+    // horizontal line two rows, the read-out one band or a few.
     const auto width = static_cast<std::size_t>(screen.width);
-    int first = -1;
-    int last = -1;
+    std::vector<SDL_Rect> changes;
     for (int y = 0; y < screen.height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * width;
-        if (std::memcmp(screen.pixels.data() + at, shown_.data() + at, width) == 0) {
+        const std::uint8_t* now = screen.pixels.data() + at;
+        std::uint8_t* was = shown_.data() + at;
+        if (std::memcmp(now, was, width) == 0) {
             continue;
         }
-        std::memcpy(shown_.data() + at, screen.pixels.data() + at, width);
-        std::uint8_t* dst = image_.rgb.data() + at * 3;
-        for (std::size_t x = 0; x < width; ++x) {
-            const Rgb63& c = screen.palette[screen.pixels[at + x] & 15U];
-            dst[0] = Channel8(c.r);
-            dst[1] = Channel8(c.g);
-            dst[2] = Channel8(c.b);
-            dst += 3;
+        int lo = 0;
+        while (now[lo] == was[lo]) {
+            ++lo;
         }
-        first = first < 0 ? y : first;
-        last = y;
+        int hi = screen.width - 1;
+        while (now[hi] == was[hi]) {
+            --hi;
+        }
+        std::memcpy(was + lo, now + lo, static_cast<std::size_t>(hi - lo + 1));
+        if (!changes.empty()) {
+            SDL_Rect& run = changes.back();
+            // The cursor's vertical line is dotted (every second row): rows a gap of one
+            // apart still make one run.
+            if (y - (run.y + run.h) <= 1 && run.x == lo && run.x + run.w == hi + 1) {
+                run.h = y - run.y + 1;
+                continue;
+            }
+        }
+        changes.push_back({lo, y, hi - lo + 1, 1});
     }
-    if (first < 0) {
-        return true;  // nothing changed: the window shows it already
+    if (changes.empty()) {
+        return true;  // shown already
     }
-    const SDL_Rect rows{0, first, screen.width, last - first + 1};
-    SDL_UpdateTexture(texture_, &rows, image_.rgb.data() + static_cast<std::size_t>(first) * width * 3,
-                      screen.width * 3);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (changes.size() > 32) {
+        // Most of the screen changed (a redraw): one rectangle around it all.
+        int top = changes.front().y;
+        int bottom = changes.back().y + changes.back().h;
+        int left = screen.width;
+        int right = 0;
+        for (const SDL_Rect& r : changes) {
+            left = std::min(left, r.x);
+            right = std::max(right, r.x + r.w);
+        }
+        changes.assign(1, SDL_Rect{left, top, right - left, bottom - top});
+    }
+    // The RGB picture follows, for a whole redraw later (an exposed window).
+    for (const SDL_Rect& r : changes) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * width;
+            std::uint8_t* dst = image_.rgb.data() + (at + static_cast<std::size_t>(r.x)) * 3;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const Rgb63& c = screen.palette[screen.pixels[at + static_cast<std::size_t>(x)] & 15U];
+                dst[0] = Channel8(c.r);
+                dst[1] = Channel8(c.g);
+                dst[2] = Channel8(c.b);
+                dst += 3;
+            }
+        }
+    }
+    DrawChanges(surface, changes);
     return true;
+}
+
+void SdlBackend::DrawChanges(SDL_Surface* surface, const std::vector<SDL_Rect>& changes) {
+    std::array<Uint32, 16> mapped{};
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+        const Rgb63& c = shownPalette_[i];
+        mapped[i] = SDL_MapRGB(surface->format, Channel8(c.r), Channel8(c.g), Channel8(c.b));
+    }
+    const int bytes = surface->format->BytesPerPixel;
+    std::vector<SDL_Rect> windowRects;
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_LockSurface(surface);
+    }
+    for (const SDL_Rect& r : changes) {
+        int top = -1;
+        int bottom = -1;
+        for (int wy = offsetY_; wy < surface->h; ++wy) {
+            const int sy = SourceRow(wy);
+            if (sy < 0) {
+                break;
+            }
+            if (sy < r.y || sy >= r.y + r.h) {
+                continue;
+            }
+            const std::uint8_t* src = shown_.data() + static_cast<std::size_t>(sy) *
+                                                          static_cast<std::size_t>(image_.width);
+            auto* line = static_cast<std::uint8_t*>(surface->pixels) +
+                         static_cast<std::size_t>(wy) * static_cast<std::size_t>(surface->pitch);
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const Uint32 pixel = mapped[src[x] & 15U];
+                for (int k = 0; k < scale_; ++k) {
+                    const int wx = offsetX_ + x * scale_ + k;
+                    if (wx >= surface->w) {
+                        break;
+                    }
+                    std::memcpy(line + static_cast<std::size_t>(wx) * static_cast<std::size_t>(bytes),
+                                &pixel, static_cast<std::size_t>(bytes));
+                }
+            }
+            top = top < 0 ? wy : top;
+            bottom = wy;
+        }
+        if (top >= 0) {
+            windowRects.push_back({offsetX_ + r.x * scale_, top, r.w * scale_, bottom - top + 1});
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    if (!windowRects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, windowRects.data(),
+                                     static_cast<int>(windowRects.size()));
+    }
+}
+
+void SdlBackend::Layout(SDL_Surface* surface) {
+    const int shownHeight = std::max(ShownHeight(), 1);
+    scale_ = std::max(1, std::min(surface->w / std::max(imageWidth_, 1), surface->h / shownHeight));
+    offsetX_ = std::max(0, (surface->w - imageWidth_ * scale_) / 2);
+    offsetY_ = std::max(0, (surface->h - shownHeight * scale_) / 2);
+    layoutWidth_ = surface->w;
+    layoutHeight_ = surface->h;
+}
+
+// The picture's row that window row `windowY` shows, or -1 outside the picture.
+int SdlBackend::SourceRow(int windowY) const {
+    const int shownHeight = std::max(ShownHeight(), 1);
+    const int shown = windowY - offsetY_;
+    if (shown < 0 || shown >= shownHeight * scale_) {
+        return -1;
+    }
+    return std::min(shown / scale_ * imageHeight_ / shownHeight, imageHeight_ - 1);
+}
+
+void SdlBackend::DrawRows(int first, int last) {
+    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface == nullptr || image_.width == 0) {
+        return;
+    }
+    const bool whole = first < 0;
+    if (whole) {
+        Layout(surface);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        first = 0;
+        last = image_.height - 1;
+    }
+    const int bytes = surface->format->BytesPerPixel;
+    const int shownWidth = std::min(image_.width * scale_, surface->w - offsetX_);
+    rowPixels_.resize(static_cast<std::size_t>(std::max(shownWidth, 0)));
+    int mappedRow = -1;
+    int top = -1;
+    int bottom = -1;
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_LockSurface(surface);
+    }
+    for (int wy = offsetY_; wy < surface->h; ++wy) {
+        const int sy = SourceRow(wy);
+        if (sy < 0) {
+            break;
+        }
+        if (sy < first || sy > last) {
+            continue;
+        }
+        if (sy != mappedRow) {
+            const std::uint8_t* src = image_.rgb.data() + static_cast<std::size_t>(sy) *
+                                                              static_cast<std::size_t>(image_.width) * 3;
+            for (int x = 0; x < shownWidth; ++x) {
+                const std::uint8_t* c = src + static_cast<std::size_t>(x / scale_) * 3;
+                rowPixels_[static_cast<std::size_t>(x)] = SDL_MapRGB(surface->format, c[0], c[1], c[2]);
+            }
+            mappedRow = sy;
+        }
+        auto* line = static_cast<std::uint8_t*>(surface->pixels) +
+                     static_cast<std::size_t>(wy) * static_cast<std::size_t>(surface->pitch) +
+                     static_cast<std::size_t>(offsetX_) * static_cast<std::size_t>(bytes);
+        if (bytes == 4) {
+            std::memcpy(line, rowPixels_.data(), static_cast<std::size_t>(shownWidth) * 4);
+        } else {
+            for (int x = 0; x < shownWidth; ++x) {
+                // The low bytes of the mapped value, in the machine's order.
+                std::memcpy(line + static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes),
+                            &rowPixels_[static_cast<std::size_t>(x)], static_cast<std::size_t>(bytes));
+            }
+        }
+        top = top < 0 ? wy : top;
+        bottom = wy;
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (top >= 0) {
+        const SDL_Rect rows{offsetX_, top, shownWidth, bottom - top + 1};
+        SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    }
 }
 
 void SdlBackend::Present(const Screen& screen) {
@@ -509,33 +679,11 @@ void SdlBackend::Redraw() {
     if (!isOpen_ || image_.width == 0) {
         return;
     }
-    if (texture_ == nullptr || textureWidth_ != image_.width || textureHeight_ != image_.height) {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                     image_.width, image_.height);
-        textureWidth_ = image_.width;
-        textureHeight_ = image_.height;
-    }
-    int logicalWidth = 0;
-    int logicalHeight = 0;
-    SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);
-    if (logicalWidth != image_.width || logicalHeight != ShownHeight()) {
-        SDL_RenderSetLogicalSize(renderer_, image_.width, ShownHeight());
-    }
-    if (texture_ == nullptr) {
-        return;
-    }
-    SDL_UpdateTexture(texture_, nullptr, image_.rgb.data(), image_.width * 3);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    DrawRows(-1, -1);
 }
 
 bool SdlBackend::WarpPointer(int x, int y) {
-    if (window_ == nullptr || renderer_ == nullptr || SDL_GetMouseFocus() != window_ ||
+    if (window_ == nullptr || SDL_GetMouseFocus() != window_ ||
         SDL_GetKeyboardFocus() != window_) {
         return false;
     }
@@ -544,18 +692,10 @@ bool SdlBackend::WarpPointer(int x, int y) {
     }
     // The picture's row to the row as shown (4:3).
     y = y * ShownHeight() / std::max(imageHeight_, 1);
-    // From the picture's pixels to the window's: the renderer letterboxes the picture into its
-    // viewport and scales it by a whole factor.
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
-    float scaleX = 1.0F;
-    float scaleY = 1.0F;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    const auto windowX =
-        static_cast<int>((static_cast<float>(viewport.x + x) + 0.5F) * scaleX);
-    const auto windowY =
-        static_cast<int>((static_cast<float>(viewport.y + y) + 0.5F) * scaleY);
-    SDL_WarpMouseInWindow(window_, windowX, windowY);
+    // From the picture's pixels to the window's: the picture is centred in the window and
+    // scaled by a whole factor.
+    SDL_WarpMouseInWindow(window_, offsetX_ + x * scale_ + scale_ / 2,
+                          offsetY_ + y * scale_ + scale_ / 2);
     return true;
 }
 
