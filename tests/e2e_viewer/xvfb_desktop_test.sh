@@ -205,8 +205,9 @@ echo "one close asked, the second ended with the configuration written"
 
 # --- File, then a click on "reaD" ---
 # Without data torvik opens the File menu (" Exit   reaD  reRead Config ", 56 pixels an item).
+# The pointer rests over "reaD" before the menu opens, and clicks without moving: the menu
+# opens with the item under the pointer highlighted.
 start_torvik
-wait_for above 170 170 170 100000 || fail "no File menu over the empty frame"
 geometry
 # The menu line at scale $scale: the picture is centred in the window.
 scale=$((win_w / 640))
@@ -214,6 +215,7 @@ scale=$((win_w / 640))
 left=$(((win_w - 640 * scale) / 2))
 top=$(((win_h - 480 * scale) / 2))
 xdotool mousemove --window "$window" $((left + 80 * scale)) $((top + 472 * scale))
+wait_for above 170 170 170 100000 || fail "no File menu over the empty frame"
 sleep 0.3
 xdotool click 1
 wait_for below 170 170 170 50000 || {
