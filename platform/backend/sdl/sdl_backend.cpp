@@ -609,9 +609,17 @@ void SdlBackend::DrawRows(int first, int last) {
         if (sy != mappedRow) {
             const std::uint8_t* src = image_.rgb.data() + static_cast<std::size_t>(sy) *
                                                               static_cast<std::size_t>(image_.width) * 3;
+            // Screens are runs of few colours: a colour is mapped once per run.
+            Uint32 pixel = 0;
+            int lastRgb = -1;
             for (int x = 0; x < shownWidth; ++x) {
                 const std::uint8_t* c = src + static_cast<std::size_t>(x / scale_) * 3;
-                rowPixels_[static_cast<std::size_t>(x)] = SDL_MapRGB(surface->format, c[0], c[1], c[2]);
+                const int rgb = (c[0] << 16) | (c[1] << 8) | c[2];
+                if (rgb != lastRgb) {
+                    pixel = SDL_MapRGB(surface->format, c[0], c[1], c[2]);
+                    lastRgb = rgb;
+                }
+                rowPixels_[static_cast<std::size_t>(x)] = pixel;
             }
             mappedRow = sy;
         }
