@@ -9,7 +9,8 @@
 # fontconfig finds for the figures of --figure. Tests: GoogleTest; Xvfb, xdotool and the X11
 # headers (the window tests take their screenshots through Xlib), ImageMagick (the window smoke
 # test), tmux (vctesd in a terminal), Ghostscript and hp2xx (hard-copy files), rsvg-convert
-# (exported SVG), pdftoppm (figures as PDF), Google Benchmark, clang for the fuzzers, and
+# (exported SVG), pdftoppm (figures as PDF), Google Benchmark, clang for the fuzzers, openbox,
+# xprop and setxkbmap (the window under a window manager, a German keyboard layout), and
 # Debian's console fonts for tools/fonts/gen_fonts.py. Packaging: groff and man-db (the manual
 # pages), desktop-file-utils, shared-mime-info and GIO (the desktop entry and the MIME types),
 # bash-completion, xmllint, and dpkg-dev, which the Debian package is made with
@@ -19,7 +20,7 @@ libexpat1-dev gemmi-dev tao-pegtl-dev libcairo2-dev fonts-dejavu-core"
 test_pkgs="libx11-dev libgtest-dev libbenchmark-dev xvfb xdotool tmux imagemagick ghostscript \
 hp2xx librsvg2-bin poppler-utils clang console-data console-setup-linux \
 groff-base man-db desktop-file-utils shared-mime-info libglib2.0-bin bash-completion \
-libxml2-utils dpkg-dev"
+libxml2-utils dpkg-dev openbox x11-utils x11-xkb-utils"
 
 install_pkgs() {
     missing=""

@@ -39,6 +39,7 @@ enum class EventKind {
     MouseButton,  // the buttons held changed to `buttons` (kButton...Bit), at (x, y)
     Shift,        // the shift state changed to `shiftState` (no key)
     Close,        // the user closed the window
+    Drop,         // a file was dropped on the window: `path`
 };
 
 // One input event. Positions are mouse-driver coordinates: graphics mode pixels, or in text mode
@@ -50,6 +51,7 @@ struct PcEvent {
     int x = 0;
     int y = 0;
     int buttons = 0;
+    std::string path;  // Drop
 };
 
 // How long NextEvent may wait.
@@ -120,7 +122,15 @@ public:
     // True when the host shows a pointer of its own over the screen (the window), which
     // WarpPointer moves to a position in driver coordinates; the move gives no mickeys.
     virtual bool HasHostPointer() const { return false; }
-    virtual void WarpPointer(int /*x*/, int /*y*/) {}
+    // True while the host's pointer is over the screen (the window, or headless once the script
+    // has placed the pointer). A pointer outside gives no positions.
+    virtual bool IsPointerInside() const { return false; }
+    // Moves the host's pointer, but only while it is inside the window and the window has the
+    // input focus: a pointer that has left, or only sweeps across a window that does not have
+    // the focus, is the user's. True when it moved.
+    virtual bool WarpPointer(int /*x*/, int /*y*/) { return false; }
+    // The window's title (nothing where there is no window).
+    virtual void SetTitle(const std::string& /*title*/) {}
     // Restore the host (terminal modes, window) before the process ends; may be called more
     // than once and is also called on every exit path of Pc.
     virtual void Shutdown() {}

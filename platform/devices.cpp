@@ -116,9 +116,18 @@ void Mouse::Follow(int x, int y) {
     if (x == x_ && y == y_) {
         return;
     }
-    x_ = x;
-    y_ = y;
-    pc_.backend_->WarpPointer(x_, y_);
+    if (pc_.backend_->WarpPointer(x, y)) {
+        x_ = x;
+        y_ = y;
+    }
+}
+
+bool Mouse::HasHostPointer() const {
+    return present_ && pc_.backend_->HasHostPointer();
+}
+
+bool Mouse::IsPointerInside() const {
+    return present_ && pc_.backend_->IsPointerInside();
 }
 
 ButtonCount Mouse::TakeCount(std::array<ButtonCount, 3>& counts, MouseButton button) {

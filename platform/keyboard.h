@@ -21,6 +21,11 @@ constexpr int kShiftLeft = 0x02;
 constexpr int kShiftCtrl = 0x04;
 constexpr int kShiftAlt = 0x08;
 
+// Not a key of the PC: put into the buffer when a file is dropped on the window, so that a
+// program waiting for keys wakes up; Pc::TakeDroppedFile names the file. Scan code FFh is no
+// key's.
+constexpr BiosKey kDroppedFileKey{0, 0xFF};
+
 class Pc;
 
 class Keyboard {

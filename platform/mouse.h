@@ -71,10 +71,17 @@ public:
     bool TakeBothWereDown();
 
     // The program draws a pointer of its own at (x, y) (driver coordinates). Where the host
-    // shows a pointer of its own over the screen (the window), the driver's position and that
-    // pointer move there, without mickeys, so the two stay together even where the program
-    // stops its pointer at a limit or moves it by keys; elsewhere nothing changes.
+    // shows a pointer of its own over the screen (the window), that pointer and the driver's
+    // position move there, without mickeys, so that a cursor moved by keys or held back in a
+    // slow drag keeps the pointer with it; but only while the pointer is inside the window and
+    // the window has the focus: a pointer that has left is free, and one that comes back
+    // brings its own position. Elsewhere nothing changes.
     void Follow(int x, int y);
+    // True where the host shows a pointer of its own whose position is the driver's (the
+    // window): a program then takes the position as it is rather than adding up mickeys.
+    bool HasHostPointer() const;
+    // True while the host's pointer is over the screen (see Backend::IsPointerInside).
+    bool IsPointerInside() const;
 
     // Pointer position in text cells (x / 8, y / 8), as the text-mode screens use it.
     int TextColumn();

@@ -168,10 +168,17 @@ std::unique_ptr<Pc> Pc::Create(const PcOptions& options, std::string& error, int
     }
     context.startTime = EnvOr(options.startTime, "VPC_TIME");
     const std::string scale = EnvOr("", "VPC_SCALE");
-    int scaleValue = 0;
-    const auto parsed = std::from_chars(scale.data(), scale.data() + scale.size(), scaleValue);
-    context.scale =
-        parsed.ec == std::errc() && parsed.ptr == scale.data() + scale.size() ? scaleValue : 0;
+    if (!scale.empty() && backendName == "sdl") {
+        int scaleValue = 0;
+        const auto parsed =
+            std::from_chars(scale.data(), scale.data() + scale.size(), scaleValue);
+        if (parsed.ec != std::errc() || parsed.ptr != scale.data() + scale.size() ||
+            scaleValue < 1) {
+            error = "VPC_SCALE must be a whole number from 1 up, not \"" + scale + "\"";
+            return nullptr;
+        }
+        context.scale = scaleValue;
+    }
     const ModeGeometry geometry = GraphicsGeometry(adapter);
     context.screenWidth = geometry.width;
     context.screenHeight = geometry.height;
@@ -272,11 +279,30 @@ void Pc::Deliver(const PcEvent& event) {
         case EventKind::Close:
             // The first close asks the program to end as Esc would; a second one insists.
             if (++closeRequests_ >= 2) {
-                Exit(0);
+                backend_->Shutdown();
+                std::fflush(nullptr);
+                throw ProgramEnd{0, true};
             }
             keyboard.buffer_.push_back({0x1B, 0x01});
             break;
+        case EventKind::Drop:
+            droppedFiles_.push_back(event.path);
+            keyboard.buffer_.push_back(kDroppedFileKey);
+            break;
     }
+}
+
+void Pc::SetTitle(const std::string& title) {
+    backend_->SetTitle(title);
+}
+
+std::string Pc::TakeDroppedFile() {
+    if (droppedFiles_.empty()) {
+        return {};
+    }
+    std::string path = std::move(droppedFiles_.front());
+    droppedFiles_.pop_front();
+    return path;
 }
 
 bool Pc::WasInterrupted() {

@@ -33,6 +33,7 @@
 // activate it).
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,6 +148,13 @@ public:
     // throws ProgramEnd up to main, which returns the status.
     [[noreturn]] void Exit(int status);
 
+    // Sets the window's title (nothing happens without a window).
+    void SetTitle(const std::string& title);
+    // The oldest file dropped on the window and not yet taken (its host path), or "" when none
+    // is waiting. Each drop also puts kDroppedFileKey into the keyboard buffer.
+    std::string TakeDroppedFile();
+    bool HasDroppedFile() const { return !droppedFiles_.empty(); }
+
     // The event log file (VPC_LOG), "" when not set.
     const std::string& LogPath() const { return logPath_; }
     // Appends one line to the event log (beeps, and texts that the screen shows only for a
@@ -170,6 +178,7 @@ private:
     std::unique_ptr<Backend> backend_;
     std::string logPath_;
     int closeRequests_ = 0;
+    std::deque<std::string> droppedFiles_;
     bool endsOnInterrupt_ = false;
 };
 

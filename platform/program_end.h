@@ -11,6 +11,9 @@ namespace platform {
 // and carries on. Only a main (or a test) catches it.
 struct ProgramEnd {
     int status = 0;  // the process exit status
+    // The window was closed a second time while the first close was still being answered: the
+    // program ends at once, but may still save what it keeps between runs.
+    bool isWindowClosed = false;
 };
 
 }  // namespace platform

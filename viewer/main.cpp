@@ -40,7 +40,7 @@ int RunTorvik(int argc, char** argv) {
     options.readsInput = !(argc > 1 && AsksForHelp(argv[1]));
     options.preferred = platform::DefaultBackend::Sdl;
     options.programPath = argc > 0 ? std::string(argv[0]) : std::string();
-    options.title = "TORVIK";
+    options.title = "torvik";
     options.endsOnInterrupt = true;
     std::unique_ptr<platform::Pc> pc = platform::Pc::Start(options);
     // The state holds the whole data set (several hundred kilobytes): never on the stack.
@@ -49,7 +49,19 @@ int RunTorvik(int argc, char** argv) {
     // "--help" reaches the reading of the command line as it is: it adds the formats and
     // options beyond the classic usage text.
     state->reading.args = args;
-    const int status = viewer::RunViewer(*pc, *state);
+    int status = 0;
+    try {
+        status = viewer::RunViewer(*pc, *state);
+    } catch (const platform::ProgramEnd& end) {
+        // Before the start is through, the preferences read are not yet all in the state.
+        if (!end.isWindowClosed || !state->main.hasStarted) {
+            throw;
+        }
+        // Closed again while the first close was being answered: it ends at once, with the
+        // preferences saved and the farewell said as an answered exit question would.
+        viewer::EndViewer(*pc, *state);
+        status = end.status;
+    }
     pc->EchoTextScreen();
     // Ctrl+C during the last steps (the preferences being saved) let them finish whole.
     return platform::Pc::WasInterrupted() ? platform::kExitInterrupted : status;

@@ -295,7 +295,7 @@ TEST(PlotWindow, SdlWindowShowsTheHeadlessPicture) {
     ASSERT_EQ(std::system(start.c_str()), 0);
     const std::string env = "DISPLAY=" + disp + " ";
     const bool found =
-        std::system((env + "timeout 15 xdotool search --sync --name TORVIK >/dev/null").c_str()) ==
+        std::system((env + "timeout 15 xdotool search --sync --classname torvik >/dev/null").c_str()) ==
         0;
     platform::RgbImage golden;
     std::string error;

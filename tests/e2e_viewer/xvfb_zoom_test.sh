@@ -18,7 +18,7 @@ cp "$examples/plotinfo" "$work/"
     VPC_SCALE=2 "$torvik" plotinfo > "$work/torvik_out.txt" 2> "$work/torvik_err.txt") &
 torvik_pid=$!
 
-window=$(timeout 20 xdotool search --sync --name TORVIK | head -n 1)
+window=$(timeout 20 xdotool search --sync --classname torvik | head -n 1)
 if [ -z "$window" ]; then
     echo "FAIL: no torvik window"
     cat "$work/torvik_err.txt"

@@ -31,7 +31,7 @@ for attempt in 1 2 3; do
     SDL_AUDIODRIVER=dummy "$prog" >"$work/out.txt" 2>"$work/err.txt" &
     ppid=$!
     i=0
-    until wid="$(xdotool search --name 'platform smoke' 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
+    until wid="$(xdotool search --classname platform_sdl_smoke 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
         if ! kill -0 $ppid 2>/dev/null; then
             echo "attempt $attempt: the program ended without a window: $(cat "$work/err.txt")"
             break

@@ -76,6 +76,27 @@ TEST_F(SelectItemTest, SelectItemKeyRules) {
     }
 }
 
+// A menu that opens under the pointer resting on the menu line highlights the item under it,
+// so that a click without moving takes what it points at (the File menu's "reRead", not the
+// remembered "Exit"); with the pointer over the plot the remembered item stays.
+TEST_F(SelectItemTest, MenuOpensWithTheItemUnderThePointer) {
+    struct PointerCase {
+        const char* name;
+        int y;
+        int expected;
+    };
+    const PointerCase cases[] = {{"on the menu line", 471, 130 / kMenuCellWidth},
+                                 {"over the plot", 200, 0}};
+    for (const PointerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start("mouse 130 " + std::to_string(c.y) + "\nclick left\n");
+        pc().WaitForInput();  // the pointer is there before the menu opens
+        (void)pc().mouse.Motion();
+        int selected = 0;
+        EXPECT_EQ(SelectItem(pc(), *state, 0, 3, selected, "edrc"), c.expected);
+    }
+}
+
 TEST_F(SelectItemTest, SelectItemRemovesItsHighlight) {
     Start("key Right\nkey Enter\n");
     WriteMenuLine(pc(), *state, " Exit   reaD  reRead Config ");

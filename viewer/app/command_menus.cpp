@@ -6,11 +6,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/pc.h"
 #include "viewer/core/input_services.h"
 #include "viewer/core/key_codes.h"
 #include "viewer/core/menu.h"
+#include "viewer/core/screen_mode.h"
+#include "viewer/core/text_services.h"
 #include "viewer/core/state.h"
 #include "viewer/display/select_item.h"
 #include "viewer/hardcopy/hpgl.h"
@@ -78,12 +81,36 @@ Next FileMenu(platform::Pc& pc, ViewerState& state) {
         default:
             break;
     }
+    if (item < 0 && pc.HasDroppedFile()) {
+        // A file dropped on the window while the menu was open is read as reaD would.
+        state.main.commandCode = key::kDroppedFile;
+        return Next::Dispatch;
+    }
     if (state.main.plotCount == kNothingLoaded) {
         // Without data there is nothing to go back to: the File menu opens again.
         state.main.commandCode = kFileCommand;
         return Next::Dispatch;
     }
     return Next::Wait;
+}
+
+Next OpenDroppedFile(platform::Pc& pc, ViewerState& state) {
+    const std::string path = pc.TakeDroppedFile();
+    if (path.empty()) {
+        return Next::Wait;
+    }
+    // As File then reaD with the file chosen in the picker: the raw-plot slot first, then the
+    // load sequence, the format by the table of formats.
+    const std::int16_t remembered = state.main.plotCount;
+    if (!ChooseRawSlot(pc, state)) {
+        state.main.plotCount = remembered;
+        return Next::Wait;
+    }
+    EnterTextScreen(pc, state);
+    ClearTextScreen(pc);
+    SetTextCursor(pc, 0, 0);
+    state.reading.dataFileName = path;
+    return Next::Reload;
 }
 
 Next PrintMenu(platform::Pc& pc, ViewerState& state) {

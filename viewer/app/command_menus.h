@@ -18,6 +18,8 @@ constexpr KeyCode kFileCommand = 'F';   // the File menu (also when nothing is l
 constexpr KeyCode kPrintCommand = 'P';  // the Print menu (again after the printer set-up)
 
 Next FileMenu(platform::Pc& pc, ViewerState& state);
+// A file dropped on the window (Pc::TakeDroppedFile): read as File then reaD would read it.
+Next OpenDroppedFile(platform::Pc& pc, ViewerState& state);
 Next PrintMenu(platform::Pc& pc, ViewerState& state);
 // Esc: ends the background-setting mode, or asks whether to end the program.
 Next EscapeCommand(platform::Pc& pc, ViewerState& state);

@@ -147,6 +147,7 @@ constexpr auto kDispatchTable = std::to_array<DispatchEntry>({
     {key::kShiftF9, &SelectBorder}, {key::kShiftF10, &SelectZeroLevel},
     {key::kShiftF8, &SelectSigmaLevel},
     // RadiationMenu, LineMenu, TubeMenu
+    {key::kDroppedFile, &OpenDroppedFile},
     {'X', &RadiationMenu}, {'x', &RadiationMenu}, {cmd::kLineMenu, &LineMenu},
     {key::kAltK, &TubeMenu}, {'T', &TubeMenu}, {'t', &TubeMenu},
 });

@@ -49,14 +49,14 @@ int LoadAndShow(platform::Pc& pc, ViewerState& state) {
     return ShowLoadedData(pc, state);
 }
 
-void EndProgram(platform::Pc& pc, const ViewerState& state) {
+}  // namespace
+
+void EndViewer(platform::Pc& pc, const ViewerState& state) {
     pc.SetVideoMode(platform::VideoMode::Text);
     (void)WriteConfiguration(pc, state);  // a failure has said so on standard error
     pc.text.SetCursor(0, 0);
     TextLine(pc, kFarewell);
 }
-
-}  // namespace
 
 int ShowLoadedData(platform::Pc& pc, ViewerState& state) {
     state.window.rootScale = 0;
@@ -183,6 +183,12 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
     for (;;) {
         switch (next) {
             case Next::Wait: {
+                if (pc.HasDroppedFile()) {
+                    // Dropped while a dialogue that took its key was open.
+                    main.commandCode = key::kDroppedFile;
+                    next = Next::Dispatch;
+                    break;
+                }
                 DrawMenuBar(pc, state);
                 DrawMainStatusLine(pc, state);
                 const CursorInput input = WaitWithCursor(pc, state);
@@ -220,7 +226,7 @@ int RunViewer(platform::Pc& pc, ViewerState& state) {
                 next = Next::Redraw;
                 break;
             case Next::End:
-                EndProgram(pc, state);
+                EndViewer(pc, state);
                 return 0;
         }
     }

@@ -15,6 +15,9 @@ namespace viewer {
 // Runs the viewer on `pc` with the command line in state.reading.args; returns the exit
 // status (0 after a normal end). Fatal start-up failures return 1 after their message.
 int RunViewer(platform::Pc& pc, ViewerState& state);
+// The end of a run: the text screen, the preferences written to the configuration file, and
+// the farewell.
+void EndViewer(platform::Pc& pc, const ViewerState& state);
 
 // The start of every run before the data is read: the mouse, the title panel (not in an
 // unattended run), the video check, the configuration file, the user's logo and the

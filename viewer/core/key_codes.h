@@ -88,6 +88,8 @@ constexpr KeyCode kRightButton = 26;
 constexpr KeyCode kBothButtons = 28;
 constexpr KeyCode kMiddleButton = 29;
 constexpr KeyCode kMouseMoved = 255;
+// A file dropped on the window (platform::kDroppedFileKey, scan code FFh).
+constexpr KeyCode kDroppedFile = -255;
 
 }  // namespace key
 

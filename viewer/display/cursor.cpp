@@ -363,13 +363,25 @@ KeyCode MoveCursor(
     const InputEvent event = PollInput(pc, state.devices, true);
     shiftState = event.shiftState;
     if (event.code == key::kMouseMoved) {
-        // The driver counts two mickeys per pixel vertically; the cursor follows the pointer
-        // pixel for pixel.
-        MouseStep(state, event.dx, event.dy / 2, pc.mouse.Status().buttons, x, y);
+        const platform::MouseStatus status = pc.mouse.Status();
+        const bool isDrag = status.buttons % 4 != 0;
+        if (pc.mouse.HasHostPointer() && !isDrag) {
+            // The window's pointer is the user's: the cursor is where it is, held within the
+            // limits, and the pointer itself goes on freely, out of the window too; where it
+            // comes back in, the cursor takes up from there.
+            x = status.x;
+            y = status.y;
+        } else {
+            // The driver counts two mickeys per pixel vertically; the cursor follows the
+            // pointer pixel for pixel.
+            MouseStep(state, event.dx, event.dy / 2, status.buttons, x, y);
+        }
         ApplyLimits(pc, state, mode, x, y);
-        // A limit or a slow drag leaves the cursor behind the pointer: the window's pointer
-        // comes back to it.
-        pc.mouse.Follow(x, y);
+        if (isDrag) {
+            // A drag moves the cursor eight times finer than the pointer: the window's pointer
+            // is kept with it while the button is held.
+            pc.mouse.Follow(x, y);
+        }
         return key::kMouseMoved;
     }
     if (event.code == key::kNone) {

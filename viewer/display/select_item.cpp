@@ -70,6 +70,17 @@ int SelectItem(platform::Pc& pc,
     highest = std::clamp(highest, 0, kMenuCells - 1);
     int item = std::clamp(selected, lowest, highest);
     int x = kMenuCellWidth * item;
+    const int menuTop = state.window.pixBottom + state.window.sliderHeight;
+    if (pc.mouse.IsPointerInside()) {
+        // A menu opened with the pointer on the menu line highlights the item under the
+        // pointer, so that a click there takes what it points at.
+        const platform::MouseStatus pointer = pc.mouse.Status();
+        if (pointer.y > menuTop) {
+            x = std::clamp(pointer.x, kMenuCellWidth * lowest,
+                           kMenuCellWidth * highest + kMenuCellWidth - 1);
+            item = x / kMenuCellWidth;
+        }
+    }
     ToggleHighlight(pc, state, item);
     int result = -1;
     for (;;) {
@@ -78,13 +89,22 @@ int SelectItem(platform::Pc& pc,
         // back on the menu line before every move.
         int y = state.window.pixMenuLine;
         int shiftState = 0;
+        const platform::MouseStatus before = pc.mouse.Status();
         const KeyCode code = MoveCursor(pc, state, x, y, kMovePlot, shiftState);
+        const platform::MouseStatus after = pc.mouse.Status();
+        if (code == key::kMouseMoved && (after.x != before.x || after.y != before.y)) {
+            // Moved by the mouse: the highlight is the item under the pointer, in the window as
+            // in a script, so the pointer and the highlight stay together.
+            x = after.x;
+        }
         if (code == key::kMouseMoved || code == key::kNone) {
             // Moved (or a cursor key used up), or only a shift key changed.
         } else if (code == key::kEnter || code == state.devices.leftCode) {
             result = item;
             break;
-        } else if (code == key::kEsc || code == state.devices.rightCode) {
+        } else if (code == key::kEsc || code == state.devices.rightCode ||
+                   code == key::kDroppedFile) {
+            // A file dropped on the window leaves the menu; the main loop opens it.
             result = -1;
             break;
         } else {

@@ -256,6 +256,11 @@ enum class PlotRead {
     NotRecognised,  // the reader did not know the file: for the caller to report or recognise
 };
 
+// The window's title names the program and the file just shown.
+void ShowInTitle(platform::Pc& pc, const std::string& name) {
+    pc.SetTitle("torvik \xE2\x80\x93 " + std::string(LastPathComponent(name)));
+}
+
 // Reads a refinement-plot format (or a data set read alone) and puts it in place.
 PlotRead ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& format) {
     ReadingState& reading = state.reading;
@@ -295,6 +300,7 @@ PlotRead ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& fo
         return PlotRead::Done;
     }
     ApplyPlotData(*data, 1, state);
+    ShowInTitle(pc, found.name);
     if (data->kind == DataKind::MeasuredSet) {
         state.plots.PlotFileName(1).Assign(LastPathComponent(found.name));
         reading.currentPlot = 1;
@@ -349,9 +355,11 @@ bool ReadRawFile(platform::Pc& pc, ViewerState& state, const FileFormat& format)
         // shown, as a plot file is, and the end of the call like one.
         reading.currentPlot = previousPlot;
         ApplyPlotData(*data, 1, state);
+        ShowInTitle(pc, name);
         return false;
     }
     ApplyPlotData(*data, reading.currentPlot, state);
+    ShowInTitle(pc, name);
     state.plots.PlotFileName(reading.currentPlot).Assign(LastPathComponent(name));
     return true;
 }

@@ -73,6 +73,8 @@ public:
     std::int64_t NowMicros() override { return now_; }
     void Sleep(std::int64_t micros) override { now_ += micros > 0 ? micros : 0; }
     bool HasMouse() const override { return true; }
+    // The script's pointer is on the screen from its first position on.
+    bool IsPointerInside() const override { return hasPosition_; }
 
 private:
     bool IsInput(const ScriptCommand& c) const {
@@ -95,6 +97,7 @@ private:
     int pressed_ = 0;  // buttons kept down by `press`
     int x_ = 0;
     int y_ = 0;
+    bool hasPosition_ = false;
     Screen screen_{};
     bool hasScreen_ = false;
 };
@@ -110,6 +113,7 @@ PcEvent HeadlessBackend::TakeInput() {
         // next look, where the pointer now is.
         x_ = front.x;
         y_ = front.y;
+        hasPosition_ = true;
         front.hasPosition = false;
         e.kind = EventKind::MouseMove;
         e.x = x_;
@@ -191,6 +195,7 @@ PcEvent HeadlessBackend::TakeInput() {
         case ScriptKind::Text:
             break;
     }
+    hasPosition_ = hasPosition_ || c.kind == ScriptKind::Mouse || c.hasPosition;
     e.x = x_;
     e.y = y_;
     e.buttons = buttons_;

@@ -3,6 +3,11 @@
 #include "platform/backend/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+#include <cctype>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -19,6 +24,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 #endif
 
+#include "platform/backend/sdl/x11_errors.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/render.h"
@@ -209,7 +215,11 @@ public:
     void Sleep(std::int64_t micros) override;
     bool HasMouse() const override { return true; }
     bool HasHostPointer() const override { return true; }
-    void WarpPointer(int x, int y) override;
+    bool IsPointerInside() const override {
+        return window_ != nullptr && SDL_GetMouseFocus() == window_;
+    }
+    bool WarpPointer(int x, int y) override;
+    void SetTitle(const std::string& title) override;
     void Shutdown() override;
 
 private:
@@ -219,27 +229,55 @@ private:
     // Waits up to `millis` for an event, in slices that let Ctrl+C end the wait.
     int WaitSliced(SDL_Event& event, std::int64_t millis);
     void Redraw();
-    int Buttons() const { return buttons_; }
+    // Present for a graphics screen like the one shown: false when it must be drawn whole.
+    bool PresentChangedRows(const Screen& screen);
+    // Puts the picture's rows first..last into the window and shows them; first < 0: the
+    // whole window, laid out anew.
+    void DrawRows(int first, int last);
+    // Puts the changed rectangles (picture pixels) of the graphics screen into the window.
+    void DrawChanges(SDL_Surface* surface, const std::vector<SDL_Rect>& changes);
+    void Layout(SDL_Surface* surface);
+    int SourceRow(int windowY) const;
+    // The key as the PC sees it; false when it means nothing to the PC (or comes as text).
+    bool TranslateKey(const SDL_KeyboardEvent& key, PcEvent& out);
+    // Rows the picture takes on the monitor: EGA's 350 and Hercules' 348 lines filled a 4:3
+    // screen as VGA's 480 did, so graphics pictures are shown 4:3; the text screen as it is.
+    int ShownHeight() const {
+        return isGraphics_ ? imageWidth_ * 3 / 4 : imageHeight_;
+    }
+    // From the window's pixels to the driver's coordinates.
     void ToDriver(int x, int y, int& dx, int& dy) const {
+        const int shown = std::max(ShownHeight(), 1);
+        x = x < offsetX_ ? 0 : (x - offsetX_) / scale_;
+        y = y < offsetY_ ? 0 : (y - offsetY_) / scale_;
         dx = std::clamp(x, 0, std::max(imageWidth_ - 1, 0));
-        dy = std::clamp(y, 0, std::max(imageHeight_ - 1, 0));
+        dy = std::clamp(y, 0, shown - 1) * imageHeight_ / shown;
         if (!isGraphics_) {
             dy /= 2;  // 640x400 picture, 640x200 driver grid
         }
     }
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
+    // The picture's place in the window: a whole scale factor, centred.
+    int scale_ = 1;
+    int offsetX_ = 0;
+    int offsetY_ = 0;
+    int layoutWidth_ = 0;  // the window size the layout was made for
+    int layoutHeight_ = 0;
+    std::vector<Uint32> rowPixels_;  // one row of the window, mapped to its pixel format
     int imageWidth_ = 640;
     int imageHeight_ = 480;
     bool isGraphics_ = false;
     RgbImage image_;
+    std::vector<std::uint8_t> shown_;  // the graphics screen's pixels as last presented
+    std::array<Rgb63, 16> shownPalette_{};
+    int shownCursor_ = -1;
     std::deque<PcEvent> pending_;
     int buttons_ = 0;
     bool suppressText_ = false;
+    // Alt was taken out of the shift state of the character that AltGr typed.
+    bool altGrText_ = false;
+    int goneCloses_ = 0;  // closes given for a window destroyed from outside
     bool isOpen_ = false;
     SDL_AudioDeviceID audio_ = 0;
     bool audioTried_ = false;
@@ -253,7 +291,7 @@ constexpr std::int64_t kInterruptSliceMillis = 50;
 
 int SdlBackend::WaitSliced(SDL_Event& event, std::int64_t millis) {
     for (;;) {
-        if (IsInterrupted()) {
+        if (IsInterrupted() || IsWindowGone()) {
             return 0;
         }
         const std::int64_t slice = std::min(millis, kInterruptSliceMillis);
@@ -282,6 +320,9 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The click that focuses the window is a click for the program too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A close from the window manager comes as the window's close event alone, not also as a
+    // quit of the application: counted twice it would end the program at the first close.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Only the display the environment names: without it SDL would fall back to drivers that
     // show nothing (offscreen, framebuffer) and the program would wait for keys no one can type.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -296,46 +337,73 @@ bool SdlBackend::Open(const BackendContext& context, std::string& error) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window on the display: ") + SDL_GetError() +
+        std::string where;
+        if (x != nullptr && *x != '\0') {
+            where = std::string(" ") + x;
+        } else if (wayland != nullptr && *wayland != '\0') {
+            where = std::string(" ") + wayland;
+        }
+        error = "cannot open a window on the display" + where + ": " + SDL_GetError() +
                 "; set VPC_BACKEND=headless to run without one";
         return false;
     }
     isOpen_ = true;
-    int scale = context.scale;
-    if (scale <= 0) {
-        SDL_Rect usable{0, 0, 1024, 768};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-            usable = {0, 0, 1024, 768};
-        }
-        // Leave room for the window frame.
-        scale =
-            std::min((usable.w - 16) / context.screenWidth, (usable.h - 48) / context.screenHeight);
-        scale = std::max(scale, 1);
+    // The window is sized for the graphics mode as its monitor showed it (4:3).
+    const int width = context.screenWidth;
+    const int height = context.screenWidth * 3 / 4;
+    SDL_Rect usable{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        usable = {0, 0, 1024, 768};
     }
-    scale = std::min(scale, 16);
+    // The default leaves room for the window frame; a scale asked for is held to the screen.
+    const int fitsWithFrame =
+        std::max(std::min((usable.w - 16) / width, (usable.h - 48) / height), 1);
+    const int fits = std::max(std::min(usable.w / width, usable.h / height), 1);
+    const int scale =
+        std::min(context.scale <= 0 ? fitsWithFrame : std::min(context.scale, fits), 16);
     imageWidth_ = context.screenWidth;
     imageHeight_ = context.screenHeight;
     window_ = SDL_CreateWindow(context.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, context.screenWidth * scale,
-                               context.screenHeight * scale, SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
+                               SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         Shutdown();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ == nullptr) {
+    SetTitle(context.title);
+    // Smaller than the picture at scale 1 the picture would have to lose rows.
+    SDL_SetWindowMinimumSize(window_, width, height);
+    // The picture goes straight into the window's own pixels, so that a change of a few rows
+    // (the cursor lines and the read-out under a moving pointer) sends those rows alone. The
+    // window library would otherwise keep those pixels in a texture of its renderer and
+    // present the whole window for every change.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_) == nullptr) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         Shutdown();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    WatchX11Window(window_);
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     SDL_StartTextInput();
     return true;
+}
+
+void SdlBackend::SetTitle(const std::string& title) {
+    if (window_ == nullptr) {
+        return;
+    }
+    // X turns the UTF-8 title into the window properties by the character set of the locale:
+    // under "C" a file name beyond ASCII (or the dash) would come out garbled, so the title is
+    // set under a UTF-8 locale.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    const bool switched = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window_, title.c_str());
+    if (switched) {
+        std::setlocale(LC_CTYPE, saved.c_str());
+    }
 }
 
 void SdlBackend::Shutdown() {
@@ -348,13 +416,11 @@ void SdlBackend::Shutdown() {
         SDL_CloseAudioDevice(audio_);
         audio_ = 0;
     }
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
+    if (IsWindowGone()) {
+        // Taking down a window X no longer has would wait for X to confirm it, for ever; the
+        // process ends next and takes the library's records with it.
+        window_ = nullptr;
+        return;
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
@@ -366,15 +432,256 @@ void SdlBackend::Shutdown() {
     SDL_PumpEvents();
 }
 
+bool SdlBackend::PresentChangedRows(const Screen& screen) {
+    // Only a graphics screen of the same size and palette as the one shown can be updated in
+    // parts; anything else is drawn whole.
+    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface == nullptr || !screen.isGraphics || !isGraphics_ ||
+        screen.width != image_.width || screen.height != image_.height ||
+        screen.palette != shownPalette_ || shown_.size() != screen.pixels.size() ||
+        surface->w != layoutWidth_ || surface->h != layoutHeight_) {
+        return false;
+    }
+    // The changes as rectangles: runs of rows whose changed pixels span the same columns. The
+    // cursor's vertical line moved across gives one narrow rectangle the plot's height, its
+    // horizontal line two rows, the read-out one band or a few.
+    const auto width = static_cast<std::size_t>(screen.width);
+    std::vector<SDL_Rect> changes;
+    for (int y = 0; y < screen.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * width;
+        const std::uint8_t* now = screen.pixels.data() + at;
+        std::uint8_t* was = shown_.data() + at;
+        if (std::memcmp(now, was, width) == 0) {
+            continue;
+        }
+        int lo = 0;
+        while (now[lo] == was[lo]) {
+            ++lo;
+        }
+        int hi = screen.width - 1;
+        while (now[hi] == was[hi]) {
+            --hi;
+        }
+        std::memcpy(was + lo, now + lo, static_cast<std::size_t>(hi - lo + 1));
+        if (!changes.empty()) {
+            SDL_Rect& run = changes.back();
+            // The cursor's vertical line is dotted (every second row): rows a gap of one
+            // apart still make one run.
+            if (y - (run.y + run.h) <= 1 && run.x == lo && run.x + run.w == hi + 1) {
+                run.h = y - run.y + 1;
+                continue;
+            }
+        }
+        changes.push_back({lo, y, hi - lo + 1, 1});
+    }
+    if (changes.empty()) {
+        return true;  // shown already
+    }
+    if (changes.size() > 32) {
+        // Most of the screen changed (a redraw): one rectangle around it all.
+        int top = changes.front().y;
+        int bottom = changes.back().y + changes.back().h;
+        int left = screen.width;
+        int right = 0;
+        for (const SDL_Rect& r : changes) {
+            left = std::min(left, r.x);
+            right = std::max(right, r.x + r.w);
+        }
+        changes.assign(1, SDL_Rect{left, top, right - left, bottom - top});
+    }
+    // The RGB picture follows, for a whole redraw later (an exposed window).
+    for (const SDL_Rect& r : changes) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * width;
+            std::uint8_t* dst = image_.rgb.data() + (at + static_cast<std::size_t>(r.x)) * 3;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const Rgb63& c = screen.palette[screen.pixels[at + static_cast<std::size_t>(x)] & 15U];
+                dst[0] = Channel8(c.r);
+                dst[1] = Channel8(c.g);
+                dst[2] = Channel8(c.b);
+                dst += 3;
+            }
+        }
+    }
+    DrawChanges(surface, changes);
+    return true;
+}
+
+void SdlBackend::DrawChanges(SDL_Surface* surface, const std::vector<SDL_Rect>& changes) {
+    std::array<Uint32, 16> mapped{};
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+        const Rgb63& c = shownPalette_[i];
+        mapped[i] = SDL_MapRGB(surface->format, Channel8(c.r), Channel8(c.g), Channel8(c.b));
+    }
+    const int bytes = surface->format->BytesPerPixel;
+    std::vector<SDL_Rect> windowRects;
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_LockSurface(surface);
+    }
+    for (const SDL_Rect& r : changes) {
+        int top = -1;
+        int bottom = -1;
+        for (int wy = offsetY_; wy < surface->h; ++wy) {
+            const int sy = SourceRow(wy);
+            if (sy < 0) {
+                break;
+            }
+            if (sy < r.y || sy >= r.y + r.h) {
+                continue;
+            }
+            const std::uint8_t* src = shown_.data() + static_cast<std::size_t>(sy) *
+                                                          static_cast<std::size_t>(image_.width);
+            auto* line = static_cast<std::uint8_t*>(surface->pixels) +
+                         static_cast<std::size_t>(wy) * static_cast<std::size_t>(surface->pitch);
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const Uint32 pixel = mapped[src[x] & 15U];
+                for (int k = 0; k < scale_; ++k) {
+                    const int wx = offsetX_ + x * scale_ + k;
+                    if (wx >= surface->w) {
+                        break;
+                    }
+                    std::memcpy(line + static_cast<std::size_t>(wx) * static_cast<std::size_t>(bytes),
+                                &pixel, static_cast<std::size_t>(bytes));
+                }
+            }
+            top = top < 0 ? wy : top;
+            bottom = wy;
+        }
+        if (top >= 0) {
+            windowRects.push_back({offsetX_ + r.x * scale_, top, r.w * scale_, bottom - top + 1});
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    if (!windowRects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, windowRects.data(),
+                                     static_cast<int>(windowRects.size()));
+    }
+}
+
+void SdlBackend::Layout(SDL_Surface* surface) {
+    const int shownHeight = std::max(ShownHeight(), 1);
+    scale_ = std::max(1, std::min(surface->w / std::max(imageWidth_, 1), surface->h / shownHeight));
+    offsetX_ = std::max(0, (surface->w - imageWidth_ * scale_) / 2);
+    offsetY_ = std::max(0, (surface->h - shownHeight * scale_) / 2);
+    layoutWidth_ = surface->w;
+    layoutHeight_ = surface->h;
+}
+
+// The picture's row that window row `windowY` shows, or -1 outside the picture.
+int SdlBackend::SourceRow(int windowY) const {
+    const int shownHeight = std::max(ShownHeight(), 1);
+    const int shown = windowY - offsetY_;
+    if (shown < 0 || shown >= shownHeight * scale_) {
+        return -1;
+    }
+    return std::min(shown / scale_ * imageHeight_ / shownHeight, imageHeight_ - 1);
+}
+
+void SdlBackend::DrawRows(int first, int last) {
+    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface == nullptr || image_.width == 0) {
+        return;
+    }
+    const bool whole = first < 0;
+    if (whole) {
+        Layout(surface);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        first = 0;
+        last = image_.height - 1;
+    }
+    const int bytes = surface->format->BytesPerPixel;
+    const int shownWidth = std::min(image_.width * scale_, surface->w - offsetX_);
+    rowPixels_.resize(static_cast<std::size_t>(std::max(shownWidth, 0)));
+    int mappedRow = -1;
+    int top = -1;
+    int bottom = -1;
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_LockSurface(surface);
+    }
+    for (int wy = offsetY_; wy < surface->h; ++wy) {
+        const int sy = SourceRow(wy);
+        if (sy < 0) {
+            break;
+        }
+        if (sy < first || sy > last) {
+            continue;
+        }
+        if (sy != mappedRow) {
+            const std::uint8_t* src = image_.rgb.data() + static_cast<std::size_t>(sy) *
+                                                              static_cast<std::size_t>(image_.width) * 3;
+            // Screens are runs of few colours: a colour is mapped once per run.
+            Uint32 pixel = 0;
+            int lastRgb = -1;
+            for (int x = 0; x < shownWidth; ++x) {
+                const std::uint8_t* c = src + static_cast<std::size_t>(x / scale_) * 3;
+                const int rgb = (c[0] << 16) | (c[1] << 8) | c[2];
+                if (rgb != lastRgb) {
+                    pixel = SDL_MapRGB(surface->format, c[0], c[1], c[2]);
+                    lastRgb = rgb;
+                }
+                rowPixels_[static_cast<std::size_t>(x)] = pixel;
+            }
+            mappedRow = sy;
+        }
+        auto* line = static_cast<std::uint8_t*>(surface->pixels) +
+                     static_cast<std::size_t>(wy) * static_cast<std::size_t>(surface->pitch) +
+                     static_cast<std::size_t>(offsetX_) * static_cast<std::size_t>(bytes);
+        if (bytes == 4) {
+            std::memcpy(line, rowPixels_.data(), static_cast<std::size_t>(shownWidth) * 4);
+        } else {
+            for (int x = 0; x < shownWidth; ++x) {
+                // The low bytes of the mapped value, in the machine's order.
+                std::memcpy(line + static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes),
+                            &rowPixels_[static_cast<std::size_t>(x)], static_cast<std::size_t>(bytes));
+            }
+        }
+        top = top < 0 ? wy : top;
+        bottom = wy;
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (top >= 0) {
+        const SDL_Rect rows{offsetX_, top, shownWidth, bottom - top + 1};
+        SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    }
+}
+
 void SdlBackend::Present(const Screen& screen) {
     if (!isOpen_) {
+        return;
+    }
+    const int cursor = screen.isPointerVisible ? SDL_ENABLE : SDL_DISABLE;
+    if (cursor != shownCursor_) {
+        SDL_ShowCursor(cursor);
+        shownCursor_ = cursor;
+    }
+    // A mouse reports motion far more often than a screen can be looked at: while more motion
+    // is already waiting, the program will present again after taking it, so this frame is
+    // skipped.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) > 0) {
+        return;
+    }
+    // Pointer motion changes a few rows (the cursor lines, the read-out): only those are
+    // converted and sent, and an unchanged screen is not presented again.
+    if (PresentChangedRows(screen)) {
         return;
     }
     RenderScreen(screen, image_, true);
     isGraphics_ = screen.isGraphics;
     imageWidth_ = image_.width;
     imageHeight_ = image_.height;
-    SDL_ShowCursor(screen.isPointerVisible ? SDL_ENABLE : SDL_DISABLE);
+    if (screen.isGraphics) {
+        shown_.assign(screen.pixels.begin(), screen.pixels.end());
+        shownPalette_ = screen.palette;
+    } else {
+        shown_.clear();
+    }
     Redraw();
 }
 
@@ -382,45 +689,24 @@ void SdlBackend::Redraw() {
     if (!isOpen_ || image_.width == 0) {
         return;
     }
-    if (texture_ == nullptr || textureWidth_ != image_.width || textureHeight_ != image_.height) {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                     image_.width, image_.height);
-        textureWidth_ = image_.width;
-        textureHeight_ = image_.height;
-        SDL_RenderSetLogicalSize(renderer_, image_.width, image_.height);
-    }
-    if (texture_ == nullptr) {
-        return;
-    }
-    SDL_UpdateTexture(texture_, nullptr, image_.rgb.data(), image_.width * 3);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    DrawRows(-1, -1);
 }
 
-void SdlBackend::WarpPointer(int x, int y) {
-    if (window_ == nullptr || renderer_ == nullptr) {
-        return;
+bool SdlBackend::WarpPointer(int x, int y) {
+    if (window_ == nullptr || SDL_GetMouseFocus() != window_ ||
+        SDL_GetKeyboardFocus() != window_) {
+        return false;
     }
     if (!isGraphics_) {
         y *= 2;  // the driver's text grid is half the picture's height
     }
-    // From the picture's pixels to the window's: the renderer letterboxes the picture into its
-    // viewport and scales it by a whole factor.
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
-    float scaleX = 1.0F;
-    float scaleY = 1.0F;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    const auto windowX =
-        static_cast<int>((static_cast<float>(viewport.x + x) + 0.5F) * scaleX);
-    const auto windowY =
-        static_cast<int>((static_cast<float>(viewport.y + y) + 0.5F) * scaleY);
-    SDL_WarpMouseInWindow(window_, windowX, windowY);
+    // The picture's row to the row as shown (4:3).
+    y = y * ShownHeight() / std::max(imageHeight_, 1);
+    // From the picture's pixels to the window's: the picture is centred in the window and
+    // scaled by a whole factor.
+    SDL_WarpMouseInWindow(window_, offsetX_ + x * scale_ + scale_ / 2,
+                          offsetY_ + y * scale_ + scale_ / 2);
+    return true;
 }
 
 bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
@@ -430,6 +716,15 @@ bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
         case SDL_QUIT:
             out.kind = EventKind::Close;
             return true;
+        case SDL_DROPFILE: {
+            if (event.drop.file == nullptr) {
+                return false;
+            }
+            out.kind = EventKind::Drop;
+            out.path = event.drop.file;
+            SDL_free(event.drop.file);
+            return !out.path.empty();
+        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 out.kind = EventKind::Close;
@@ -440,38 +735,8 @@ bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
                 Redraw();
             }
             return false;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode sym = event.key.keysym.sym;
-            const SDL_Keymod mod = static_cast<SDL_Keymod>(event.key.keysym.mod);
-            out.shiftState = ShiftStateOf(mod);
-            if (IsModifierKey(sym)) {
-                out.kind = EventKind::Shift;
-                return true;
-            }
-            const bool ctrlOrAlt = (mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-            KeyName name = FunctionKeyOf(sym);
-            if (name == KeyName::None) {
-                name = NamedKeyOf(sym, (mod & KMOD_NUM) != 0);
-            }
-            BiosKey key{};
-            if (name != KeyName::None) {
-                key = NamedKeyToBios(name, out.shiftState);
-            } else if (ctrlOrAlt && sym > 0 && sym < 128) {
-                key = KeyCharToBios(static_cast<char>(sym), out.shiftState);
-            } else if (sym == SDLK_SPACE && ctrlOrAlt) {
-                key = NamedKeyToBios(KeyName::Space, out.shiftState);
-            } else {
-                suppressText_ = false;  // the character comes as text input
-                return false;
-            }
-            suppressText_ = true;  // this key may also produce text; it is done already
-            if (key.ascii == 0 && key.scan == 0) {
-                return false;
-            }
-            out.kind = EventKind::Key;
-            out.key = key;
-            return true;
-        }
+        case SDL_KEYDOWN:
+            return TranslateKey(event.key, out);
         case SDL_KEYUP:
             if (IsModifierKey(event.key.keysym.sym)) {
                 out.kind = EventKind::Shift;
@@ -483,6 +748,11 @@ bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
             if (suppressText_) {
                 suppressText_ = false;
                 return false;
+            }
+            if (altGrText_) {
+                // The character AltGr typed is a character, not an Alt combination.
+                out.shiftState &= ~kShiftAlt;
+                altGrText_ = false;
             }
             const std::string cp437 = Utf8ToCp437(event.text.text);
             for (std::size_t i = 0; i < cp437.size(); ++i) {
@@ -529,8 +799,76 @@ bool SdlBackend::Translate(const SDL_Event& event, PcEvent& out) {
     }
 }
 
+// The text that the key just pressed typed, when the window library has it queued already (it
+// queues a key's text right behind the key).
+std::string QueuedText() {
+    SDL_Event next;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        return next.text.text;
+    }
+    return {};
+}
+
+bool SdlBackend::TranslateKey(const SDL_KeyboardEvent& event, PcEvent& out) {
+    const SDL_Keycode sym = event.keysym.sym;
+    const auto mod = static_cast<SDL_Keymod>(event.keysym.mod);
+    out.shiftState = ShiftStateOf(mod);
+    altGrText_ = false;
+    if (IsModifierKey(sym)) {
+        out.kind = EventKind::Shift;
+        return true;
+    }
+    KeyName name = FunctionKeyOf(sym);
+    if (name == KeyName::None) {
+        name = NamedKeyOf(sym, (mod & KMOD_NUM) != 0);
+    }
+    const bool ctrlOrAlt = (mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+    if (name == KeyName::None && (mod & (KMOD_RALT | KMOD_MODE)) != 0 &&
+        (mod & (KMOD_LALT | KMOD_CTRL)) == 0) {
+        // AltGr (the right Alt of many layouts, or a level-3 shift): a key that the layout
+        // turns into another printable character than its own is that character. On layouts
+        // where the right Alt is a plain Alt, the text is the key's own character and the key
+        // stays an Alt combination.
+        const std::string text = QueuedText();
+        const bool ownCharacter =
+            text.size() == 1 && sym > 0 && sym < 128 &&
+            std::tolower(static_cast<unsigned char>(text[0])) == static_cast<int>(sym);
+        if ((mod & KMOD_MODE) != 0 || (!text.empty() && !ownCharacter)) {
+            altGrText_ = true;
+            suppressText_ = false;
+            return false;  // the character comes as text input
+        }
+    }
+    BiosKey key{};
+    if (name != KeyName::None) {
+        key = NamedKeyToBios(name, out.shiftState);
+    } else if (ctrlOrAlt && sym > 0 && sym < 128) {
+        key = KeyCharToBios(static_cast<char>(sym), out.shiftState);
+    } else if (sym == SDLK_SPACE && ctrlOrAlt) {
+        key = NamedKeyToBios(KeyName::Space, out.shiftState);
+    } else {
+        suppressText_ = false;  // the character comes as text input
+        return false;
+    }
+    suppressText_ = true;  // this key may also produce text; it is done already
+    if (key.ascii == 0 && key.scan == 0) {
+        return false;
+    }
+    out.kind = EventKind::Key;
+    out.key = key;
+    return true;
+}
+
 std::optional<PcEvent> SdlBackend::NextEvent(const Wait& wait) {
     while (true) {
+        if (IsWindowGone() && goneCloses_ < 2) {
+            // No window to answer in: a close, and a second one that ends the program.
+            ++goneCloses_;
+            PcEvent close;
+            close.kind = EventKind::Close;
+            return close;
+        }
         if (!pending_.empty()) {
             const PcEvent e = pending_.front();
             pending_.pop_front();
