@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU time torvik spends on pointer motion in its window: 60 motion events a second for 10
 # seconds over the plot, under a private Xvfb, at scale 1 and 2; also the idle CPU and when the
 # window appeared (xdotool looks every half second: an upper bound). RENDER=software (or another

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast path of real fields, inline so that the readers' loops take it without a call: a
 // plain decimal ("-123.456" and blanks) converted exactly without the general rules.
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The same publication figure (a Rietveld plot of 85 x 65 mm as PDF: observed circles,
 # calculated line, difference band, a row of reflection ticks per phase, axis titles with 2θ)
 # made three ways in one run: `torvik --figure`, gnuplot with the pdfcairo terminal and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The data sets of the peer comparisons, written into the current folder (see run.sh and
 # figure.sh): plot.dat (9600 points, two phases, DBWS plot file) and big.prf (100 000 points,
 # three phases, FullProf), and for the peers PREFIXcurves.txt (2-theta, observed, calculated,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # torvik --figure end to end, checked by what the figure shows: the reflection ticks of each
 # phase where the axis puts their angles (within a pixel at 300 dpi), the peak tops of the
 # observed points inside the plot, a narrow spike among 100 000 points kept in a PNG, the axis

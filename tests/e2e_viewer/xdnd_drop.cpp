@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drops a file on a window as a file manager does, through the XDND protocol (version 5):
 //
 //   xdnd_drop WINDOW FILE     WINDOW as xdotool prints it (decimal), FILE an absolute path

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # torvik in its window under a real window manager (openbox), as a desktop user meets it:
 #  - the title names the program and the file shown;
 #  - the pointer leaves the window by each edge, moved in small steps as a hand moves it;

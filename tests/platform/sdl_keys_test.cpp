@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend's keys as a German layout (setxkbmap de) types them: what AltGr makes of a
 // key is the character, a plain Alt makes Alt commands. The window library runs on its dummy
 // video driver here, and the test feeds it the events X gives for each key: the key with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background dialogues of the menu line: Write offers the two file names and leaves the
 // plot as it is; Read replaces the points, and a file that is missing or holds no point of the
 // data range is said with a beep and "File BACK.INT not found".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label menu (L): Add with its three questions, the 64th label replaced by an accepted Add
 // and kept by a cancelled one, the file name of Read and Write, DelOne, DelAll and Bind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures drawn through cairo: the words of the axes in the SVG, the same bytes from the same
 // data, and the figures that cannot be drawn.
 

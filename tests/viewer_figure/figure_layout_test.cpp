@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The geometry of a figure: round ticks, sizes, bands, the abscissa in d and Q, and the
 // extremes of a pixel column, against values worked out by hand.
 

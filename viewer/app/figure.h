@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // torvik without a user: "--figure OUT" reads the files on the command line with the viewer's
 // readers and switches and writes a publication figure of them (PDF, SVG, EPS or PNG, chosen by
 // OUT's extension), then ends. It never goes through the emulated screen.

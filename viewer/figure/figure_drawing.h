@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A publication figure drawn with cairo: the Rietveld plot of a refinement (observed points,
 // calculated line, background, difference band, a row of reflection ticks per phase) or up to
 // four raw patterns, as PDF, SVG, EPS or PNG bytes. Gets data, never a path.

@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The geometry of a publication figure, apart from any drawing: axis ticks on round values,
 // the sizes a figure may be given, where the bands of a Rietveld plot stand, the abscissa in
 // 2-theta, d or Q, and the thinning of a dense curve to the extremes of each pixel column.

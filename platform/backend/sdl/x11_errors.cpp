@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/backend/sdl/x11_errors.h"
 
 #include <atomic>

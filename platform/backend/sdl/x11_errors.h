@@ -1,4 +1,5 @@
 #pragma once
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window destroyed from outside (a tool or a crashed window manager destroying it) leaves the
 // window library asking X about a window that is no longer there, and X's default answer is to
 // print the error and end the process. The window's errors are noted instead, so that the
