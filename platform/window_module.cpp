@@ -33,20 +33,23 @@ std::filesystem::path ProgramFile(const std::string& programPath) {
 }
 
 // The module to load, or an empty path with the reason in `error`.
-std::filesystem::path ModulePath(const std::string& programPath, std::string& error) {
-    const char* given = std::getenv("VPC_WINDOW_MODULE");
+std::filesystem::path ModulePath(const std::string& programPath,
+                                 const std::string& moduleName,
+                                 const char* variable,
+                                 std::string& error) {
+    const char* given = std::getenv(variable);
     if (given != nullptr && *given != '\0') {
         return given;
     }
     const std::vector<std::string> candidates =
-        WindowModuleCandidates(ProgramFile(programPath).string());
+        ModuleCandidates(ProgramFile(programPath).string(), moduleName);
     for (const std::string& candidate : candidates) {
         std::error_code ec;
         if (std::filesystem::exists(candidate, ec)) {
             return candidate;
         }
     }
-    error = std::string(kWindowModuleName) + " is neither in " +
+    error = moduleName + " is neither in " +
             std::filesystem::path(candidates.front()).parent_path().string() + " nor in " +
             std::filesystem::path(candidates.back()).parent_path().string();
     return {};
@@ -54,31 +57,49 @@ std::filesystem::path ModulePath(const std::string& programPath, std::string& er
 
 }  // namespace
 
-std::vector<std::string> WindowModuleCandidates(const std::string& programFile) {
+std::vector<std::string> ModuleCandidates(const std::string& programFile,
+                                          const std::string& moduleName) {
     const std::filesystem::path folder = std::filesystem::path(programFile).parent_path();
-    return {(folder / kWindowModuleName).string(),
-            (folder.parent_path() / "lib" / "torvik" / kWindowModuleName).string()};
+    return {(folder / moduleName).string(),
+            (folder.parent_path() / "lib" / "torvik" / moduleName).string()};
+}
+
+std::vector<std::string> WindowModuleCandidates(const std::string& programFile) {
+    return ModuleCandidates(programFile, kWindowModuleName);
+}
+
+void* LoadModuleEntry(const std::string& programPath,
+                      const std::string& moduleName,
+                      const char* variable,
+                      const char* entry,
+                      std::string& error) {
+    const std::filesystem::path path = ModulePath(programPath, moduleName, variable, error);
+    if (path.empty()) {
+        return nullptr;
+    }
+    // The module's copy of the helpers it links stays its own: RTLD_LOCAL.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* reason = dlerror();
+        error = reason != nullptr ? reason : ("cannot load " + path.string());
+        return nullptr;
+    }
+    void* function = dlsym(module, entry);
+    if (function == nullptr) {
+        error = path.string() + " is not the module " + moduleName;
+        dlclose(module);
+        return nullptr;
+    }
+    return function;
 }
 
 bool LoadWindowBackend(const std::string& programPath, std::string& error) {
     if (FindBackend("sdl") != nullptr) {
         return true;
     }
-    const std::filesystem::path path = ModulePath(programPath, error);
-    if (path.empty()) {
-        return false;
-    }
-    // The module's copy of the platform helpers stays its own: RTLD_LOCAL.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* reason = dlerror();
-        error = reason != nullptr ? reason : ("cannot load " + path.string());
-        return false;
-    }
-    void* entry = dlsym(module, "TorvikCreateWindowBackend");
+    void* entry = LoadModuleEntry(programPath, kWindowModuleName, "VPC_WINDOW_MODULE",
+                                  "TorvikCreateWindowBackend", error);
     if (entry == nullptr) {
-        error = path.string() + " is not a window backend module";
-        dlclose(module);
         return false;
     }
     gCreate = reinterpret_cast<CreateWindowBackend>(entry);  // NOLINT: dlsym gives void*

@@ -16,6 +16,20 @@ constexpr const char* kWindowModuleName = "torvik-sdl.so";
 // installed (/usr/bin/torvik, /usr/lib/torvik/torvik-sdl.so). The first that exists is loaded.
 std::vector<std::string> WindowModuleCandidates(const std::string& programFile);
 
+// The same for any module of the program named `moduleName`.
+std::vector<std::string> ModuleCandidates(const std::string& programFile,
+                                          const std::string& moduleName);
+
+// Loads the module `moduleName` (from the path in the environment variable `variable` when that
+// is set, else from the first of its candidates that exists) and returns its function `entry`;
+// nullptr with the reason in `error` when it cannot be had, and nothing is left loaded then.
+// A module loaded stays loaded for the run.
+void* LoadModuleEntry(const std::string& programPath,
+                      const std::string& moduleName,
+                      const char* variable,
+                      const char* entry,
+                      std::string& error);
+
 // Makes the backend "sdl" available: already when the program links it in, else by loading the
 // module from VPC_WINDOW_MODULE when set, else from the first of the candidates that exists.
 // False with the reason in `error` when it cannot be had; nothing is left loaded then.

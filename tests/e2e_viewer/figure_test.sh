@@ -215,6 +215,13 @@ grep -q nosuchfile.dat err.txt || fail "missing input: not named: $(cat err.txt)
 [ "$(cat keep.pdf)" = old ] || fail "missing input: the old figure was touched"
 [ "$(ls -A)" = "$before" ] || fail "missing input: files came or went: $(ls -A)"
 
+# A figure module that cannot be loaded: said, status 1, the old figure kept.
+TORVIK_FIGURE_MODULE="$PWD/no-such-module.so" "$torvik" --figure keep.pdf two.dat \
+    > out.txt 2> err.txt
+[ $? -eq 1 ] || fail "no module: not status 1"
+grep -q "cannot draw figures: .*no-such-module.so" err.txt || fail "no module: $(cat err.txt)"
+[ "$(cat keep.pdf)" = old ] || fail "no module: the old figure was touched"
+
 # 7. Raw patterns are named by their files in a legend.
 awk 'BEGIN { for (k = 0; k <= 400; ++k) printf "%.2f %d\n", 20 + 0.05 * k, 50 + k % 11 }' > a.xy
 awk 'BEGIN { for (k = 0; k <= 400; ++k) printf "%.2f %d\n", 20 + 0.05 * k, 80 + k % 5 }' > b.xy

@@ -105,7 +105,7 @@ is_installed || { echo "FAIL: torvik is not installed after apt-get install"; ex
 # What dpkg knows of it.
 dpkg -L torvik > "$work/files.txt"
 for path in /usr/bin/torvik /usr/bin/meridos /usr/bin/halvoren /usr/bin/vctesd \
-    /usr/lib/torvik/torvik-sdl.so \
+    /usr/lib/torvik/torvik-sdl.so /usr/lib/torvik/torvik-figure.so \
     /usr/share/man/man1/torvik.1.gz /usr/share/man/man1/meridos.1.gz \
     /usr/share/man/man1/halvoren.1.gz /usr/share/man/man1/vctesd.1.gz \
     /usr/share/applications/torvik.desktop /usr/share/icons/hicolor/scalable/apps/torvik.svg \
@@ -130,6 +130,13 @@ if /usr/bin/torvik --export example.png /usr/share/doc/torvik/examples/plotinfo 
         fail "the installed torvik's export is not the example's plot"
 else
     fail "torvik --export of the example: status $? ($(cat err.txt))"
+fi
+# A figure of the example: the installed torvik finds its figure module and writes a PDF.
+if /usr/bin/torvik --figure example.pdf /usr/share/doc/torvik/examples/plotinfo \
+    > out.txt 2> err.txt; then
+    [ "$(head -c 5 example.pdf)" = "%PDF-" ] || fail "torvik --figure wrote no PDF"
+else
+    fail "torvik --figure of the example: status $? ($(cat err.txt))"
 fi
 /usr/bin/meridos --help > meridos.txt 2>&1 || fail "meridos --help: status $?"
 grep -q "^Usage: meridos" meridos.txt || fail "meridos --help: $(head -n 1 meridos.txt)"

@@ -14,6 +14,7 @@
 
 #include "fixedio/files.h"
 #include "platform/pc.h"
+#include "platform/window_module.h"
 #include "viewer/app/export.h"
 #include "viewer/app/reading_options.h"
 #include "viewer/core/state.h"
@@ -400,8 +401,16 @@ int RunFigure(const std::vector<std::string>& arguments, std::string_view progra
         return kFigureFailed;
     }
     const FigureData data = DataOf(*state, options);
+    // The drawing comes from its module only now that there is something to draw.
+    const auto draw = reinterpret_cast<DrawFigureEntry>(  // NOLINT: dlsym gives void*
+        platform::LoadModuleEntry(std::string(programPath), kFigureModuleName,
+                                  "TORVIK_FIGURE_MODULE", kFigureModuleEntry, error));
+    if (draw == nullptr) {
+        Say("cannot draw figures: " + error);
+        return kFigureFailed;
+    }
     std::string bytes;
-    if (!DrawFigure(data, options.style, bytes, error)) {
+    if (!draw(&data, &options.style, &bytes, &error)) {
         Say(options.out + ": " + error);
         return kFigureFailed;
     }

@@ -76,4 +76,18 @@ bool DrawFigure(const FigureData& data,
                 std::string& bytes,
                 std::string& error);
 
+// cairo and its libraries live in a module of their own (torvik-figure.so), which torvik loads
+// only to draw a figure, so that no other run maps them: DrawFigure behind a C entry.
+constexpr const char* kFigureModuleName = "torvik-figure.so";
+constexpr const char* kFigureModuleEntry = "TorvikDrawFigure";
+using DrawFigureEntry = bool (*)(const FigureData* data,
+                                 const FigureStyle* style,
+                                 std::string* bytes,
+                                 std::string* error);
+
 }  // namespace viewer
+
+extern "C" bool TorvikDrawFigure(const viewer::FigureData* data,
+                                 const viewer::FigureStyle* style,
+                                 std::string* bytes,
+                                 std::string* error);
