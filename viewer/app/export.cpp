@@ -46,16 +46,6 @@ constexpr std::string_view kUsageLine =
     "[--format png|svg|eps|hpgl] [--max-points N] [--wavelength L | --anode A] [--scan N] "
     "[--bank N] [switch] FILE...";
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 bool FormatOfName(std::string_view name, ExportFormat& format) {
     static const std::map<std::string, ExportFormat> kNames = {
         {"png", ExportFormat::Png}, {"svg", ExportFormat::Svg},  {"eps", ExportFormat::Eps},

@@ -35,16 +35,6 @@ constexpr std::string_view kUsageLine =
     "[--font-size PT] [--title TEXT|file] [--x 2theta|d|q] [--y linear|sqrt|log] "
     "[--window A:B] [--legend] [--mono] [--wavelength L | --anode A] [switch] FILE...";
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 bool ParseNumber(std::string_view text, double& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
@@ -326,12 +316,7 @@ bool ParseFigureOptions(const std::vector<std::string>& args,
             return false;
         }
         std::string value;
-        if (eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = name + " needs a value";
+        if (!OptionValue(args, i, eq, name, value, error)) {
             return false;
         }
         if (!TakeValue(name, value, options, error)) {

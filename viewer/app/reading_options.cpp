@@ -118,12 +118,7 @@ bool TakeReadingOptions(std::vector<std::string>& args,
             continue;
         }
         std::string value;
-        if (eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            error = name + " needs a value";
+        if (!OptionValue(args, i, eq, name, value, error)) {
             return false;
         }
         for (const std::string& earlier : seen) {
@@ -179,6 +174,34 @@ void ApplyRadiationOption(ViewerState& state) {
         state.input.anodeSymbol.Assign(reading.radiationAnode);
         SetAnodeWavelengths(state.input.anodeSymbol, scan.wavelength);
     }
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+bool OptionValue(const std::vector<std::string>& args,
+                 std::size_t& i,
+                 std::size_t eq,
+                 const std::string& name,
+                 std::string& value,
+                 std::string& error) {
+    if (eq != std::string::npos) {
+        value = args[i].substr(eq + 1);
+        return true;
+    }
+    if (i + 1 < args.size()) {
+        value = args[++i];
+        return true;
+    }
+    error = name + " needs a value";
+    return false;
 }
 
 }  // namespace viewer

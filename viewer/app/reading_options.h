@@ -12,7 +12,9 @@
 //
 // Each may be written "--name VALUE" or "--name=VALUE".
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace viewer {
@@ -36,6 +38,18 @@ bool TakeReadingOptions(std::vector<std::string>& args,
 // Sets the capacities, the scan and bank and, when given, the radiation. A run without a user
 // reads every point up to the largest pattern unless --max-points limits it.
 void ApplyReadingOptions(const ReadingOptions& options, bool unattended, ViewerState& state);
+
+// An option's value in lower case (ASCII letters only), for values given in any case.
+std::string Lower(std::string_view text);
+
+// The value of the option `name` at args[i] (after "=" when `eq` is no npos, else the next
+// argument, which `i` then passes); false with `error` when there is none.
+bool OptionValue(const std::vector<std::string>& args,
+                 std::size_t& i,
+                 std::size_t eq,
+                 const std::string& name,
+                 std::string& value,
+                 std::string& error);
 
 // Sets the radiation the options gave (kept in state.reading), if any: again after the
 // preferences have been read, which would otherwise replace it.
