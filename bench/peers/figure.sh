@@ -101,23 +101,7 @@ bottom.set_xlim(t[0], t[-1])
 fig.savefig(prefix + "matplotlib.pdf")
 PYTHON
 
-time_us() {
-    local start end
-    start=${EPOCHREALTIME/./}
-    "$@" </dev/null >/dev/null 2>&1
-    end=${EPOCHREALTIME/./}
-    echo $((end - start))
-}
-median() {
-    printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 } END {
-        print (NR % 2) ? t[(NR + 1) / 2] : int((t[NR / 2] + t[NR / 2 + 1]) / 2) }'
-}
-show() {
-    awk -v name="$1" -v us="$2" -v ref="$3" 'BEGIN {
-        printf "%-24s %9.2f", name, us / 1000
-        if (ref > 0) printf "   %6.1f x torvik", us / ref
-        printf "\n" }'
-}
+. "$root/bench/peers/timing.sh"
 
 # One data set: its title, torvik's file, the peers' prefix and the number of phases. The
 # programs take turns, round after round, so that a machine that speeds up or slows down during
