@@ -79,6 +79,11 @@ bool HasDisplay() {
 std::string NoInputMessage(DefaultBackend preferred) {
     switch (preferred) {
         case DefaultBackend::Sdl:
+            // With a display, what was missing is the window module (said just before).
+            if (HasDisplay()) {
+                return "no window to run in: install the window module, or run headless with "
+                       "VPC_BACKEND=headless and VPC_SCRIPT=FILE";
+            }
             return "no display to open a window on: set DISPLAY, or run headless with "
                    "VPC_BACKEND=headless and VPC_SCRIPT=FILE";
         case DefaultBackend::Terminal:

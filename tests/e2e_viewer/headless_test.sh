@@ -161,6 +161,14 @@ status=$?
 [ "$status" -eq 0 ] || fail "missing window module: exit status $status, not a headless run"
 grep -q '^no window backend (.*): running headless$' "$work/nomodule_err.txt" ||
     fail "missing window module: no 'no window backend' line"
+# Without a script as well: the fault named is the module, not a display that is there.
+(cd "$work/empty" && env -u VPC_BACKEND -u VPC_SCRIPT DISPLAY=:98 \
+    VPC_WINDOW_MODULE="$work/missing.so" "$torvik" > /dev/null 2> "$work/nomodule_err.txt")
+grep -q 'install the window module' "$work/nomodule_err.txt" &&
+    ! grep -q 'set DISPLAY' "$work/nomodule_err.txt" ||
+    fail "missing window module, no script: $(cat "$work/nomodule_err.txt")"
+# The figures' cairo is a module too: the usage text maps none of it.
+! grep -q 'libcairo' "$work/libs.txt" || fail "the usage text loaded cairo"
 
 # 9. Background setting by the mouse: F7, four points clicked, Calcul, Write with the offered
 #    names, Clear, Read them back (the same picture), Read of a missing file beeps.
