@@ -23,10 +23,10 @@ bool AsksForHelp(std::string_view arg) {
 
 int RunTorvik(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    if (viewer::AsksForFigure(args)) {
+    if (viewer::HasOption(args, "--figure")) {
         return viewer::RunFigure(args, argc > 0 ? argv[0] : "");
     }
-    if (viewer::AsksForExport(args)) {
+    if (viewer::HasOption(args, "--export")) {
         return viewer::RunExport(args, argc > 0 ? argv[0] : "");
     }
     viewer::ReadingOptions reading;

@@ -17,18 +17,8 @@ runs="${1:-20}"
 build="${2:-$root/build-rel}"
 python=/usr/bin/python3  # the system's, where python3-matplotlib goes
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo=sudo
-if ! command -v gnuplot >/dev/null || ! gnuplot -e 'set terminal' 2>&1 | grep -q pdfcairo; then
-    echo "installing gnuplot"
-    $sudo apt-get install -y gnuplot-nox >/dev/null
-fi
-if ! "$python" -c 'import matplotlib' 2>/dev/null; then
-    echo "installing python3-matplotlib"
-    $sudo apt-get install -y python3-matplotlib >/dev/null
-fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWERROR=ON >/dev/null
-cmake --build "$build" -j2 --target torvik >/dev/null
+. "$root/bench/peers/common.sh"
+prepare_peers pdfcairo
 torvik="$build/bin/torvik"
 export VPC_BACKEND=headless
 export TORVIK_CONFIG="$(mktemp -d)/torvik.cfg"
@@ -101,7 +91,6 @@ bottom.set_xlim(t[0], t[-1])
 fig.savefig(prefix + "matplotlib.pdf")
 PYTHON
 
-. "$root/bench/peers/timing.sh"
 
 # One data set: its title, torvik's file, the peers' prefix and the number of phases. The
 # programs take turns, round after round, so that a machine that speeds up or slows down during

@@ -125,15 +125,6 @@ std::string OutputNameFor(const std::string& folder, const std::string& input, E
 
 }  // namespace
 
-bool AsksForExport(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--export" || arg.rfind("--export=", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ParseExportOptions(const std::vector<std::string>& args,
                         ExportOptions& options,
                         std::string& error) {

@@ -46,9 +46,6 @@ struct ExportOptions {
     std::vector<std::string> outputs;  // the file each plot goes to
 };
 
-// True when the arguments (after the program name) ask for an export.
-bool AsksForExport(const std::vector<std::string>& args);
-
 // Reads the export's arguments; false with `error` (one line, without the program name) when
 // they cannot be used. Checks that OUT's folder exists and can be written.
 bool ParseExportOptions(const std::vector<std::string>& args,

@@ -277,15 +277,6 @@ FigureData DataOf(const ViewerState& state, const FigureOptions& options) {
 
 }  // namespace
 
-bool AsksForFigure(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--figure" || arg.rfind("--figure=", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ParseFigureOptions(const std::vector<std::string>& args,
                         FigureOptions& options,
                         std::string& error) {

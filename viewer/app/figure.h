@@ -30,9 +30,6 @@ struct FigureOptions {
     std::vector<std::string> inputs;  // the viewer's command line: switches and files
 };
 
-// True when the arguments (after the program name) ask for a figure.
-bool AsksForFigure(const std::vector<std::string>& args);
-
 // Reads the figure's arguments (the reading options already taken out); false with `error`
 // (one line naming the option) when they cannot be used. Checks that OUT's folder exists.
 bool ParseFigureOptions(const std::vector<std::string>& args,

@@ -176,6 +176,16 @@ void ApplyRadiationOption(ViewerState& state) {
     }
 }
 
+bool HasOption(const std::vector<std::string>& args, std::string_view name) {
+    for (const std::string_view arg : args) {
+        if (arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                            arg[name.size()] == '=')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {

@@ -39,6 +39,9 @@ bool TakeReadingOptions(std::vector<std::string>& args,
 // reads every point up to the largest pattern unless --max-points limits it.
 void ApplyReadingOptions(const ReadingOptions& options, bool unattended, ViewerState& state);
 
+// True when `args` holds the option `name` ("--name" or "--name=VALUE").
+bool HasOption(const std::vector<std::string>& args, std::string_view name);
+
 // An option's value in lower case (ASCII letters only), for values given in any case.
 std::string Lower(std::string_view text);
 
