@@ -164,6 +164,16 @@ rsvg-convert two.svg -o two_svg.png 2> rsvg.txt || fail "svg: rsvg-convert faile
 pdftoppm -r 72 -png two.pdf two_pdf 2> pdf.txt || fail "pdf: pdftoppm failed"
 [ ! -s pdf.txt ] || fail "pdf: pdftoppm said $(cat pdf.txt)"
 pdftotext two.pdf - | grep -qF '2θ (°)' || fail "pdf: no 2θ (°) in its text"
+# A vector figure draws its ticks and rings as glyphs of the text font: rendered by others,
+# they stand where the raster's do.
+pdftoppm -r 300 -png -singlefile two.pdf two_pdf300 2> pdf.txt || fail "pdf: pdftoppm failed"
+check_ticks two_pdf300.png 009E73 "$phase1" 10 60 "pdf, phase 1"
+check_ticks two_pdf300.png CC79A7 "$phase2" 10 60 "pdf, phase 2"
+check_peak_top two_pdf300.png 35 10 60 "pdf, peak at 35"
+"$torvik" --figure plain.svg two.dat || fail "svg without legend: status $?"
+rsvg-convert -d 300 -p 300 plain.svg -o two_svg300.png 2> rsvg.txt || fail "svg: rsvg-convert failed"
+check_ticks two_svg300.png 009E73 "$phase1" 10 60 "svg, phase 1"
+check_ticks two_svg300.png CC79A7 "$phase2" 10 60 "svg, phase 2"
 "$torvik" --figure two.eps two.dat || fail "eps: status $?"
 head -1 two.eps | grep -q '^%!PS-Adobe-3.0 EPSF-3.0' || fail "eps: no EPS header"
 gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=png16m -r72 -o eps.png two.eps > gs.txt 2>&1 ||

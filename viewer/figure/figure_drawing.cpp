@@ -265,24 +265,24 @@ void StrokeCurve(cairo_t* cr,
     cairo_stroke(cr);
 }
 
-// The observed points as the font's ring operator (U+2218, a ring a fifth of its width thick,
-// which prints at these sizes where the thinner white circles fade), one glyph each: a PDF then
-// holds a
-// glyph number and a position per point instead of four Bezier curves, which makes it about a
-// sixth of the size and as much faster to write and to open. The glyph is scaled so that its
-// ring has the radius asked for, and placed with its centre on the point.
-void OpenCircles(cairo_t* cr,
-                 const std::vector<double>& x,
-                 const std::vector<double>& y,
-                 const std::vector<int>& indices,
-                 const AxisMap& xMap,
-                 const AxisMap& yMap,
-                 double radius) {
+// Observed points and reflection ticks come by the thousand. Each is drawn as a glyph of the
+// text font, so that a PDF, PostScript or SVG file holds a glyph number and a position per mark
+// instead of its outline: a sixth of the size of four Bezier curves, and as much faster to write
+// and to open. A row of ticks shares one baseline, where PDF needs one small whole number per
+// tick instead of four coordinates.
+// The glyph of `text` is scaled so that its ink is `width` points wide and `height` points high
+// (0: as the glyph is shaped), and each mark is placed with the centre of its ink on its point;
+// the glyphs come in holding those points and go out holding their origins.
+void ShowMarks(cairo_t* cr,
+               const char* text,
+               double width,
+               double height,
+               std::vector<cairo_glyph_t>& marks) {
     cairo_save(cr);
     cairo_set_font_size(cr, 1.0);
     cairo_glyph_t* found = nullptr;
     int count = 0;
-    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, "\u2218", -1, &found,
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, text, -1, &found,
                                          &count, nullptr, nullptr,
                                          nullptr) != CAIRO_STATUS_SUCCESS ||
         count != 1) {
@@ -295,26 +295,44 @@ void OpenCircles(cairo_t* cr,
     cairo_text_extents_t unit{};
     cairo_glyph_t probe{index, 0.0, 0.0};
     cairo_glyph_extents(cr, &probe, 1, &unit);
-    const double size = unit.width > 0.0 ? 2.0 * radius / unit.width : 2.0 * radius;
-    cairo_set_font_size(cr, size);
-    const double dx = -(unit.x_bearing + unit.width / 2.0) * size;
-    const double dy = -(unit.y_bearing + unit.height / 2.0) * size;
-    std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(indices.size());
+    const double sx = unit.width > 0.0 ? width / unit.width : width;
+    const double sy = height <= 0.0 ? sx : (unit.height > 0.0 ? height / unit.height : height);
+    cairo_matrix_t size{};
+    cairo_matrix_init_scale(&size, sx, sy);
+    cairo_set_font_matrix(cr, &size);
+    const double dx = -(unit.x_bearing + unit.width / 2.0) * sx;
+    const double dy = -(unit.y_bearing + unit.height / 2.0) * sy;
+    for (cairo_glyph_t& mark : marks) {
+        mark = {index, mark.x + dx, mark.y + dy};
+    }
+    // cairo takes the count as an int: a few million marks at a time.
+    constexpr std::size_t kBatch = 1U << 20U;
+    for (std::size_t first = 0; first < marks.size(); first += kBatch) {
+        cairo_show_glyphs(cr, marks.data() + first,
+                          static_cast<int>(std::min(kBatch, marks.size() - first)));
+    }
+    cairo_restore(cr);
+}
+
+// The observed points as the font's ring operator (U+2218, a ring a fifth of its width thick,
+// which prints at these sizes where the thinner white circles fade), `radius` its outer one.
+void OpenCircles(cairo_t* cr,
+                 const std::vector<double>& x,
+                 const std::vector<double>& y,
+                 const std::vector<int>& indices,
+                 const AxisMap& xMap,
+                 const AxisMap& yMap,
+                 double radius) {
+    std::vector<cairo_glyph_t> rings;
+    rings.reserve(indices.size());
     for (const int i : indices) {
         const auto k = static_cast<std::size_t>(i);
         const double py = yMap.Map(y[k]);
         if (std::isfinite(py)) {
-            glyphs.push_back({index, xMap.Map(x[k]) + dx, py + dy});
+            rings.push_back({0, xMap.Map(x[k]), py});
         }
     }
-    // cairo takes the count as an int: a few million points at a time.
-    constexpr std::size_t kBatch = 1U << 20U;
-    for (std::size_t first = 0; first < glyphs.size(); first += kBatch) {
-        cairo_show_glyphs(cr, glyphs.data() + first,
-                          static_cast<int>(std::min(kBatch, glyphs.size() - first)));
-    }
-    cairo_restore(cr);
+    ShowMarks(cr, "\u2218", 2.0 * radius, 0.0, rings);
 }
 
 struct Legend {
@@ -751,16 +769,25 @@ void DrawEverything(cairo_t* cr,
         const double top = bands.tickRowTop[p];
         const double h = bands.tickRowHeight;
         SetColour(cr, colour);
-        cairo_set_line_width(cr, 0.5);
+        // The font's vertical line, stretched to the tick. A raster draws lines instead, which
+        // stand between pixels where glyphs would be moved to whole ones.
+        constexpr double kTickWidth = 0.5;
+        std::vector<cairo_glyph_t> marks;
+        cairo_set_line_width(cr, kTickWidth);
         for (const double t : data.phases[p].ticks) {
             if (t < r.xLow || t > r.xHigh) {
                 continue;
             }
             const double x = xMap.Map(t);
-            cairo_move_to(cr, x, top + 0.15 * h);
-            cairo_line_to(cr, x, top + 0.85 * h);
+            if (raster.isRaster) {
+                cairo_move_to(cr, x, top + 0.15 * h);
+                cairo_line_to(cr, x, top + 0.85 * h);
+            } else {
+                marks.push_back({0, x, top + 0.5 * h});
+            }
         }
         cairo_stroke(cr);
+        ShowMarks(cr, "|", kTickWidth, 0.7 * h, marks);
         cairo_set_font_size(cr, 0.85 * em);
         ShowText(cr, log, phaseNames[p], bands.phaseLabelLeft, top + 0.5 * h + 0.3 * em,
                  Align::Left);
