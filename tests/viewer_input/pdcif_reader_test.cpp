@@ -350,6 +350,11 @@ TEST(PdCifReader, RefusesWhatItCannotShowWithTheReason) {
          "_pd_calc_intensity_total of row 2, \"2x\", is no number"},
         {"bad esd", range + loop + "1 1\n2(x) 2\n3 3\n", ReadCode::BadField, 5,
          "_pd_meas_counts_total of row 2"},
+        // Of two bad values, the first in the file is named.
+        {"two bad, the later column first", range + loop + "1 1\n2 x\ny 3\n", ReadCode::BadField,
+         5, "_pd_calc_intensity_total of row 2"},
+        {"two bad in one row", range + loop + "1 1\nx y\n3 3\n", ReadCode::BadField, 5,
+         "_pd_meas_counts_total of row 2"},
         {"range and count", range + loop + "1 1\n2 2\n", ReadCode::BadField, 5,
          "does not hold the 2 points"},
         {"declared count", range + "_pd_meas_number_of_points 4\n" + loop + "1 1\n2 2\n3 3\n",

@@ -13,16 +13,17 @@ namespace viewer {
 
 // One item of a data block: a pair (one tag, one value) or a loop (its tags, then its values
 // row by row, a whole number of rows). Values are as written, quotes and the semicolons of a
-// text field included, so that "?" (missing) and "'?'" (a question mark) stay apart.
+// text field included, so that "?" (missing) and "'?'" (a question mark) stay apart. Tags,
+// values and names are views into the parsed text, which must outlive them.
 struct CifItem {
     bool isLoop = false;
     int line = 0;  // 1-based: of the tag, or of "loop_"
-    std::vector<std::string> tags;
-    std::vector<std::string> values;
+    std::vector<std::string_view> tags;
+    std::vector<std::string_view> values;
 };
 
 struct CifBlock {
-    std::string name;  // what follows "data_"
+    std::string_view name;  // what follows "data_"
     std::vector<CifItem> items;
 };
 

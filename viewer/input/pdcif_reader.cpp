@@ -102,7 +102,7 @@ struct Column {
         }
         return item->values.size() / item->tags.size();
     }
-    const std::string& Value(std::size_t row) const {
+    std::string_view Value(std::size_t row) const {
         return item->values[row * item->tags.size() + col];
     }
     int Line() const { return item == nullptr ? 0 : item->line; }
@@ -139,7 +139,7 @@ std::string_view Unquoted(std::string_view raw) {
 
 // A value as text on one line: quotes and text-field marks taken off, runs of white space made
 // one blank, characters the screen cannot show made "?"; "" for a missing value.
-std::string TextOf(const std::string& raw) {
+std::string TextOf(std::string_view raw) {
     if (IsMissing(raw)) {
         return {};
     }
@@ -166,7 +166,7 @@ std::string TextOf(const CifBlock& block, std::string_view tag) {
 }
 
 // A value quoted in a message: its start, printable.
-std::string Quoted(const std::string& raw) {
+std::string Quoted(std::string_view raw) {
     std::string text;
     for (std::size_t i = 0; i < raw.size() && i < kQuotedChars; ++i) {
         text += raw[i] >= ' ' && raw[i] <= '~' ? raw[i] : '?';
@@ -233,7 +233,7 @@ bool PlainNumber(std::string_view text, double& value, std::string_view& written
     return true;
 }
 
-Value NumberOf(const std::string& raw, double& value, std::string_view* written = nullptr) {
+Value NumberOf(std::string_view raw, double& value, std::string_view* written = nullptr) {
     if (std::string_view plain; PlainNumber(raw, value, plain)) {
         if (written != nullptr) {
             *written = plain;
@@ -382,24 +382,37 @@ ReadStatus ReadPoints(const PatternColumns& p,
     const auto size = [count](auto&... lists) { (lists.assign(count, {}), ...); };
     size(v.observed, v.calculated, v.background, v.weight, v.hasObserved, v.hasCalculated,
          v.hasBackground, v.hasWeight);
-    for (std::size_t i = 0; i < count; ++i) {
-        bool given = false;
-        // clang-format off
-        const struct { const Column& column; std::vector<double>& values; std::vector<char>& has; }
-        kCurvesOfPoint[] = {
-            {p.observed,   v.observed,   v.hasObserved},
-            {p.calculated, v.calculated, v.hasCalculated},
-            {p.background, v.background, v.hasBackground},
-            {p.weight,     v.weight,     v.hasWeight},
-        };
-        // clang-format on
-        for (const auto& curve : kCurvesOfPoint) {
+    // clang-format off
+    const struct { const Column& column; std::vector<double>& values; std::vector<char>& has; }
+    kCurvesOfPoint[] = {
+        {p.observed,   v.observed,   v.hasObserved},
+        {p.calculated, v.calculated, v.hasCalculated},
+        {p.background, v.background, v.hasBackground},
+        {p.weight,     v.weight,     v.hasWeight},
+    };
+    // clang-format on
+    // Curve by curve, which runs down each column of the loop at once; the value reported bad
+    // is still the first in the file's order: a later curve is looked at only up to the row
+    // of a bad value found in an earlier one.
+    ReadStatus firstBad;
+    std::size_t rows = count;
+    for (const auto& curve : kCurvesOfPoint) {
+        if (!curve.column.IsFound()) {
+            continue;
+        }
+        for (std::size_t i = 0; i < rows; ++i) {
+            bool given = false;
             if (ReadStatus status = ReadNumber(curve.column, i, curve.values[i], given);
                 !status.IsOk()) {
-                return status;
+                firstBad = status;
+                rows = i;
+                break;
             }
             curve.has[i] = given ? 1 : 0;
         }
+    }
+    if (!firstBad.IsOk()) {
+        return firstBad;
     }
     if (!angles.IsFound()) {
         return {};
@@ -1101,7 +1114,7 @@ std::string TitleOf(const std::vector<Phase>& phases, const CifBlock& pattern) {
         title = TextOf(pattern, "_pd_block_id");
     }
     if (title.empty()) {
-        title = TextOf("data_" + pattern.name);
+        title = TextOf("data_" + std::string(pattern.name));
     }
     return title;
 }
