@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "viewer/core/state.h"
 #include "viewer/input/file_formats.h"
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto state = std::make_unique<viewer::ViewerState>();
     const int plotNo = size > 0 ? 1 + data[size - 1] % viewer::kMaxRawPlots : 1;
-    viewer::ApplyPlotData(*out, plotNo, *state);
+    viewer::ApplyPlotData(std::move(*out), plotNo, *state);
     if (state->reflections.TotalCount() > state->reflections.Capacity() ||
         state->scan.lastPoint >= static_cast<int>(state->pattern.yObs.size())) {
         std::abort();

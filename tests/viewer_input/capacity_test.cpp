@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/viewer_input/reader_test_support.h"
@@ -211,7 +212,7 @@ TEST(ApplyPlotData, FileWavelengthsTheSettingsCannotHoldAreNotTaken) {
         data->raw = {10.0F, 0.5F, 11.0F, 2};
         data->hasWavelengths = true;
         data->scan.wavelength.fill(c.lambda);
-        ApplyPlotData(*data, 1, *r.state);
+        ApplyPlotData(std::move(*data), 1, *r.state);
         EXPECT_FLOAT_EQ(r.state->scan.Wavelength(2), c.kept);
         EXPECT_EQ(std::string(r.state->input.anodeSymbol.View()), c.anode);
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/viewer_input/cu_state.h"
 #include "viewer/core/state.h"
@@ -54,8 +55,8 @@ struct Reading {
         status = read(file, *data, report);
         if (status.IsOk()) {
             kind = data->kind;
-            ApplyPlotData(*data, plotNo, *state);
-            if (data->kind != DataKind::RawPattern) {
+            ApplyPlotData(std::move(*data), plotNo, *state);
+            if (kind != DataKind::RawPattern) {
                 reflectionCount = state->reading.reflectionCount;
             }
         }

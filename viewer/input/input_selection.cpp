@@ -299,9 +299,10 @@ PlotRead ReadPlotFile(platform::Pc& pc, ViewerState& state, const FileFormat& fo
     if (!CheckCut(pc, state, found.name, *data)) {
         return PlotRead::Done;
     }
-    ApplyPlotData(*data, 1, state);
+    const DataKind kind = data->kind;
+    ApplyPlotData(std::move(*data), 1, state);
     ShowInTitle(pc, found.name);
-    if (data->kind == DataKind::MeasuredSet) {
+    if (kind == DataKind::MeasuredSet) {
         state.plots.PlotFileName(1).Assign(LastPathComponent(found.name));
         reading.currentPlot = 1;
     }
@@ -354,11 +355,11 @@ bool ReadRawFile(platform::Pc& pc, ViewerState& state, const FileFormat& format)
         // Text columns whose header names the observed and calculated curves: the data set
         // shown, as a plot file is, and the end of the call like one.
         reading.currentPlot = previousPlot;
-        ApplyPlotData(*data, 1, state);
+        ApplyPlotData(std::move(*data), 1, state);
         ShowInTitle(pc, name);
         return false;
     }
-    ApplyPlotData(*data, reading.currentPlot, state);
+    ApplyPlotData(std::move(*data), reading.currentPlot, state);
     ShowInTitle(pc, name);
     state.plots.PlotFileName(reading.currentPlot).Assign(LastPathComponent(name));
     return true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace viewer {
@@ -31,21 +32,32 @@ void CopyFirst(const std::vector<T>& from, std::size_t count, std::vector<T>& to
     std::copy_n(from.begin(), count, to.begin());
 }
 
-void CopyReflections(const PlotData& data, ViewerState& state) {
-    const ReflectionList& from = data.reflections;
+// The same, taking over the read's list itself when it is no shorter than the target: no
+// copy, and no page of a long pattern touched twice. The target never shrinks.
+template <typename T>
+void TakeFirst(std::vector<T>& from, std::size_t count, std::vector<T>& to) {
+    if (from.size() >= to.size()) {
+        to.swap(from);
+        return;
+    }
+    CopyFirst(from, count, to);
+}
+
+void CopyReflections(PlotData& data, ViewerState& state) {
+    ReflectionList& from = data.reflections;
     ReflectionList& to = state.reflections;
     const auto count = static_cast<std::size_t>(
         std::clamp<int>(std::max<int>(from.TotalCount(), data.reflectionCount), 0, from.Capacity()));
     to.phaseRefCount = from.phaseRefCount;
     to.phaseCount = from.phaseCount;
     to.phaseName = from.phaseName;
-    CopyFirst(from.refPos, count, to.refPos);
-    CopyFirst(from.refCode, count, to.refCode);
-    CopyFirst(from.refH, count, to.refH);
-    CopyFirst(from.refK, count, to.refK);
-    CopyFirst(from.refL, count, to.refL);
-    CopyFirst(data.refIntensity.raw, count, state.refIntensity.raw);
-    CopyFirst(data.refIntensity.normalized, count, state.refIntensity.normalized);
+    TakeFirst(from.refPos, count, to.refPos);
+    TakeFirst(from.refCode, count, to.refCode);
+    TakeFirst(from.refH, count, to.refH);
+    TakeFirst(from.refK, count, to.refK);
+    TakeFirst(from.refL, count, to.refL);
+    TakeFirst(data.refIntensity.raw, count, state.refIntensity.raw);
+    TakeFirst(data.refIntensity.normalized, count, state.refIntensity.normalized);
 }
 
 // The preferences keep a wavelength in F8.5: a file that names one of 100 angstrom or more (or
@@ -66,14 +78,14 @@ void SetFileWavelengths(const PlotData& data, ViewerState& state) {
     }
 }
 
-void ReplaceDataSet(const PlotData& data, ViewerState& state) {
+void ReplaceDataSet(PlotData& data, ViewerState& state) {
     const auto points = static_cast<std::size_t>(std::clamp<int>(
                             data.scan.lastPoint, 0, static_cast<int>(data.pattern.yObs.size()) - 1)) +
                         1;
-    CopyFirst(data.pattern.yObs, points, state.pattern.yObs);
-    CopyFirst(data.pattern.yCalc, points, state.pattern.yCalc);
-    CopyFirst(data.pattern.yDiff, points, state.pattern.yDiff);
-    CopyFirst(data.pattern.yBack, points, state.pattern.yBack);
+    TakeFirst(data.pattern.yObs, points, state.pattern.yObs);
+    TakeFirst(data.pattern.yCalc, points, state.pattern.yCalc);
+    TakeFirst(data.pattern.yDiff, points, state.pattern.yDiff);
+    TakeFirst(data.pattern.yBack, points, state.pattern.yBack);
     state.scan.twoThetaMin = data.scan.twoThetaMin;
     state.scan.stepWidth = data.scan.stepWidth;
     state.scan.lastPoint = data.scan.lastPoint;
@@ -164,14 +176,14 @@ ReaderSettings SettingsOf(const ViewerState& state) {
 }
 
 void StoreRawPlot(const RawGrid& grid,
-                  const Curve& values,
+                  Curve& values,
                   int plotNo,
                   ViewerState& state) {
     StoreRawGrid(grid, plotNo, state);
     const auto count = static_cast<std::size_t>(
                            std::clamp<int>(grid.lastPoint, 0, static_cast<int>(values.size()) - 1)) +
                        1;
-    CopyFirst(values, count, state.pattern.RawPlot(plotNo));
+    TakeFirst(values, count, state.pattern.RawPlot(plotNo));
     if (plotNo == 1) {
         state.scan.lastPoint = grid.lastPoint;
         state.scan.twoThetaMin = grid.start;
@@ -184,7 +196,7 @@ void StoreRawPlot(const RawGrid& grid,
     }
 }
 
-void ApplyPlotData(const PlotData& data, int plotNo, ViewerState& state) {
+void ApplyPlotData(PlotData&& data, int plotNo, ViewerState& state) {
     switch (data.kind) {
         case DataKind::RefinementPlot:
             ReplaceDataSet(data, state);
@@ -215,7 +227,7 @@ fixedio::ReadStatus ReadIntoState(ReadFunction read,
     const auto data = std::make_unique<PlotData>();
     const fixedio::ReadStatus status = read(file, *data, report);
     if (status.IsOk()) {
-        ApplyPlotData(*data, plotNo, state);
+        ApplyPlotData(std::move(*data), plotNo, state);
     }
     return status;
 }

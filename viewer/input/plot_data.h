@@ -127,8 +127,9 @@ using ReadFunction = fixedio::ReadStatus (*)(const InputFile& file,
 // Puts a successful read in place: a refinement plot or a measured data set replaces the data
 // set shown; a raw pattern becomes raw plot `plotNo` (1..4) and widens the full range, the
 // other plots staying as they are. The file's wavelengths (hasWavelengths) replace the
-// radiation's, except for raw plots 2-4. Plot counts and names are the caller's.
-void ApplyPlotData(const PlotData& data, int plotNo, ViewerState& state);
+// radiation's, except for raw plots 2-4. Plot counts and names are the caller's. The read's
+// curves and reflections are taken over, not copied: `data` is spent.
+void ApplyPlotData(PlotData&& data, int plotNo, ViewerState& state);
 
 // Runs `read` on `file` with the preferences of `state` and puts what it read in place when it
 // succeeded (a raw pattern as raw plot `plotNo`); for callers that hold the bytes already.
@@ -139,9 +140,10 @@ fixedio::ReadStatus ReadIntoState(ReadFunction read,
                                   int plotNo = 1);
 
 // Stores a measured pattern as raw plot `plotNo`: grid, scale 1, values 0..lastPoint, and the
-// grid of the data set (plot 1) or the widened full range (plots 2-4).
+// grid of the data set (plot 1) or the widened full range (plots 2-4). The values are taken
+// over where they can be (left to the caller in exchange).
 void StoreRawPlot(const RawGrid& grid,
-                  const Curve& values,
+                  Curve& values,
                   int plotNo,
                   ViewerState& state);
 
