@@ -121,14 +121,49 @@ bool ListReader::ReadPlainInLine(T& value) {
 }
 
 void ListReader::ReadMany(std::span<float> out, std::size_t count) {
-    for (std::size_t n = 0; n < count && status_.IsOk(); ++n) {
-        float value = 0.0F;
-        if (!ReadPlainInLine(value)) {
-            ReadValue(value);
+    const auto items = format_.Items();
+    const auto size = static_cast<std::size_t>(format_.Size());
+    std::size_t n = 0;
+    while (n < count && status_.IsOk()) {
+        // The rest of the line in one loop while its fields are plain decimals, as
+        // ReadPlainInLine takes them one by one; the first that is not, and the line's end,
+        // go to ReadValue with the cursor and the format where that would have left them.
+        if (hasLine_ && !finished_) {
+            const std::string_view line = cursor_.Rest();
+            std::size_t pos = 0;
+            auto index = static_cast<std::size_t>(index_);
+            while (n < count && index < size) {
+                const Field f = items[index];
+                const auto width = static_cast<std::size_t>(f.width < 0 ? 0 : f.width);
+                if (f.kind == FieldKind::Skip) {
+                    pos += width;
+                    ++index;
+                    continue;
+                }
+                float value = 0.0F;
+                if (!f.IsReal() || pos >= line.size() ||
+                    !detail::PlainRealField(line.substr(pos, width), f, blanks_, value)) {
+                    break;
+                }
+                pos += width;
+                ++index;
+                if (n < out.size()) {
+                    out[n] = value;
+                }
+                ++n;
+            }
+            cursor_.Tab(cursor_.Column() + static_cast<int>(pos));
+            index_ = static_cast<int>(index);
+            if (n >= count) {
+                break;
+            }
         }
+        float value = 0.0F;
+        ReadValue(value);
         if (n < out.size() && status_.IsOk()) {
             out[n] = value;
         }
+        ++n;
     }
 }
 
