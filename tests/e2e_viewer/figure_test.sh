@@ -59,9 +59,9 @@ frame_sides() {
 }
 
 # The ticks of one phase colour left of the frame's right side, against the angles mapped by
-# hand onto the frame from LOW..HIGH degrees; one pixel of tolerance.
+# hand onto the frame from LOW..HIGH degrees; one pixel of tolerance, or TOLERANCE.
 check_ticks() {
-    png=$1 colour=$2 angles=$3 low=$4 high=$5 what=$6
+    png=$1 colour=$2 angles=$3 low=$4 high=$5 what=$6 tolerance=${7:-1}
     sides=$(frame_sides "$png")
     [ -n "$sides" ] || { fail "$what: no frame found"; return; }
     # The colour itself: the tick lines (2 pixels wide) have a core of it, while the blends at
@@ -72,7 +72,7 @@ check_ticks() {
     found=$("$probe" column-runs "$png" "$colour" 16 "$y0" "$y1" |
         awk -v r="${sides#* }" '$1 < r - 3' | tr '\n' ' ')
     verdict=$(echo "$sides" | awk -v found="$found" -v angles="$angles" -v lo="$low" \
-        -v hi="$high" '{
+        -v hi="$high" -v tol="$tolerance" '{
         n = split(found, f, " "); m = 0
         for (i = 1; i <= split(angles, a, " "); ++i) {
             if (a[i] < lo || a[i] > hi) continue
@@ -81,7 +81,7 @@ check_ticks() {
         if (n != m) { printf "%d ticks at %s, expected %d", n, found, m; exit }
         for (i = 1; i <= m; ++i) {
             d = f[i] - want[i]
-            if (d > 1 || d < -1) { printf "tick %d at %.1f, expected %.1f", i, f[i], want[i]; exit }
+            if (d > tol || d < -tol) { printf "tick %d at %.1f, expected %.1f", i, f[i], want[i]; exit }
         }
         print "ok" }')
     [ "$verdict" = ok ] || fail "$what: $verdict"
@@ -165,10 +165,11 @@ pdftoppm -r 72 -png two.pdf two_pdf 2> pdf.txt || fail "pdf: pdftoppm failed"
 [ ! -s pdf.txt ] || fail "pdf: pdftoppm said $(cat pdf.txt)"
 pdftotext two.pdf - | grep -qF '2θ (°)' || fail "pdf: no 2θ (°) in its text"
 # A vector figure draws its ticks and rings as glyphs of the text font: rendered by others,
-# they stand where the raster's do.
+# they stand where the raster's do. Poppler puts a glyph's picture up to a pixel from where
+# its outline lies (rsvg does not), hence half a pixel more for it.
 pdftoppm -r 300 -png -singlefile two.pdf two_pdf300 2> pdf.txt || fail "pdf: pdftoppm failed"
-check_ticks two_pdf300.png 009E73 "$phase1" 10 60 "pdf, phase 1"
-check_ticks two_pdf300.png CC79A7 "$phase2" 10 60 "pdf, phase 2"
+check_ticks two_pdf300.png 009E73 "$phase1" 10 60 "pdf, phase 1" 1.5
+check_ticks two_pdf300.png CC79A7 "$phase2" 10 60 "pdf, phase 2" 1.5
 check_peak_top two_pdf300.png 35 10 60 "pdf, peak at 35"
 "$torvik" --figure plain.svg two.dat || fail "svg without legend: status $?"
 rsvg-convert -d 300 -p 300 plain.svg -o two_svg300.png 2> rsvg.txt || fail "svg: rsvg-convert failed"

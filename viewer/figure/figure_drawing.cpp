@@ -268,42 +268,82 @@ void StrokeCurve(cairo_t* cr,
 // Observed points and reflection ticks come by the thousand. Each is drawn as a glyph of the
 // text font, so that a PDF, PostScript or SVG file holds a glyph number and a position per mark
 // instead of its outline: a sixth of the size of four Bezier curves, and as much faster to write
-// and to open. A row of ticks shares one baseline, where PDF needs one small whole number per
-// tick instead of four coordinates.
-// The glyph of `text` is scaled so that its ink is `width` points wide and `height` points high
-// (0: as the glyph is shaped), and each mark is placed with the centre of its ink on its point;
-// the glyphs come in holding those points and go out holding their origins.
+// and to open. Marks on one height share a baseline, where a PDF needs one small whole number
+// per mark instead of a move of two coordinates.
+// The glyphs are combining marks, which have no advance: a PDF places each glyph of a baseline
+// after the advance of the one before, and cairo writes the advances rounded to a thousandth of
+// the size while it places the glyphs by the exact ones, so that a run of glyphs with an advance
+// drifts from where it belongs by up to a thousandth of the size per glyph.
+enum class MarkShape { Ring, Tick };
+
+// The shape of a mark where the font has no glyph for it: a ring a fifth of its width thick,
+// or a bar, `width` by `height` points about (x, y).
+void MarkPath(cairo_t* cr, MarkShape mark, double x, double y, double width, double height) {
+    if (mark == MarkShape::Ring) {
+        const double r = width / 2.0;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, y, r, 0.0, 2.0 * kPi);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, x, y, 0.6 * r, 2.0 * kPi, 0.0);
+    } else {
+        cairo_rectangle(cr, x - width / 2.0, y - height / 2.0, width, height);
+    }
+}
+
+// Marks of one kind, their ink `width` points wide and `height` points high (0: as the glyph
+// is shaped), each with the centre of its ink on its point; the glyphs come in holding those
+// points and go out holding their origins.
 void ShowMarks(cairo_t* cr,
-               const char* text,
+               MarkShape mark,
                double width,
                double height,
                std::vector<cairo_glyph_t>& marks) {
     cairo_save(cr);
+    // Unhinted, so that the shape measured at one size is the shape drawn at another, on a
+    // raster too.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
     cairo_set_font_size(cr, 1.0);
+    // U+030A COMBINING RING ABOVE, a ring a fifth of its width thick, which prints at these
+    // sizes where the thinner white circles fade; U+030D COMBINING VERTICAL LINE ABOVE, a bar.
+    const char* text = mark == MarkShape::Ring ? "\u030A" : "\u030D";
     cairo_glyph_t* found = nullptr;
     int count = 0;
+    unsigned long index = 0;
     if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), 0, 0, text, -1, &found,
                                          &count, nullptr, nullptr,
-                                         nullptr) != CAIRO_STATUS_SUCCESS ||
-        count != 1) {
-        cairo_glyph_free(found);
+                                         nullptr) == CAIRO_STATUS_SUCCESS &&
+        count == 1) {
+        index = found[0].index;
+    }
+    cairo_glyph_free(found);
+    cairo_text_extents_t unit{};
+    if (index != 0) {
+        cairo_glyph_t probe{index, 0.0, 0.0};
+        cairo_glyph_extents(cr, &probe, 1, &unit);
+    }
+    if (index == 0 || unit.width <= 0.0 || unit.height <= 0.0 || unit.x_advance != 0.0) {
+        // A font without the glyph (or one that gives it an advance): the shapes as paths.
+        const double h = height <= 0.0 ? width : height;
+        for (const cairo_glyph_t& m : marks) {
+            MarkPath(cr, mark, m.x, m.y, width, h);
+        }
+        cairo_fill(cr);
         cairo_restore(cr);
         return;
     }
-    const unsigned long index = found[0].index;
-    cairo_glyph_free(found);
-    cairo_text_extents_t unit{};
-    cairo_glyph_t probe{index, 0.0, 0.0};
-    cairo_glyph_extents(cr, &probe, 1, &unit);
-    const double sx = unit.width > 0.0 ? width / unit.width : width;
-    const double sy = height <= 0.0 ? sx : (unit.height > 0.0 ? height / unit.height : height);
+    const double sx = width / unit.width;
+    const double sy = height <= 0.0 ? sx : height / unit.height;
     cairo_matrix_t size{};
     cairo_matrix_init_scale(&size, sx, sy);
     cairo_set_font_matrix(cr, &size);
     const double dx = -(unit.x_bearing + unit.width / 2.0) * sx;
     const double dy = -(unit.y_bearing + unit.height / 2.0) * sy;
-    for (cairo_glyph_t& mark : marks) {
-        mark = {index, mark.x + dx, mark.y + dy};
+    for (cairo_glyph_t& m : marks) {
+        m = {index, m.x + dx, m.y + dy};
     }
     // cairo takes the count as an int: a few million marks at a time.
     constexpr std::size_t kBatch = 1U << 20U;
@@ -314,8 +354,7 @@ void ShowMarks(cairo_t* cr,
     cairo_restore(cr);
 }
 
-// The observed points as the font's ring operator (U+2218, a ring a fifth of its width thick,
-// which prints at these sizes where the thinner white circles fade), `radius` its outer one.
+// The observed points as open rings, `radius` their outer one.
 void OpenCircles(cairo_t* cr,
                  const std::vector<double>& x,
                  const std::vector<double>& y,
@@ -332,7 +371,12 @@ void OpenCircles(cairo_t* cr,
             rings.push_back({0, xMap.Map(x[k]), py});
         }
     }
-    ShowMarks(cr, "\u2218", 2.0 * radius, 0.0, rings);
+    // Row by row: counts are whole numbers, so many points share a height. Rings of one colour
+    // look the same in any order.
+    std::sort(rings.begin(), rings.end(), [](const cairo_glyph_t& a, const cairo_glyph_t& b) {
+        return a.y < b.y || (a.y == b.y && a.x < b.x);
+    });
+    ShowMarks(cr, MarkShape::Ring, 2.0 * radius, 0.0, rings);
 }
 
 struct Legend {
@@ -769,8 +813,8 @@ void DrawEverything(cairo_t* cr,
         const double top = bands.tickRowTop[p];
         const double h = bands.tickRowHeight;
         SetColour(cr, colour);
-        // The font's vertical line, stretched to the tick. A raster draws lines instead, which
-        // stand between pixels where glyphs would be moved to whole ones.
+        // The font's bar, stretched to the tick. A raster draws lines instead, which stand
+        // between pixels where glyphs would be moved to whole ones.
         constexpr double kTickWidth = 0.5;
         std::vector<cairo_glyph_t> marks;
         cairo_set_line_width(cr, kTickWidth);
@@ -787,7 +831,7 @@ void DrawEverything(cairo_t* cr,
             }
         }
         cairo_stroke(cr);
-        ShowMarks(cr, "|", kTickWidth, 0.7 * h, marks);
+        ShowMarks(cr, MarkShape::Tick, kTickWidth, 0.7 * h, marks);
         cairo_set_font_size(cr, 0.85 * em);
         ShowText(cr, log, phaseNames[p], bands.phaseLabelLeft, top + 0.5 * h + 0.3 * em,
                  Align::Left);
