@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "fixedio/files.h"
 #include "platform/pc.h"
@@ -370,19 +371,41 @@ int RunFigure(const std::vector<std::string>& arguments, std::string_view progra
         Say(error);
         return kFigureBadOptions;
     }
+    // The drawing's module and its fonts are made ready on the second core while the files are
+    // read: mapping cairo's libraries and reading fontconfig's configuration take longer than
+    // the reading. (A jthread: joined however the reading ends.)
+    DrawFigureEntry draw = nullptr;
+    FigureFontsEntry fonts = nullptr;
+    std::string moduleError;
+    std::jthread loading([&draw, &fonts, &moduleError, path = std::string(programPath)] {
+        draw = reinterpret_cast<DrawFigureEntry>(  // NOLINT: dlsym gives void*
+            platform::LoadModuleEntry(path, kFigureModuleName, "TORVIK_FIGURE_MODULE",
+                                      kFigureModuleEntry, moduleError));
+        if (draw == nullptr) {
+            return;
+        }
+        std::string unused;
+        fonts = reinterpret_cast<FigureFontsEntry>(  // NOLINT: as above
+            platform::LoadModuleEntry(path, kFigureModuleName, "TORVIK_FIGURE_MODULE",
+                                      kFigureFontsEntry, unused));
+        if (fonts != nullptr) {
+            fonts(true);
+        }
+    });
     // The state holds the whole data set: never on the stack.
     auto state = std::make_unique<ViewerState>();
     pc->SetVideoMode(platform::VideoMode::Text);
-    if (!LoadPlotUnattended(*pc, *state, reading, options.inputs)) {
+    const bool isRead = LoadPlotUnattended(*pc, *state, reading, options.inputs);
+    loading.join();
+    if (!isRead) {
+        if (fonts != nullptr) {
+            fonts(false);
+        }
         return kFigureFailed;
     }
     const FigureData data = DataOf(*state, options);
-    // The drawing comes from its module only now that there is something to draw.
-    const auto draw = reinterpret_cast<DrawFigureEntry>(  // NOLINT: dlsym gives void*
-        platform::LoadModuleEntry(std::string(programPath), kFigureModuleName,
-                                  "TORVIK_FIGURE_MODULE", kFigureModuleEntry, error));
     if (draw == nullptr) {
-        Say("cannot draw figures: " + error);
+        Say("cannot draw figures: " + moduleError);
         return kFigureFailed;
     }
     std::string bytes;

@@ -1006,6 +1006,14 @@ bool DrawWithCairo(const FigureData& data,
 
 }  // namespace
 
+void FigureFonts(bool ready) {
+    if (ready) {
+        FcInit();
+    } else {
+        FcFini();
+    }
+}
+
 bool DrawFigure(const FigureData& data,
                 const FigureStyle& style,
                 std::string& bytes,

@@ -84,9 +84,16 @@ using DrawFigureEntry = bool (*)(const FigureData* data,
                                  const FigureStyle* style,
                                  std::string* bytes,
                                  std::string* error);
+// Readies what every figure needs before there is one to draw (fontconfig's configuration and
+// font lists), so that it can be done while the files are read; with false, lets go of it
+// again when no figure is drawn (DrawFigure lets go of it itself).
+constexpr const char* kFigureFontsEntry = "TorvikFigureFonts";
+using FigureFontsEntry = void (*)(bool ready);
+void FigureFonts(bool ready);
 
 }  // namespace viewer
 
+extern "C" void TorvikFigureFonts(bool ready);
 extern "C" bool TorvikDrawFigure(const viewer::FigureData* data,
                                  const viewer::FigureStyle* style,
                                  std::string* bytes,

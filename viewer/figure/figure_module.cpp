@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The entry of the figure module, the one name torvik looks up in it.
+// The entries of the figure module, the names torvik looks up in it.
 
 #include <string>
 
@@ -11,4 +11,8 @@ extern "C" __attribute__((visibility("default"))) bool TorvikDrawFigure(
     std::string* bytes,
     std::string* error) {
     return viewer::DrawFigure(*data, *style, *bytes, *error);
+}
+
+extern "C" __attribute__((visibility("default"))) void TorvikFigureFonts(bool ready) {
+    viewer::FigureFonts(ready);
 }
