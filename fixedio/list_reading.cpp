@@ -120,12 +120,26 @@ bool ListReader::ReadPlainInLine(T& value) {
     return true;
 }
 
-void ListReader::ReadMany(std::span<float> out, std::size_t count) {
+namespace {
+
+// A field of the line that needs no more than the plain rules, read; false, touching nothing,
+// for anything else.
+bool ReadPlainField(std::string_view text, Field field, Blanks blanks, float& value) {
+    return detail::PlainRealField(text, field, blanks, value);
+}
+bool ReadPlainField(std::string_view text, Field field, Blanks /*blanks*/, std::int32_t& value) {
+    return detail::PlainIntegerField(text, field, value);
+}
+
+}  // namespace
+
+template <typename T>
+void ListReader::ReadManyOf(std::span<T> out, std::size_t count) {
     const auto items = format_.Items();
     const auto size = static_cast<std::size_t>(format_.Size());
     std::size_t n = 0;
     while (n < count && status_.IsOk()) {
-        // The rest of the line in one loop while its fields are plain decimals, as
+        // The rest of the line in one loop while its fields are plain numbers, as
         // ReadPlainInLine takes them one by one; the first that is not, and the line's end,
         // go to ReadValue with the cursor and the format where that would have left them.
         if (hasLine_ && !finished_) {
@@ -140,9 +154,9 @@ void ListReader::ReadMany(std::span<float> out, std::size_t count) {
                     ++index;
                     continue;
                 }
-                float value = 0.0F;
-                if (!f.IsReal() || pos >= line.size() ||
-                    !detail::PlainRealField(line.substr(pos, width), f, blanks_, value)) {
+                T value{};
+                if (pos >= line.size() ||
+                    !ReadPlainField(line.substr(pos, width), f, blanks_, value)) {
                     break;
                 }
                 pos += width;
@@ -158,13 +172,21 @@ void ListReader::ReadMany(std::span<float> out, std::size_t count) {
                 break;
             }
         }
-        float value = 0.0F;
+        T value{};
         ReadValue(value);
         if (n < out.size() && status_.IsOk()) {
             out[n] = value;
         }
         ++n;
     }
+}
+
+void ListReader::ReadMany(std::span<float> out, std::size_t count) {
+    ReadManyOf(out, count);
+}
+
+void ListReader::ReadMany(std::span<std::int32_t> out, std::size_t count) {
+    ReadManyOf(out, count);
 }
 
 void ListReader::Read(float& value) {

@@ -128,4 +128,40 @@ inline bool PlainRealField(std::string_view text, Field field, Blanks blanks, T&
     return lead < text.size() && TryPlainDecimal(text.substr(lead), field.decimals, blanks, value);
 }
 
+// An integer field, blanks before "-123" and nothing after it, of at most nine digits: `value`
+// set, true, as the full rules would read it. False, touching nothing, for anything else
+// (blanks behind the digits, which BZ would read as zeros, a '+', longer numbers, errors).
+inline bool PlainIntegerField(std::string_view text, Field field, std::int32_t& value) {
+    if (field.kind != FieldKind::Integer) {
+        return false;
+    }
+    text = field.width > 0 && text.size() > static_cast<std::size_t>(field.width)
+               ? text.substr(0, static_cast<std::size_t>(field.width))
+               : text;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ') {
+        ++i;
+    }
+    const bool negative = i < n && text[i] == '-';
+    if (negative) {
+        ++i;
+    }
+    const std::size_t digitsFrom = i;
+    std::int32_t magnitude = 0;
+    for (; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit >= 10) {
+            return false;
+        }
+        magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+    }
+    const std::size_t digits = n - digitsFrom;
+    if (digits == 0 || digits > 9) {
+        return false;
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 }  // namespace fixedio::detail

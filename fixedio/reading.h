@@ -199,6 +199,7 @@ public:
     // Reads `count` values as that many calls of Read would, keeping the first out.size() of
     // them in `out` and dropping the rest (read all the same, so what follows stays in place).
     void ReadMany(std::span<float> out, std::size_t count);
+    void ReadMany(std::span<std::int32_t> out, std::size_t count);
     template <std::size_t N>
     void Read(FixedText<N>& text) {
         Read(std::span<char>(text.chars));
@@ -215,6 +216,8 @@ private:
     // The blanks before the next field of the line, then that field if it is a plain decimal.
     template <typename T>
     bool ReadPlainInLine(T& value);
+    template <typename T>
+    void ReadManyOf(std::span<T> out, std::size_t count);
     // Obeys descriptors up to the next data descriptor; false after an error.
     bool AdvanceToData(bool mayBeginNewLine);
     bool BeginLine();

@@ -492,6 +492,68 @@ TEST(ListReader, ReadManyReadsAsOneReadAValue) {
     EXPECT_EQ(w, (std::vector<float>{1.0F, -1.0F, -1.0F}));
 }
 
+// The same for whole numbers, eight I10 fields a line as a plot file codes its reflections:
+// plain ones, and every form that needs the full rules, around them.
+TEST(ListReader, ReadManyOfWholeNumbersReadsAsOneReadAValue) {
+    const auto field = [](std::string_view t) { return std::string(10 - t.size(), ' ') + std::string(t); };
+    struct Case {
+        const char* what;
+        std::string image;
+        std::size_t count;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"plain, negative and nine digits",
+         field("12") + field("-7") + field("0") + field("123456789") + field("-987654321") +
+             field("5") + field("6") + field("7") + "\n" + field("8") + "\nnext\n",
+         9, 9},
+        {"blank, signed, spaced and long fields among plain ones",
+         field("1") + field("") + field("+3") + "    4     " + field("1234567890") + field("- 6") +
+             field("7") + "\n",
+         7, 7},
+        {"values past the room are read and dropped", field("1") + field("2") + field("3") + "\n",
+         3, 1},
+        {"a bad character ends the read", field("1") + field("2x") + field("3") + "\n", 3, 3},
+        {"a file that ends before the list", field("1") + field("2") + "\n", 9, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Blanks blanks : {Blanks::Ignore, Blanks::AsZero}) {
+            LineCursor oneLines(c.image);
+            ListReader one(oneLines, Format{}.Repeat(8, {I(10)}), blanks);
+            std::vector<std::int32_t> expected(c.kept, -99);
+            for (std::size_t n = 0; n < c.count; ++n) {
+                std::int32_t value = 0;
+                one.Read(value);
+                if (n < c.kept && one.IsOk()) {
+                    expected[n] = value;
+                }
+            }
+            const ReadStatus oneStatus = one.Finish();
+
+            LineCursor manyLines(c.image);
+            ListReader many(manyLines, Format{}.Repeat(8, {I(10)}), blanks);
+            std::vector<std::int32_t> got(c.kept, -99);
+            many.ReadMany(got, c.count);
+            const ReadStatus manyStatus = many.Finish();
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(manyStatus.code, oneStatus.code);
+            EXPECT_EQ(manyStatus.line, oneStatus.line);
+            EXPECT_EQ(manyStatus.column, oneStatus.column);
+            EXPECT_EQ(manyStatus.detail, oneStatus.detail);
+            EXPECT_EQ(manyLines.LineNo(), oneLines.LineNo());
+        }
+    }
+    // The values themselves, written out once.
+    const std::string image = field("12") + field("-7") + field("") + field("40") + "\n";
+    LineCursor lines(image);
+    ListReader in(lines, Format{}.Repeat(8, {I(10)}));
+    std::vector<std::int32_t> v(4, -1);
+    in.ReadMany(v, 4);
+    ASSERT_TRUE(in.Finish().IsOk());
+    EXPECT_EQ(v, (std::vector<std::int32_t>{12, -7, 0, 40}));
+}
+
 TEST(ListReader, EmptyListStillConsumesOneLine) {
     LineCursor lines("values\nnext\n");
     ListReader in(lines, Format{X(37)}.Repeat(8, {I(4)}));

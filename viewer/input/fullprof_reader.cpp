@@ -211,21 +211,22 @@ ReadStatus ReadIntensityBlocks(LineCursor& lines, std::int32_t points, PatternAr
 // The `total` coded reflections, eight to a line; the first `kept` go into the list.
 ReadStatus ReadCodedReflections(LineCursor& lines, long total, int kept, ReflectionList& list) {
     ListReader in(lines, fixedio::Format{}.Repeat(8, {I(10)}));
-    for (long n = 1; n <= total && in.IsOk(); ++n) {
-        std::int32_t c = 0;
-        in.Read(c);
-        if (!in.IsOk() || n > kept) {
-            continue;
-        }
-        const int refNo = static_cast<int>(n);
-        const std::uint32_t u = static_cast<std::uint32_t>(c);
+    const std::size_t count = total > 0 ? static_cast<std::size_t>(total) : 0;
+    std::vector<std::int32_t> codes(std::min(count, static_cast<std::size_t>(std::max(kept, 0))));
+    in.ReadMany(codes, count);
+    if (ReadStatus status = in.Finish(); !status.IsOk()) {
+        return status;
+    }
+    for (std::size_t n = 0; n < codes.size(); ++n) {
+        const int refNo = static_cast<int>(n) + 1;
+        const std::uint32_t u = static_cast<std::uint32_t>(codes[n]);
         list.RefL(refNo) = static_cast<std::int16_t>(static_cast<int>(u % 256) - 128);
         list.RefK(refNo) = static_cast<std::int16_t>(static_cast<int>((u / 256) % 256) - 128);
         list.RefH(refNo) = static_cast<std::int16_t>(static_cast<int>((u / 65536) % 256) - 128);
         const int t = static_cast<int>((u / 16777216) % 256);
         list.RefCode(refNo) = static_cast<std::int16_t>(16 * (t / 8) + t % 8);
     }
-    return in.Finish();
+    return {};
 }
 
 // The positions of the `total` reflections, ten to a line, shifted by the zero; positions
