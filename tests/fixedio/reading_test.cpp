@@ -495,7 +495,9 @@ TEST(ListReader, ReadManyReadsAsOneReadAValue) {
 // The same for whole numbers, eight I10 fields a line as a plot file codes its reflections:
 // plain ones, and every form that needs the full rules, around them.
 TEST(ListReader, ReadManyOfWholeNumbersReadsAsOneReadAValue) {
-    const auto field = [](std::string_view t) { return std::string(10 - t.size(), ' ') + std::string(t); };
+    const auto field = [](std::string_view t) {
+        return std::string(10 - t.size(), ' ') + std::string(t);
+    };
     struct Case {
         const char* what;
         std::string image;
