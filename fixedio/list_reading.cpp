@@ -2,6 +2,7 @@
 
 #include "fixedio/reading.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -155,8 +156,12 @@ void ListReader::ReadManyOf(std::span<T> out, std::size_t count) {
                     continue;
                 }
                 T value{};
-                if (pos >= line.size() ||
-                    !ReadPlainField(line.substr(pos, width), f, blanks_, value)) {
+                if (pos >= line.size()) {
+                    break;
+                }
+                // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): pos < size
+                const std::string_view text(line.data() + pos, std::min(width, line.size() - pos));
+                if (!ReadPlainField(text, f, blanks_, value)) {
                     break;
                 }
                 pos += width;

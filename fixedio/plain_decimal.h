@@ -120,12 +120,19 @@ inline bool PlainRealField(std::string_view text, Field field, Blanks blanks, T&
     if (!field.IsReal()) {
         return false;
     }
-    text = field.width > 0 && text.size() > static_cast<std::size_t>(field.width) ? text.substr(0, static_cast<std::size_t>(field.width)) : text;
+    // Views made by hand, not by substr: its check of the start (always in range here) costs a
+    // call in this loop of every reader.
+    std::size_t n = text.size();
+    if (field.width > 0 && n > static_cast<std::size_t>(field.width)) {
+        n = static_cast<std::size_t>(field.width);
+    }
     std::size_t lead = 0;
-    while (lead < text.size() && text[lead] == ' ') {
+    while (lead < n && text[lead] == ' ') {
         ++lead;
     }
-    return lead < text.size() && TryPlainDecimal(text.substr(lead), field.decimals, blanks, value);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): lead <= n <= size
+    return lead < n && TryPlainDecimal(std::string_view(text.data() + lead, n - lead),
+                                       field.decimals, blanks, value);
 }
 
 // An integer field, blanks before "-123" and nothing after it, of at most nine digits: `value`

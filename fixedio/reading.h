@@ -3,6 +3,7 @@
 // Reading numbers and text from fixed columns, from typed answers and from
 // free-format (blank- or comma-separated) lines, by one set of rules.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -144,7 +145,9 @@ public:
             return false;
         }
         const auto width = static_cast<std::size_t>(field.width);
-        if (!detail::PlainRealField(line_.substr(pos_, width), field, blanks_, value)) {
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): pos_ < size
+        const std::string_view text(line_.data() + pos_, std::min(width, line_.size() - pos_));
+        if (!detail::PlainRealField(text, field, blanks_, value)) {
             return false;
         }
         pos_ += width;
