@@ -154,7 +154,12 @@ inline bool PlainIntegerField(std::string_view text, Field field, std::int32_t& 
     if (negative) {
         ++i;
     }
-    const std::size_t digitsFrom = i;
+    // Nine digits hold in an int32 whatever they are; a tenth is left to the full rules
+    // before it is taken in.
+    const std::size_t digits = n - i;
+    if (digits == 0 || digits > 9) {
+        return false;
+    }
     std::int32_t magnitude = 0;
     for (; i < n; ++i) {
         const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
@@ -162,10 +167,6 @@ inline bool PlainIntegerField(std::string_view text, Field field, std::int32_t& 
             return false;
         }
         magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
-    }
-    const std::size_t digits = n - digitsFrom;
-    if (digits == 0 || digits > 9) {
-        return false;
     }
     value = negative ? -magnitude : magnitude;
     return true;

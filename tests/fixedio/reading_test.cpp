@@ -513,6 +513,8 @@ TEST(ListReader, ReadManyOfWholeNumbersReadsAsOneReadAValue) {
          field("1") + field("") + field("+3") + "    4     " + field("1234567890") + field("- 6") +
              field("7") + "\n",
          7, 7},
+        // Found by fuzzing: ten digits overflowed the plain path before it saw they were ten.
+        {"ten digits past the range", field("1") + field("2222222222") + "\n", 2, 2},
         {"values past the room are read and dropped", field("1") + field("2") + field("3") + "\n",
          3, 1},
         {"a bad character ends the read", field("1") + field("2x") + field("3") + "\n", 3, 3},

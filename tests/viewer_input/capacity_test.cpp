@@ -166,6 +166,19 @@ TEST(Capacity, AFileEndingBeforeItsDeclaredPointsLeavesNoPointPastItsArrays) {
     EXPECT_LT(data->scan.lastPoint, static_cast<int>(data->pattern.yCalc.size()));
 }
 
+// A coded reflection of ten digits after a plain one on its line (found by the fuzzer: the
+// fast path for whole numbers overflowed on it before it counted its digits): refused, its
+// number too large, as the full rules read it.
+TEST(Capacity, AReflectionCodeOfTenDigitsIsOutOfRange) {
+    std::string bytes = testing::Fixture("real/FullProf620_pbso4_D1A_2019-10-22.prf");
+    const std::size_t at = bytes.find(" 159416705 ");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 10, "2222222222");
+    testing::Reading r;
+    EXPECT_EQ(r.Run(ReadFullProfFile, testing::Image(bytes)).code, fixedio::ReadCode::BadField);
+    EXPECT_NE(r.status.detail.find("number too large"), std::string::npos) << r.status.detail;
+}
+
 }  // namespace
 }  // namespace viewer
 
