@@ -103,24 +103,6 @@ void ListReader::ReadValue(T& value) {
     }
 }
 
-template <typename T>
-bool ListReader::ReadPlainInLine(T& value) {
-    if (!hasLine_ || finished_ || !status_.IsOk()) {
-        return false;
-    }
-    const auto items = format_.Items();
-    const int size = format_.Size();
-    while (index_ < size && items[static_cast<std::size_t>(index_)].kind == FieldKind::Skip) {
-        cursor_.Skip(items[static_cast<std::size_t>(index_)]);
-        ++index_;
-    }
-    if (index_ >= size || !cursor_.ReadPlain(items[static_cast<std::size_t>(index_)], value)) {
-        return false;
-    }
-    ++index_;
-    return true;
-}
-
 namespace {
 
 // A field of the line that needs no more than the plain rules, read; false, touching nothing,
@@ -140,9 +122,9 @@ void ListReader::ReadManyOf(std::span<T> out, std::size_t count) {
     const auto size = static_cast<std::size_t>(format_.Size());
     std::size_t n = 0;
     while (n < count && status_.IsOk()) {
-        // The rest of the line in one loop while its fields are plain numbers, as
-        // ReadPlainInLine takes them one by one; the first that is not, and the line's end,
-        // go to ReadValue with the cursor and the format where that would have left them.
+        // The rest of the line in one loop while its fields are plain numbers; the first that
+        // is not, and the line's end, go to ReadValue with the cursor and the format where
+        // reading the values one by one would have left them.
         if (hasLine_ && !finished_) {
             const std::string_view line = cursor_.Rest();
             std::size_t pos = 0;

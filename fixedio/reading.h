@@ -216,9 +216,7 @@ public:
 private:
     template <typename T>
     void ReadValue(T& value);
-    // The blanks before the next field of the line, then that field if it is a plain decimal.
-    template <typename T>
-    bool ReadPlainInLine(T& value);
+    // ReadMany of either type.
     template <typename T>
     void ReadManyOf(std::span<T> out, std::size_t count);
     // Obeys descriptors up to the next data descriptor; false after an error.
@@ -263,9 +261,6 @@ public:
 private:
     template <typename T>
     void ReadValue(T& value);
-    // The blanks before the next field of the line, then that field if it is a plain decimal.
-    template <typename T>
-    bool ReadPlainInLine(T& value);
     // Finds the next item; false when the list ended or failed.
     bool NextItem(std::string_view& item);
 

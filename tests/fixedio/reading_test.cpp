@@ -421,6 +421,39 @@ std::string Fields(std::initializer_list<std::string_view> texts) {
     return line;
 }
 
+// ReadMany of `count` values into room for `kept` against the same values read one by one
+// (the independent model): the values kept, the status and the lines consumed.
+template <typename T>
+void ExpectReadManyAsOneByOne(const std::string& image,
+                              const Format& format,
+                              Blanks blanks,
+                              std::size_t count,
+                              std::size_t kept) {
+    LineCursor oneLines(image);
+    ListReader one(oneLines, format, blanks);
+    std::vector<T> expected(kept, T(-99));
+    for (std::size_t n = 0; n < count; ++n) {
+        T value{};
+        one.Read(value);
+        if (n < kept && one.IsOk()) {
+            expected[n] = value;
+        }
+    }
+    const ReadStatus oneStatus = one.Finish();
+
+    LineCursor manyLines(image);
+    ListReader many(manyLines, format, blanks);
+    std::vector<T> got(kept, T(-99));
+    many.ReadMany(got, count);
+    const ReadStatus manyStatus = many.Finish();
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(manyStatus.code, oneStatus.code);
+    EXPECT_EQ(manyStatus.line, oneStatus.line);
+    EXPECT_EQ(manyStatus.column, oneStatus.column);
+    EXPECT_EQ(manyStatus.detail, oneStatus.detail);
+    EXPECT_EQ(manyLines.LineNo(), oneLines.LineNo());
+}
+
 TEST(ListReader, ReadManyReadsAsOneReadAValue) {
     // Eight F7 fields a line, a blank column after each, as the plot files write intensities.
     struct Case {
@@ -446,29 +479,8 @@ TEST(ListReader, ReadManyReadsAsOneReadAValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LineCursor oneLines(c.image);
-        ListReader one(oneLines, Format{}.Repeat(8, {F(7, 0), X(1)}));
-        std::vector<float> expected(c.kept, -99.0F);
-        for (std::size_t n = 0; n < c.count; ++n) {
-            float value = 0.0F;
-            one.Read(value);
-            if (n < c.kept && one.IsOk()) {
-                expected[n] = value;
-            }
-        }
-        const ReadStatus oneStatus = one.Finish();
-
-        LineCursor manyLines(c.image);
-        ListReader many(manyLines, Format{}.Repeat(8, {F(7, 0), X(1)}));
-        std::vector<float> got(c.kept, -99.0F);
-        many.ReadMany(got, c.count);
-        const ReadStatus manyStatus = many.Finish();
-        EXPECT_EQ(got, expected);
-        EXPECT_EQ(manyStatus.code, oneStatus.code);
-        EXPECT_EQ(manyStatus.line, oneStatus.line);
-        EXPECT_EQ(manyStatus.column, oneStatus.column);
-        EXPECT_EQ(manyStatus.detail, oneStatus.detail);
-        EXPECT_EQ(manyLines.LineNo(), oneLines.LineNo());
+        ExpectReadManyAsOneByOne<float>(c.image, Format{}.Repeat(8, {F(7, 0), X(1)}),
+                                        Blanks::Ignore, c.count, c.kept);
     }
     // The values themselves, written out once.
     const std::string image =
@@ -523,29 +535,8 @@ TEST(ListReader, ReadManyOfWholeNumbersReadsAsOneReadAValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const Blanks blanks : {Blanks::Ignore, Blanks::AsZero}) {
-            LineCursor oneLines(c.image);
-            ListReader one(oneLines, Format{}.Repeat(8, {I(10)}), blanks);
-            std::vector<std::int32_t> expected(c.kept, -99);
-            for (std::size_t n = 0; n < c.count; ++n) {
-                std::int32_t value = 0;
-                one.Read(value);
-                if (n < c.kept && one.IsOk()) {
-                    expected[n] = value;
-                }
-            }
-            const ReadStatus oneStatus = one.Finish();
-
-            LineCursor manyLines(c.image);
-            ListReader many(manyLines, Format{}.Repeat(8, {I(10)}), blanks);
-            std::vector<std::int32_t> got(c.kept, -99);
-            many.ReadMany(got, c.count);
-            const ReadStatus manyStatus = many.Finish();
-            EXPECT_EQ(got, expected);
-            EXPECT_EQ(manyStatus.code, oneStatus.code);
-            EXPECT_EQ(manyStatus.line, oneStatus.line);
-            EXPECT_EQ(manyStatus.column, oneStatus.column);
-            EXPECT_EQ(manyStatus.detail, oneStatus.detail);
-            EXPECT_EQ(manyLines.LineNo(), oneLines.LineNo());
+            ExpectReadManyAsOneByOne<std::int32_t>(c.image, Format{}.Repeat(8, {I(10)}), blanks,
+                                                   c.count, c.kept);
         }
     }
     // The values themselves, written out once.

@@ -21,26 +21,17 @@ void StoreRawGrid(const RawGrid& grid, int plotNo, ViewerState& state) {
     plots.PlotScale(plotNo) = 1.0F;
 }
 
-// The first `count` entries of a list: what a read filled, without the rest of the capacity
-// (which nothing reads beyond the counts). The target grows when it holds fewer.
-template <typename T>
-void CopyFirst(const std::vector<T>& from, std::size_t count, std::vector<T>& to) {
-    count = std::min(count, from.size());
-    if (to.size() < count) {
-        to.resize(count);
-    }
-    std::copy_n(from.begin(), count, to.begin());
-}
-
-// The same, taking over the read's list itself when it is no shorter than the target: no
-// copy, and no page of a long pattern touched twice. The target never shrinks.
+// The first `count` entries of a list that a read filled (nothing reads beyond the counts):
+// the read's list itself when it is no shorter than the target, which spares the copy and
+// touching the pages of a long pattern twice; else a copy into the target, which is longer.
+// The target never shrinks.
 template <typename T>
 void TakeFirst(std::vector<T>& from, std::size_t count, std::vector<T>& to) {
     if (from.size() >= to.size()) {
         to.swap(from);
         return;
     }
-    CopyFirst(from, count, to);
+    std::copy_n(from.begin(), std::min(count, from.size()), to.begin());
 }
 
 void CopyReflections(PlotData& data, ViewerState& state) {
