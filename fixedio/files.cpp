@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "fixedio/lines.h"
+#include "fixedio/memory.h"
 
 // The safe writes need what the C++ library does not offer: exclusive creation with a file
 // descriptor, fsync and hard links. They are POSIX calls, kept to this file.
@@ -45,7 +46,7 @@ FileReadCode ReadWholeFile(const std::filesystem::path& path,
     struct stat info {};
     const std::size_t expected =
         ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    bytes.resize(expected + 1);
+    ResizePopulated(bytes, expected + 1);
     std::size_t total = 0;
     bool isRead = true;
     for (;;) {
@@ -54,7 +55,7 @@ FileReadCode ReadWholeFile(const std::filesystem::path& path,
                 isRead = false;  // grew past the cap while being read
                 break;
             }
-            bytes.resize(total * 2);
+            ResizePopulated(bytes, total * 2);
         }
         const ssize_t n = ::read(fd, bytes.data() + total, bytes.size() - total);
         if (n < 0 && errno == EINTR) {

@@ -118,7 +118,7 @@ bool ReadPlainField(std::string_view text, Field field, Blanks /*blanks*/, std::
 
 template <typename T>
 void ListReader::ReadManyOf(std::span<T> out, std::size_t count) {
-    const auto items = format_.Items();
+    const Field* const items = format_.Items().data();
     const auto size = static_cast<std::size_t>(format_.Size());
     std::size_t n = 0;
     while (n < count && status_.IsOk()) {
@@ -127,10 +127,14 @@ void ListReader::ReadManyOf(std::span<T> out, std::size_t count) {
         // reading the values one by one would have left them.
         if (hasLine_ && !finished_) {
             const std::string_view line = cursor_.Rest();
+            const char* const text = line.data();
+            const std::size_t length = line.size();
             std::size_t pos = 0;
             auto index = static_cast<std::size_t>(index_);
+            bool plain = true;
             while (n < count && index < size) {
-                const Field f = items[index];
+                // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): index < size
+                const Field& f = items[index];
                 const auto width = static_cast<std::size_t>(f.width < 0 ? 0 : f.width);
                 if (f.kind == FieldKind::Skip) {
                     pos += width;
@@ -138,12 +142,11 @@ void ListReader::ReadManyOf(std::span<T> out, std::size_t count) {
                     continue;
                 }
                 T value{};
-                if (pos >= line.size()) {
-                    break;
-                }
-                // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): pos < size
-                const std::string_view text(line.data() + pos, std::min(width, line.size() - pos));
-                if (!ReadPlainField(text, f, blanks_, value)) {
+                // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): pos < length
+                if (pos >= length ||
+                    !ReadPlainField(std::string_view(text + pos, std::min(width, length - pos)), f,
+                                    blanks_, value)) {
+                    plain = false;
                     break;
                 }
                 pos += width;
@@ -157,6 +160,14 @@ void ListReader::ReadManyOf(std::span<T> out, std::size_t count) {
             index_ = static_cast<int>(index);
             if (n >= count) {
                 break;
+            }
+            // The format used up by plain fields: the next line and the format again, as
+            // ReadValue would take them, and on in this loop.
+            if (plain) {
+                if (!AdvanceToData(true)) {
+                    break;
+                }
+                continue;
             }
         }
         T value{};

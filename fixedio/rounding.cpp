@@ -92,7 +92,7 @@ std::int16_t Nint16(double x) {
     (void)TryNint(x, v);
     return v;
 }
-std::int32_t Int32(double x) {
+std::int32_t Int32Checked(double x) {
     std::int32_t v = 0;
     (void)TryInt(x, v);
     return v;

@@ -22,7 +22,7 @@ namespace fixedio {
 // sensible answer (NaN gives 0).
 std::int32_t Nint32Checked(double x);
 std::int16_t Nint16(double x);
-std::int32_t Int32(double x);
+std::int32_t Int32Checked(double x);
 std::int16_t Int16(double x);
 
 // The drawing rounds every coordinate: inline for the values well inside the range (NaN fails
@@ -35,6 +35,15 @@ inline std::int32_t Nint32(double x) {
         return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
     }
     return Nint32Checked(x);
+}
+
+// INT the same way.
+inline std::int32_t Int32(double x) {
+    constexpr double kInside = 2147483647.0;
+    if (x < kInside && x > -kInside) {
+        return static_cast<std::int32_t>(static_cast<std::int64_t>(x));
+    }
+    return Int32Checked(x);
 }
 
 }  // namespace fixedio

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "fixedio/lines.h"
+#include "fixedio/memory.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 
@@ -227,6 +228,30 @@ TEST(FileLines, SameLinesAsTheLineCursorCutToTheirFirstBytes) {
     int systemError = 0;
     EXPECT_EQ(lines.Open(dir / "missing.txt", systemError), fixedio::FileReadCode::Missing);
     EXPECT_EQ(lines.Open(dir.Path(), systemError), fixedio::FileReadCode::NotAFile);
+}
+
+// Growing a large buffer into populated memory is resize all the same: what it held stays, the
+// rest is zero, at any alignment, and small or shrinking sizes too.
+TEST(ResizePopulated, IsResize) {
+    std::vector<float> values = {1.5F, -2.0F, 3.25F};
+    for (const std::size_t size :
+         {std::size_t{2}, std::size_t{100000}, std::size_t{3000000}, std::size_t{5}}) {
+        const std::vector<float> before = values;
+        fixedio::ResizePopulated(values, size);
+        ASSERT_EQ(values.size(), size);
+        for (std::size_t i = 0; i < size; ++i) {
+            ASSERT_EQ(values[i], i < before.size() ? before[i] : 0.0F) << i;
+        }
+    }
+    std::string text = "header";
+    fixedio::ResizePopulated(text, 1 << 20);
+    EXPECT_EQ(text.substr(0, 7), std::string("header\0", 7));
+    EXPECT_EQ(text.find_first_not_of('\0', 6), std::string::npos);
+    std::vector<char> odd(300000, 'x');
+    fixedio::PopulateForWriting(odd.data() + 1, odd.size() - 3);  // not on page boundaries
+    fixedio::PopulateForWriting(nullptr, 1 << 20);
+    EXPECT_EQ(odd.front(), 'x');
+    EXPECT_EQ(odd.back(), 'x');
 }
 
 }  // namespace

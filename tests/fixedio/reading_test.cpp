@@ -482,6 +482,24 @@ TEST(ListReader, ReadManyReadsAsOneReadAValue) {
         ExpectReadManyAsOneByOne<float>(c.image, Format{}.Repeat(8, {F(7, 0), X(1)}),
                                         Blanks::Ignore, c.count, c.kept);
     }
+    // Formats that begin each line again in other ways: a heading skipped once and a reuse
+    // point after it, a skip at the start of every line, a slash inside the format, a format
+    // without data, and a line that ends inside the format.
+    const std::string records =
+        "  a 1.5  2.5  3.5  4.5\n  b 5.5  6.5  7.5  8.5\n  c 9.5 10.5\n"
+        "  d11.5 12.5 13.5 14.5\n";
+    const Format formats[] = {
+        Format{X(3)}.Repeat(4, {F(5, 0)}).ReuseFrom(1),
+        Format{X(3)}.Repeat(4, {F(5, 0)}),
+        Format{X(3), F(5, 0), F(5, 0), Slash(), X(3), F(5, 0)},
+        Format{X(3)},
+    };
+    for (std::size_t k = 0; k < std::size(formats); ++k) {
+        for (const std::size_t count : {3, 4, 5, 9, 14, 17}) {
+            SCOPED_TRACE("format " + std::to_string(k) + ", " + std::to_string(count) + " values");
+            ExpectReadManyAsOneByOne<float>(records, formats[k], Blanks::Ignore, count, count);
+        }
+    }
     // The values themselves, written out once.
     const std::string image =
         Fields({"3211.0", "3227.6", "-4.5", "0.", "12.25", "7.", "1000.", "8.125"}) + "\n" +

@@ -115,6 +115,16 @@ TEST(Rounding, AgreesWithTheLibraryRoundings) {
         if (Nint32(x) != saturated && ++mismatches <= 5) {
             ADD_FAILURE() << "saturating nint of " << std::hexfloat << x << ": " << Nint32(x);
         }
+        // And INT, which sizes the error bars.
+        const double t = std::trunc(x);
+        const std::int32_t truncated = std::isnan(x) ? 0
+                                       : t < -2147483648.0
+                                           ? std::numeric_limits<std::int32_t>::min()
+                                       : t > 2147483647.0 ? std::numeric_limits<std::int32_t>::max()
+                                                          : static_cast<std::int32_t>(t);
+        if (Int32(x) != truncated && ++mismatches <= 5) {
+            ADD_FAILURE() << "saturating int of " << std::hexfloat << x << ": " << Int32(x);
+        }
     }
     EXPECT_EQ(mismatches, 0);
 }

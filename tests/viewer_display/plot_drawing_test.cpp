@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,12 +302,17 @@ public:
 // A long pattern has many points to a column, and a curve then draws each pixel once: the
 // screen must be the one that drawing every segment and every point gives (as the drawing
 // does while it is recorded), for every curve type, the difference curve (plain and weighted),
-// a zoom into part of the data and the two-colour mode's dotted line.
+// zooms into part of the data (one to several columns a point), the two-colour mode's dotted
+// line, values that are not numbers or beyond any window, and Esc typed ahead, which ends a
+// curve at point 256, inside a column.
 TEST(DrawPattern, ManyPointsToAColumnLeaveThePixelsOfEveryPoint) {
     constexpr int kPoints = 40000;
-    const auto draw = [&](const std::string& video, bool record, CurveType type, float winStart,
-                          int weighted) {
-        auto pc = MakePc("", video);
+    struct Zoom {
+        float start, span;
+    };
+    const auto draw = [&](const std::string& video, bool record, CurveType type, Zoom zoom,
+                          int weighted, const std::string& keys) {
+        auto pc = MakePc(keys, video);
         auto state = MakeState(*pc);
         state->scan.stepWidth = 100.0F / (kPoints - 1);
         state->scan.lastPoint = kPoints - 1;
@@ -318,12 +324,20 @@ TEST(DrawPattern, ManyPointsToAColumnLeaveThePixelsOfEveryPoint) {
             const double d = std::fmod(i * 0.0025, 7.0) - 3.5;
             const auto peak = static_cast<float>(900.0 / (1.0 + 4.0 * d * d));
             const float spike = i % 997 == 0 ? 5000.0F : 0.0F;
-            state->pattern.yObs[k] = 100.0F + peak + static_cast<float>((i * 37) % 23) + spike;
+            float obs = 100.0F + peak + static_cast<float>((i * 37) % 23) + spike;
+            if (i % 1201 == 0) {
+                obs = std::nanf("");
+            } else if (i % 1303 == 0) {
+                obs = std::numeric_limits<float>::infinity();
+            } else if (i % 1409 == 0) {
+                obs = -300.0F;
+            }
+            state->pattern.yObs[k] = obs;
             state->pattern.yCalc[k] = 100.0F + peak;
-            state->pattern.yDiff[k] = state->pattern.yObs[k] - state->pattern.yCalc[k];
+            state->pattern.yDiff[k] = obs - state->pattern.yCalc[k];
         }
-        state->window.winStart = winStart;
-        state->window.winSpan = 110.0F - winStart;
+        state->window.winStart = zoom.start;
+        state->window.winSpan = zoom.span;
         state->display.curveOffset = 15;
         state->display.weightedDiff = static_cast<std::int16_t>(weighted);
         LayoutWindows(*pc, *state);
@@ -340,16 +354,26 @@ TEST(DrawPattern, ManyPointsToAColumnLeaveThePixelsOfEveryPoint) {
     };
     for (const CurveType type : {CurveType::Dots, CurveType::Line, CurveType::Square,
                                  CurveType::ErrBar, CurveType::Poly, CurveType::Offset}) {
-        for (const float winStart : {10.0F, 97.5F}) {
+        for (const Zoom zoom :
+             {Zoom{10.0F, 100.0F}, Zoom{97.5F, 12.5F}, Zoom{50.0F, 0.5F}, Zoom{10.0F, 1.5F}}) {
             for (const std::string video : {"vga", "herc"}) {
-                SCOPED_TRACE(std::to_string(static_cast<int>(type)) + " from " +
-                             std::to_string(winStart) + " on " + video);
-                const int weighted = winStart > 50.0F ? 1 : 0;
-                const std::vector<std::uint8_t> once =
-                    draw(video, false, type, winStart, weighted);
-                EXPECT_EQ(once, draw(video, true, type, winStart, weighted));
-                const std::uint8_t white = video == "vga" ? 15 : 1;
-                EXPECT_GT(std::count(once.begin(), once.end(), white), 1000);
+                for (const std::string keys : {"", "ahead key Esc\n"}) {
+                    SCOPED_TRACE(std::to_string(static_cast<int>(type)) + " from " +
+                                 std::to_string(zoom.start) + " over " + std::to_string(zoom.span) +
+                                 " on " + video + " keys " + keys);
+                    const int weighted = zoom.start > 50.0F ? 1 : 0;
+                    const std::vector<std::uint8_t> once =
+                        draw(video, false, type, zoom, weighted, keys);
+                    EXPECT_EQ(once, draw(video, true, type, zoom, weighted, keys));
+                    EXPECT_GT(once.size() -
+                                  static_cast<std::size_t>(std::count(once.begin(), once.end(), 0)),
+                              50U);
+                    if (zoom.span == 100.0F) {
+                        // Esc typed ahead ends the curve early: a screen unlike the one without it
+                        EXPECT_EQ(keys.empty(),
+                                  once == draw(video, false, type, zoom, weighted, ""));
+                    }
+                }
             }
         }
     }

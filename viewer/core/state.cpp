@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fixedio/memory.h"
 #include "fixedio/rounding.h"
 
 namespace viewer {
@@ -15,7 +16,7 @@ template <typename T>
 void GrowTo(std::vector<T>& values, int count, int least) {
     const auto size = static_cast<std::size_t>(std::max(count, least));
     if (values.size() != size) {
-        values.resize(size);
+        fixedio::ResizePopulated(values, size);
     }
 }
 

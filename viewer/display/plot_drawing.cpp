@@ -3,11 +3,12 @@
 #include "viewer/display/plot_drawing.h"
 
 #include <algorithm>
-#include <limits>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fixedio/fixedio.h"
 #include "platform/pc.h"
@@ -104,40 +105,120 @@ void PutMonoRow(platform::Pc& pc,
 
 // A long pattern puts many points into each column of the screen (100 000 points, some 170
 // to a column). A solid line in one colour and points set in one colour leave the same pixels
-// however often a pixel is drawn, so the two helpers below pass over what would only draw
-// pixels again; a dashed line (its mask turns with every pixel drawn) and a screen being
-// recorded as a drawing (which keeps every operation) get every operation as before.
+// however often a pixel is drawn and in whatever order, so such curves are drawn a column at a
+// time, each pixel once; a dashed line (its mask turns with every pixel drawn) and a screen
+// being recorded as a drawing (which keeps every operation) get every operation, point by point.
 bool MayDrawOnce(const platform::Pc& pc) {
     return pc.video.LineStyle() == kSolid && !pc.video.IsRecording();
 }
 
-// A polyline whose points come column by column from left to right. The points that fall into
-// one column are drawn as the first, the lowest, the highest and the last of them: the segments
-// between them are vertical, so they cover the same rows, and the segments from and to the
-// neighbouring columns keep their ends.
+// The columns of the points never decrease along the data (the stepping's reals only round,
+// and rounding keeps the order) while the stepping is finite; then a column's points can be
+// found by searching.
+bool CanSearchColumns(const CurveStepping& s) {
+    return std::isfinite(s.pixelsPerPoint) && std::isfinite(s.firstColumn);
+}
+
+// The first index after i (which lies in column x) in a later column, or lastIndex + 1. The
+// previous column's number of points is the first guess, right for most columns of an even
+// grid; from there a galloping search and a bisection.
+int ColumnEnd(const CurveStepping& s, int i, int x, int lastIndex, int guess) {
+    int lo = i;              // in column x
+    int hi = lastIndex + 1;  // past it
+    if (guess > 1 && guess - 1 <= lastIndex - i) {
+        const int probe = i + guess - 1;
+        (s.ColumnOfIndex(probe) > x ? hi : lo) = probe;
+    }
+    for (int step = 1; step < hi - lo; step *= 2) {
+        const int probe = lo + step;
+        if (s.ColumnOfIndex(probe) > x) {
+            hi = probe;
+            break;
+        }
+        lo = probe;
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (s.ColumnOfIndex(mid) > x ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+// Hands the points firstIndex..lastIndex to run(x, from, to) as runs of points from..to-1 that
+// lie in one column x, left to right up to the frame's right edge. The keyboard is looked at
+// before every point whose index is a multiple of 256, as drawing point by point does, so such a
+// point starts a new run (of the same column); Esc ends the curve after the run before it, and
+// the result is false.
+template <typename Run>
+bool ForEachColumnRun(
+    platform::Pc& pc, const PlotWindow& w, const CurveStepping& s, int lastIndex, Run run) {
+    int i = s.firstIndex;
+    int guess = 1;
+    while (i <= lastIndex) {
+        const int x = s.ColumnOfIndex(i);
+        if (x > w.pixRight) {
+            break;
+        }
+        const int end = ColumnEnd(s, i, x, lastIndex, guess);
+        guess = end - i;
+        while (i < end) {
+            if (i % 256 == 0 && EscPressed(pc)) {
+                return false;
+            }
+            const int to = std::min(end, i - i % 256 + 256);
+            run(x, i, to);
+            i = to;
+        }
+    }
+    return true;
+}
+
+// The smallest, largest, first and last of a run of levels.
+struct LevelRun {
+    float first = 0.0F, lowest = 0.0F, highest = 0.0F, last = 0.0F;
+
+    template <typename LevelAt>
+    static LevelRun Of(int from, int to, LevelAt levelAt) {
+        LevelRun r;
+        r.first = r.lowest = r.highest = r.last = levelAt(from);
+        for (int i = from + 1; i < to; ++i) {
+            const float v = levelAt(i);
+            r.lowest = std::min(r.lowest, v);
+            r.highest = std::max(r.highest, v);
+            r.last = v;
+        }
+        return r;
+    }
+};
+
+// A polyline whose points come column by column from left to right, a run of points at a time.
+// The points that fall into one column are drawn as the first, the lowest, the highest and the
+// last of them: the segments between them are vertical, so they cover the same rows, and the
+// segments from and to the neighbouring columns keep their ends.
 class ColumnPolyline {
 public:
-    ColumnPolyline(platform::Pc& pc, bool mayCollapse) : pc_(pc), mayCollapse_(mayCollapse) {}
+    explicit ColumnPolyline(platform::Pc& pc) : pc_(pc) {}
     ColumnPolyline(const ColumnPolyline&) = delete;
     ColumnPolyline& operator=(const ColumnPolyline&) = delete;
     ~ColumnPolyline() { Flush(); }
 
-    void Add(int x, int y) {
-        if (!mayCollapse_) {
-            To(x, y);
-            return;
-        }
+    // `count` points in column x: the first and last one's rows, and the smallest and largest
+    // row among them.
+    void AddRun(int x, int first, int top, int bottom, int last, int count) {
         if (hasRun_ && x == x_) {
-            low_ = std::min(low_, y);
-            high_ = std::max(high_, y);
-            last_ = y;
-            ++count_;
+            top_ = std::min(top_, top);
+            bottom_ = std::max(bottom_, bottom);
+            last_ = last;
+            count_ += count;
             return;
         }
         Flush();
         x_ = x;
-        first_ = low_ = high_ = last_ = y;
-        count_ = 1;
+        first_ = first;
+        top_ = top;
+        bottom_ = bottom;
+        last_ = last;
+        count_ = count;
         hasRun_ = true;
     }
 
@@ -147,16 +228,32 @@ public:
             return;
         }
         hasRun_ = false;
-        To(x_, first_);
+        if (started_) {
+            pc_.video.LineTo(x_, first_);
+        } else {
+            pc_.video.MoveTo(x_, first_);
+            started_ = true;
+        }
         if (count_ > 1) {
-            pc_.video.LineTo(x_, low_);
-            pc_.video.LineTo(x_, high_);
+            pc_.video.LineTo(x_, top_);
+            pc_.video.LineTo(x_, bottom_);
             pc_.video.LineTo(x_, last_);
         }
     }
 
 private:
-    void To(int x, int y) {
+    platform::Pc& pc_;
+    bool started_ = false;
+    bool hasRun_ = false;
+    int x_ = 0, first_ = 0, top_ = 0, bottom_ = 0, last_ = 0;
+    int count_ = 0;
+};
+
+// A polyline point by point, every segment drawn.
+class Polyline {
+public:
+    explicit Polyline(platform::Pc& pc) : pc_(pc) {}
+    void Add(int x, int y) {
         if (started_) {
             pc_.video.LineTo(x, y);
         } else {
@@ -165,100 +262,203 @@ private:
         }
     }
 
+private:
     platform::Pc& pc_;
-    bool mayCollapse_;
     bool started_ = false;
-    bool hasRun_ = false;
-    int x_ = 0, first_ = 0, low_ = 0, high_ = 0, last_ = 0;
-    int count_ = 0;
 };
 
-// Marks the pixel, point types only: nothing above the top of the frame. With `once`, a point
-// that would set the very pixels of the point before it is passed over.
+// Half the length of a point's error bar: the root of its counts on the upper window's scale.
+// Counts of 0 or less have no bar.
+int BarHalfLength(const PlotWindow& w, float counts) {
+    if (!(counts > 0.0F)) {
+        return 0;
+    }
+    return fixedio::Int32(
+        static_cast<double>(std::sqrt(counts) * static_cast<float>(w.pixUpperBottom - w.pixTop) /
+                            (w.winYMax - w.winYMin)));
+}
+
+// The rows a bar from `from` to `to` sets on a screen `height` rows high: an absurd bar (a tiny
+// intensity range) is only as long as the screen.
+void ClipBar(std::int64_t& from, std::int64_t& to, int height) {
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min<std::int64_t>(to, height - 1);
+}
+
+// The marks of a point curve: a pixel (Dots), a 3 x 3 square (Square), or three pixels in a
+// row and a vertical bar (ErrBar), drawn point by point.
 class PointPlotter {
 public:
-    PointPlotter(platform::Pc& pc, const PlotWindow& w, bool once) : pc_(pc), w_(w), once_(once) {}
+    PointPlotter(platform::Pc& pc, const PlotWindow& w, CurveType type)
+        : pc_(pc), w_(w), type_(type) {}
 
-    void Dot(int x, int y) {
-        if (IsRepeat(x, y, 0)) {
+    // Marks the pixel, point types only: nothing above the top of the frame.
+    void Mark(int x, int y, float counts) {
+        if (y < w_.pixTop) {
             return;
         }
-        pc_.video.SetPixel(x, y);
-    }
-    void Square(int x, int y) {
-        if (IsRepeat(x, y, 0)) {
+        DrawShape(pc_, type_, x, y);
+        if (type_ != CurveType::ErrBar) {
             return;
         }
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                pc_.video.SetPixel(x + dx, y + dy);
-            }
-        }
-    }
-    // Three pixels in a row and a bar of half-length e. Counts of 0 or less have no bar.
-    void ErrBar(int x, int y, float value) {
-        int e = 0;
-        if (value > 0.0F) {
-            e = fixedio::Int32(static_cast<double>(
-                std::sqrt(value) * static_cast<float>(w_.pixUpperBottom - w_.pixTop) /
-                (w_.winYMax - w_.winYMin)));
-        }
-        if (IsRepeat(x, y, e)) {
-            return;
-        }
-        pc_.video.SetPixel(x - 1, y);
-        pc_.video.SetPixel(x, y);
-        pc_.video.SetPixel(x + 1, y);
+        const int e = BarHalfLength(w_, counts);
         if (e == 0) {
             return;
         }
-        const int from = std::max(w_.pixTop + 1, y - e);
-        const int to = y + e;
-        if (!once_ || x != barX_ || from > to) {
-            DrawBar(x, from, to);
-            barX_ = x;
-            barFrom_ = from;
-            barTo_ = to;
+        std::int64_t from = std::max(w_.pixTop + 1, y - e);
+        std::int64_t to = std::int64_t{y} + e;
+        ClipBar(from, to, pc_.video.Height());
+        for (std::int64_t row = from; row <= to; ++row) {
+            pc_.video.SetPixel(x, static_cast<int>(row));
+        }
+    }
+
+    static void DrawShape(platform::Pc& pc, CurveType type, int x, int y) {
+        if (type == CurveType::Dots) {
+            pc.video.SetPixel(x, y);
             return;
         }
-        // The bars of one column overlap: only the rows not yet set are drawn.
-        DrawBar(x, from, std::min(to, barFrom_ - 1));
-        DrawBar(x, std::max(from, barTo_ + 1), to);
-        if (from <= barTo_ + 1 && to >= barFrom_ - 1) {
-            barFrom_ = std::min(barFrom_, from);
-            barTo_ = std::max(barTo_, to);
-        } else {
-            barFrom_ = from;
-            barTo_ = to;
+        const int rows = type == CurveType::Square ? 1 : 0;
+        for (int dy = -rows; dy <= rows; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                pc.video.SetPixel(x + dx, y + dy);
+            }
         }
     }
 
 private:
-    void DrawBar(int x, int from, int to) {
-        for (int row = from; row <= to; ++row) {
-            pc_.video.SetPixel(x, row);
+    platform::Pc& pc_;
+    const PlotWindow& w_;
+    CurveType type_;
+};
+
+// The marks of a point curve a column at a time: the rows of its points and the rows their bars
+// cover are kept as bits and drawn once each when the curve moves on to the next column. Rows
+// off the screen set nothing; a square's centre one row above or below still shows a row. The
+// bars of neighbouring points overlap: they are gathered into one run of rows while they do.
+class ColumnMarks {
+public:
+    ColumnMarks(platform::Pc& pc, CurveType type)
+        : pc_(pc),
+          type_(type),
+          height_(pc.video.Height()),
+          centres_(WordsFor(height_ + 2)),
+          bars_(WordsFor(height_)) {}
+    ColumnMarks(const ColumnMarks&) = delete;
+    ColumnMarks& operator=(const ColumnMarks&) = delete;
+    ~ColumnMarks() { Flush(); }
+
+    // The marks that follow are in column x.
+    void ToColumn(int x) {
+        if (hasColumn_ && x == x_) {
+            return;
+        }
+        Flush();
+        x_ = x;
+        hasColumn_ = true;
+    }
+
+    void Mark(int y) {
+        const auto bit = static_cast<unsigned>(y + 1);
+        if (bit <= static_cast<unsigned>(height_ + 1)) {
+            centres_[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
     }
 
-    // The same place (and bar) as the point before; noted for the next point.
-    bool IsRepeat(int x, int y, int e) {
-        const bool isRepeat = once_ && hasLast_ && x == lastX_ && y == lastY_ && e == lastE_;
-        hasLast_ = true;
-        lastX_ = x;
-        lastY_ = y;
-        lastE_ = e;
-        return isRepeat;
+    // Rows from..to, from <= to, off the screen too.
+    void Bar(std::int64_t from, std::int64_t to) {
+        if (hasBar_ && from <= barTo_ + 1 && to >= barFrom_ - 1) {
+            barFrom_ = std::min(barFrom_, from);
+            barTo_ = std::max(barTo_, to);
+            return;
+        }
+        CommitBar();
+        barFrom_ = from;
+        barTo_ = to;
+        hasBar_ = true;
+    }
+
+    void Flush() {
+        if (!hasColumn_) {
+            return;
+        }
+        hasColumn_ = false;
+        CommitBar();
+        ForEachBit(centres_, [&](int bit) { PointPlotter::DrawShape(pc_, type_, x_, bit - 1); });
+        ForEachBit(bars_, [&](int row) { pc_.video.SetPixel(x_, row); });
+    }
+
+private:
+    static std::size_t WordsFor(int bits) { return static_cast<std::size_t>(bits + 63) / 64; }
+
+    // The run of bar rows gathered so far into the column's bits.
+    void CommitBar() {
+        if (!hasBar_) {
+            return;
+        }
+        hasBar_ = false;
+        std::int64_t first = barFrom_;
+        std::int64_t last = barTo_;
+        ClipBar(first, last, height_);
+        if (first > last) {
+            return;
+        }
+        const auto from = static_cast<std::uint64_t>(first);
+        const auto to = static_cast<std::uint64_t>(last);
+        const std::uint64_t firstWord = from / 64;
+        const std::uint64_t lastWord = to / 64;
+        const std::uint64_t fromFirst = ~std::uint64_t{0} << (from % 64);
+        const std::uint64_t upToLast = (std::uint64_t{2} << (to % 64)) - 1;  // all at 63
+        if (firstWord == lastWord) {
+            bars_[firstWord] |= fromFirst & upToLast;
+            return;
+        }
+        bars_[firstWord] |= fromFirst;
+        for (std::uint64_t k = firstWord + 1; k < lastWord; ++k) {
+            bars_[k] = ~std::uint64_t{0};
+        }
+        bars_[lastWord] |= upToLast;
+    }
+
+    // Calls f for each bit set, clearing it.
+    template <typename F>
+    static void ForEachBit(std::vector<std::uint64_t>& bits, F f) {
+        for (std::size_t k = 0; k < bits.size(); ++k) {
+            std::uint64_t word = bits[k];
+            bits[k] = 0;
+            while (word != 0) {
+                f(static_cast<int>(k * 64) + std::countr_zero(word));
+                word &= word - 1;
+            }
+        }
     }
 
     platform::Pc& pc_;
-    const PlotWindow& w_;
-    bool once_;
-    bool hasLast_ = false;
-    int lastX_ = 0, lastY_ = 0, lastE_ = 0;
-    // The rows of column barX_ that bars have set, as one run.
-    int barX_ = std::numeric_limits<int>::min();
-    int barFrom_ = 0, barTo_ = -1;
+    CurveType type_;
+    int height_;
+    std::vector<std::uint64_t> centres_;
+    std::vector<std::uint64_t> bars_;
+    bool hasColumn_ = false;
+    int x_ = 0;
+    bool hasBar_ = false;
+    std::int64_t barFrom_ = 0, barTo_ = 0;
 };
+
+bool IsLineType(CurveType type) {
+    return type == CurveType::Line || type == CurveType::Poly || type == CurveType::Offset;
+}
+
+bool IsPointType(CurveType type) {
+    return type == CurveType::Dots || type == CurveType::Square || type == CurveType::ErrBar;
+}
+
+// The row of a line's point: not above the frame, the Offset type moved down by the offset.
+int LineRow(const ViewerState& state, CurveType type, float value) {
+    const PlotWindow& w = state.window;
+    const int y = RowOf(w, value);
+    return type == CurveType::Offset ? std::max<int>(w.pixTop, y + state.display.curveOffset)
+                                     : std::max<int>(y, w.pixTop);
+}
 
 // Draws the points firstIndex..lastIndex of a curve; `valueAt` gives the value to plot and the
 // one whose root sizes an error bar. Returns false when Esc ended it.
@@ -270,10 +470,44 @@ bool DrawCurve(platform::Pc& pc,
                const CurveStepping& s,
                ValueAt valueAt) {
     const PlotWindow& w = state.window;
-    const bool once = MayDrawOnce(pc);
-    PointPlotter plot(pc, w, once);
-    ColumnPolyline line(pc, once);
-    const int offset = state.display.curveOffset;
+    if (MayDrawOnce(pc) && CanSearchColumns(s) && (IsLineType(type) || IsPointType(type))) {
+        if (IsLineType(type)) {
+            // A row never rises as its value falls, so a run's lowest and highest rows are
+            // those of its largest and smallest values. A value below the window (NaN
+            // included) counts as its bottom, as its row does.
+            ColumnPolyline line(pc);
+            const auto levelAt = [&](int i) {
+                float counts = 0.0F;
+                return std::max(w.winYMin, valueAt(i, counts));
+            };
+            return ForEachColumnRun(pc, w, s, lastIndex, [&](int x, int from, int to) {
+                const LevelRun r = LevelRun::Of(from, to, levelAt);
+                line.AddRun(x, LineRow(state, type, r.first), LineRow(state, type, r.highest),
+                            LineRow(state, type, r.lowest), LineRow(state, type, r.last),
+                            to - from);
+            });
+        }
+        ColumnMarks marks(pc, type);
+        return ForEachColumnRun(pc, w, s, lastIndex, [&](int x, int from, int to) {
+            marks.ToColumn(x);
+            for (int i = from; i < to; ++i) {
+                float counts = 0.0F;
+                const int y = RowOf(w, valueAt(i, counts));
+                if (y < w.pixTop) {
+                    continue;
+                }
+                marks.Mark(y);
+                if (type == CurveType::ErrBar) {
+                    const int e = BarHalfLength(w, counts);
+                    if (e != 0) {
+                        marks.Bar(std::max(w.pixTop + 1, y - e), std::int64_t{y} + e);
+                    }
+                }
+            }
+        });
+    }
+    PointPlotter plot(pc, w, type);
+    Polyline line(pc);
     for (int i = s.firstIndex; i <= lastIndex; ++i) {
         const int x = s.ColumnOfIndex(i);
         if (x > w.pixRight) {
@@ -282,33 +516,14 @@ bool DrawCurve(platform::Pc& pc,
         if (i % 256 == 0 && EscPressed(pc)) {
             return false;
         }
-        float errValue = 0.0F;
-        const float value = valueAt(i, errValue);
-        int y = RowOf(w, value);
-        switch (type) {
-            case CurveType::Line:
-            case CurveType::Poly:
-            case CurveType::Offset:
-                y = type == CurveType::Offset ? std::max<int>(w.pixTop, y + offset)
-                                              : std::max<int>(y, w.pixTop);
-                line.Add(x, y);
-                break;
-            case CurveType::Dots:
-            case CurveType::Square:
-            case CurveType::ErrBar:
-                if (y < w.pixTop) {
-                    break;
-                }
-                if (type == CurveType::Dots) {
-                    plot.Dot(x, y);
-                } else if (type == CurveType::Square) {
-                    plot.Square(x, y);
-                } else {
-                    plot.ErrBar(x, y, errValue);
-                }
-                break;
-            default:
-                return true;  // CurveType::None, and numbers no type has, draw nothing
+        float counts = 0.0F;
+        const float value = valueAt(i, counts);
+        if (IsLineType(type)) {
+            line.Add(x, LineRow(state, type, value));
+        } else if (IsPointType(type)) {
+            plot.Mark(x, RowOf(w, value), counts);
+        } else {
+            return true;  // CurveType::None, and numbers no type has, draw nothing
         }
     }
     return true;
@@ -574,33 +789,48 @@ bool DrawDifference(platform::Pc& pc, const ViewerState& state, int color) {
     const float countsScale =
         static_cast<float>(w.pixUpperBottom - w.pixTop) / (w.winYMax - w.winYMin);
     const CurveStepping s = SteppingFor(w, scan.twoThetaMin, scan.stepWidth);
-    bool done = true;
-    ColumnPolyline line(pc, MayDrawOnce(pc));
-    for (int i = s.firstIndex; i <= scan.lastPoint; ++i) {
-        const int x = s.ColumnOfIndex(i);
-        if (x > w.pixRight) {
-            break;
-        }
-        if (i % 256 == 0 && EscPressed(pc)) {
-            done = false;
-            break;
-        }
+    // The number of rows a point lies above the zero line; a point without counts has no
+    // standard deviation to weight by and stays on the zero line, as does a NaN (which rounds
+    // to 0).
+    const auto levelAt = [&](int i) {
         const auto index = static_cast<std::size_t>(i);
         const float diff = state.pattern.yDiff[index];
-        int y = w.pixZeroLine;
+        float level = 0.0F;
         if (!weighted) {
-            y = w.pixZeroLine - fixedio::Nint32(static_cast<double>(diff * countsScale));
+            level = diff * countsScale;
         } else if (state.pattern.yObs[index] > 0.0F) {
-            // A point without counts has no standard deviation to weight by: it stays on the
-            // zero line.
-            y = w.pixZeroLine -
-                fixedio::Nint32(static_cast<double>(diff / std::sqrt(state.pattern.yObs[index]) *
-                                                    static_cast<float>(u)));
+            level = diff / std::sqrt(state.pattern.yObs[index]) * static_cast<float>(u);
         }
-        y = std::clamp<int>(y, w.pixTop, w.pixBottom);
-        line.Add(x, y);
+        return std::isnan(level) ? 0.0F : level;
+    };
+    // Never rising as the level falls, so a run's extremes come from its extreme levels.
+    const auto rowOf = [&](float level) {
+        return static_cast<int>(std::clamp<std::int64_t>(
+            std::int64_t{w.pixZeroLine} - fixedio::Nint32(static_cast<double>(level)), w.pixTop,
+            w.pixBottom));
+    };
+    bool done = true;
+    if (MayDrawOnce(pc) && CanSearchColumns(s)) {
+        ColumnPolyline line(pc);
+        done = ForEachColumnRun(pc, w, s, scan.lastPoint, [&](int x, int from, int to) {
+            const LevelRun r = LevelRun::Of(from, to, levelAt);
+            line.AddRun(x, rowOf(r.first), rowOf(r.highest), rowOf(r.lowest), rowOf(r.last),
+                        to - from);
+        });
+    } else {
+        Polyline line(pc);
+        for (int i = s.firstIndex; i <= scan.lastPoint; ++i) {
+            const int x = s.ColumnOfIndex(i);
+            if (x > w.pixRight) {
+                break;
+            }
+            if (i % 256 == 0 && EscPressed(pc)) {
+                done = false;
+                break;
+            }
+            line.Add(x, rowOf(levelAt(i)));
+        }
     }
-    line.Flush();
     if (!weighted) {
         Text(pc, w.pixLeft - 20, w.pixZeroLine - 3, " 0", color);
         return done;
