@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fixedio/reading.h"
-
 #include <cstddef>
+#include <limits>
 #include <string>
 
+#include "fixedio/reading.h"
 #include "fixedio/reading_detail.h"
 
 namespace fixedio {
@@ -60,7 +60,7 @@ void FieldCursor::ReadFull(Field field, double& value) {
 void FieldCursor::Read(Field field, std::int32_t& value) {
     const std::size_t start = pos_;
     const std::string_view text = Take(field.width);
-    if (!status_.IsOk()) {
+    if (!status_.IsOk() || detail::PlainIntegerField(text, field, value)) {
         return;
     }
     const FieldResult r = ReadInt(text, field, blanks_, value);
@@ -72,6 +72,15 @@ void FieldCursor::Read(Field field, std::int16_t& value) {
     const std::size_t start = pos_;
     const std::string_view text = Take(field.width);
     if (!status_.IsOk()) {
+        return;
+    }
+    // The plain path reads into an int; what an int16 does not hold takes the full rules, which
+    // say so.
+    std::int32_t plain = 0;
+    if (detail::PlainIntegerField(text, field, plain) &&
+        plain >= std::numeric_limits<std::int16_t>::min() &&
+        plain <= std::numeric_limits<std::int16_t>::max()) {
+        value = static_cast<std::int16_t>(plain);
         return;
     }
     const FieldResult r = ReadInt(text, field, blanks_, value);

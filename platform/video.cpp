@@ -198,6 +198,29 @@ void Video::LineTo(int x, int y) {
     }
     const std::int64_t adx = x >= x0 ? x - x0 : x0 - x;
     const std::int64_t ady = y >= y0 ? y - y0 : y0 - y;
+    if (lineStyle_ == 0xFFFF && (adx == 0 || ady == 0)) {
+        // A solid vertical or horizontal segment, the most common ones (a long curve drawn a
+        // column at a time, frames, ticks): the same pixels as the steps below, set as a run.
+        stylePhase_ += static_cast<unsigned>(adx + ady + 1);
+        const std::int64_t limit = adx == 0 ? height_ : width_;
+        const std::int64_t across = adx == 0 ? x0 : y0;
+        if (across < 0 || across >= (adx == 0 ? width_ : height_)) {
+            return;
+        }
+        const std::int64_t from = std::max<std::int64_t>(
+            adx == 0 ? std::min<std::int64_t>(y0, y) : std::min<std::int64_t>(x0, x), 0);
+        const std::int64_t to = std::min<std::int64_t>(
+            adx == 0 ? std::max<std::int64_t>(y0, y) : std::max<std::int64_t>(x0, x), limit - 1);
+        const std::ptrdiff_t stride = width_;
+        const std::ptrdiff_t step = adx == 0 ? stride : 1;
+        std::uint8_t* p = adx == 0 ? pixels_.data() + from * stride + across
+                                   : pixels_.data() + across * stride + from;
+        for (std::int64_t k = from; k <= to; ++k) {
+            *p = color_;
+            p += step;
+        }
+        return;
+    }
     const int sx = x >= x0 ? 1 : -1;
     const int sy = y >= y0 ? 1 : -1;
     const bool xMajor = adx >= ady;

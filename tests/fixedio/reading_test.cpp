@@ -372,6 +372,36 @@ TEST(FieldCursor, TextFieldsTabAndRest) {
     EXPECT_EQ(c, ' ');
 }
 
+// A whole-number field read from a line takes the rules of ReadInt (the model), whatever path
+// it goes by: plain ones, and every form around them, for both sizes and blank modes.
+TEST(FieldCursor, WholeNumbersReadAsReadIntReadsThem) {
+    const char* const texts[] = {"   12",     "  -7",       "32767",      "32768",       "-32768",
+                                 "-32769",    "    0",      "",           "     ",       " 1 2",
+                                 "12  ",      "+5",         "- 5",        "1x",          "-",
+                                 "999999999", "2147483647", "2147483648", "-2147483648", "1.5"};
+    for (const char* t : texts) {
+        for (const Blanks blanks : {Blanks::Ignore, Blanks::AsZero}) {
+            const std::string text(t);
+            const Field field = I(static_cast<int>(std::max<std::size_t>(text.size(), 1)));
+            SCOPED_TRACE("\"" + text + "\" " + (blanks == Blanks::AsZero ? "BZ" : "BN"));
+            std::int16_t want16 = -1;
+            const bool ok16 = ReadInt(text, field, blanks, want16).IsOk();
+            FieldCursor c16(text, 1, blanks);
+            std::int16_t got16 = -1;
+            c16.Read(field, got16);
+            EXPECT_EQ(c16.IsOk(), ok16);
+            EXPECT_EQ(got16, ok16 ? want16 : std::int16_t{-1});
+            std::int32_t want32 = -1;
+            const bool ok32 = ReadInt(text, field, blanks, want32).IsOk();
+            FieldCursor c32(text, 1, blanks);
+            std::int32_t got32 = -1;
+            c32.Read(field, got32);
+            EXPECT_EQ(c32.IsOk(), ok32);
+            EXPECT_EQ(got32, ok32 ? want32 : -1);
+        }
+    }
+}
+
 TEST(FieldCursor, BlankModeIsPerCursor) {
     std::int32_t a = 0;
     std::int32_t b = 0;

@@ -4,7 +4,9 @@
 
 #include "platform/video.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -123,6 +125,53 @@ TEST(Video, LongLinesAreClippedToTheirVisiblePixels) {
     video.LineTo(100, 300);
     EXPECT_EQ(Row(video, 300, 0, 17),
               (std::vector<int>{9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0}));
+}
+
+// Solid vertical and horizontal segments, in both directions, on and across the edges, far off
+// and as single points, set exactly the pixels of the segment that lie on the screen (the
+// model: every point of the segment, kept when inside).
+TEST(Video, SolidStraightSegmentsSetTheirVisibleRun) {
+    struct Segment {
+        int x0, y0, x1, y1;
+    };
+    const Segment segments[] = {
+        {10, 5, 10, 40},
+        {10, 40, 10, 5},
+        {3, 7, 90, 7},
+        {90, 8, 3, 8},
+        {639, -5, 639, 500},
+        {-3, 479, 700, 479},
+        {640, 0, 640, 100},
+        {-1, 0, -1, 100},
+        {5, -100, 5, -1},
+        {5, 480, 5, 900},
+        {0, 0, 0, 0},
+        {639, 479, 639, 479},
+        {-5, -5, -5, -5},
+        {20, -2000000000, 20, 2000000000},
+        {-2000000000, 33, 2000000000, 33},
+    };
+    for (const Segment& g : segments) {
+        SCOPED_TRACE(std::to_string(g.x0) + "," + std::to_string(g.y0) + " to " +
+                     std::to_string(g.x1) + "," + std::to_string(g.y1));
+        Video video = GraphicsVideo();
+        video.SetColor(11);
+        video.MoveTo(g.x0, g.y0);
+        video.LineTo(g.x1, g.y1);
+        EXPECT_EQ(video.CurrentX(), g.x1);
+        EXPECT_EQ(video.CurrentY(), g.y1);
+        int mismatches = 0;
+        for (int y = 0; y < video.Height(); ++y) {
+            for (int x = 0; x < video.Width(); ++x) {
+                const bool onSegment =
+                    g.x0 == g.x1
+                        ? x == g.x0 && y >= std::min(g.y0, g.y1) && y <= std::max(g.y0, g.y1)
+                        : y == g.y0 && x >= std::min(g.x0, g.x1) && x <= std::max(g.x0, g.x1);
+                mismatches += (video.GetPixel(x, y) == 11) != onSegment ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 TEST(Video, PutActionsCombinePlanarImageWithScreen) {

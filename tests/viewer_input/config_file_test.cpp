@@ -211,6 +211,34 @@ TEST(ConfigurationFile, DamagedLinesAndLimits) {
     }
 }
 
+// Numbers the program cannot use (a hand-edited file) get their start values, field by field;
+// the usable ones beside them stay.
+TEST(ConfigurationFile, UnusableNumbersGetTheirStartValues) {
+    auto written = Fresh();
+    ReadConfigurationText("", *written);
+    written->display.markerPosition = 7;
+    written->display.lineSelection = 0;
+    written->display.obsStyle = 4;
+    written->display.sigmaHeight = -1;
+    written->colors.Item(2) = 16;
+    written->colors.Item(3) = 4;  // usable
+    written->phaseColors.Phase(2) = -3;
+    written->plots.PlotType(3) = 9;
+    written->plots.PlotColor(4) = 77;
+    auto state = Fresh();
+    ReadConfigurationText(ConfigurationText(*written), *state);
+    const ViewerState start;
+    EXPECT_EQ(state->display.markerPosition, start.display.markerPosition);
+    EXPECT_EQ(state->display.lineSelection, start.display.lineSelection);
+    EXPECT_EQ(state->display.obsStyle, start.display.obsStyle);
+    EXPECT_EQ(state->display.sigmaHeight, start.display.sigmaHeight);
+    EXPECT_EQ(state->colors.Item(2), start.colors.Item(2));
+    EXPECT_EQ(state->colors.Item(3), 4);
+    EXPECT_EQ(state->phaseColors.Phase(2), start.phaseColors.Phase(2));
+    EXPECT_EQ(state->plots.PlotType(3), start.plots.PlotType(3));
+    EXPECT_EQ(state->plots.PlotColor(4), start.plots.PlotColor(4));
+}
+
 // A line that cannot be read keeps the fields before the bad one, and only those: the printer
 // line " 6 x 1 5 7 3 1 1" leaves profile A at type 6 and every later parameter at its start 0.
 TEST(ConfigurationFile, ADamagedLineKeepsOnlyTheFieldsBeforeTheBadOne) {

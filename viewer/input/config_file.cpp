@@ -164,7 +164,14 @@ void Bound(std::int16_t& value, int lowest, int highest, std::int16_t fallback) 
 }
 
 void KeepUsable(ViewerState& state) {
-    const ViewerState start;
+    // The start values of the parts bounded here: a whole ViewerState would also allocate and
+    // zero every pattern array, for nothing.
+    struct {
+        DisplayOptions display;
+        ColorSettings colors;
+        PhaseColors phaseColors;
+        PlotSettings plots;
+    } const start{};
     DisplayOptions& d = state.display;
     Bound(d.markerPosition, 0, 2, start.display.markerPosition);
     Bound(d.lineSelection, 1, 3, start.display.lineSelection);
