@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fixedio/memory.h"
+
 namespace platform {
 
 // clang-format off
@@ -37,7 +39,8 @@ Video::Video(Adapter adapter) : adapter_(adapter) {
     height_ = g.height;
     planes_ = g.planes;
     numColors_ = 1 << planes_;
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    fixedio::ResizePopulated(pixels_,
+                             static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     ResetPalette();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "fixedio/memory.h"
 #include "fixedio/rounding.h"
 #include "viewer/core/state.h"
 
@@ -168,7 +169,12 @@ void ComputeMarkerTicks(const ViewerState& state, std::vector<MarkerTick>& ticks
     const PlotWindow& w = state.window;
     const MarkerStrip strip = MarkerStripRows(w, state.display.markerPosition, phases);
     const int count = ReflectionCount(state);
+    const std::size_t room = ticks.capacity();
     ticks.reserve(static_cast<std::size_t>(count));
+    if (ticks.capacity() != room) {
+        // Tens of thousands of reflections fill fresh pages: made present at once.
+        fixedio::PopulateForWriting(ticks.data(), ticks.capacity() * sizeof(MarkerTick));
+    }
     for (int refNo = 1; refNo <= count; ++refNo) {
         const int phaseNo = list.PhaseOf(refNo);
         int c = 0;
