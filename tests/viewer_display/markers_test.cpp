@@ -2,8 +2,10 @@
 
 #include "viewer/display/markers.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,51 @@ TEST(Markers, RedrawDrawsAMarkerRowPerPhaseInThePhaseColours) {
     EXPECT_EQ(f.pc->video.GetPixel(32 + 453, 26), phase2);
     EXPECT_EQ(f.pc->video.GetPixel(32 + 453, 34), phase2);
     EXPECT_NE(f.pc->video.GetPixel(32 + 453, 24), phase2);
+}
+
+// Keeps nothing: attached, it makes the video draw every tick.
+class NullRecorder : public platform::DrawingRecorder {
+public:
+    void Cleared() override {}
+    void Line(int, int, int, int, int, std::uint16_t) override {}
+    void Fill(int, int, int, int, int) override {}
+    void Pixel(int, int, int) override {}
+    void Image(int, int, const platform::ImageView&, platform::PutAction, int) override {}
+    void Text(int, int, std::string_view, int, int, platform::PutAction) override {}
+};
+
+// A dense list puts many reflections of a phase into one column; the ticks, with and without
+// the hkl labels drawn between them (also taken off again by exclusive-or), leave the screen
+// that drawing every tick gives (as the drawing does while it is recorded).
+TEST(Markers, ManyReflectionsToAColumnLeaveTheScreenOfEveryTick) {
+    const auto draw = [](bool record, bool labels, bool takeOff) {
+        MarkerFixture f;
+        // Phase 1 then phase 2, K-alpha1 and K-alpha2 lines (ticks of two lengths) in turns of
+        // three, two or three reflections of a phase to a column.
+        for (int i = 0; i < 1500; ++i) {
+            f.Add(20.0F + 0.04F * static_cast<float>(i % 750), 1 + i / 750, 1 + (i / 3) % 2, i % 5,
+                  1, i % 3, 100 + i % 900);
+        }
+        NullRecorder recorder;
+        if (record) {
+            f.pc->video.SetRecorder(&recorder);
+        }
+        RedrawPlot(*f.pc, *f.state);
+        if (labels) {
+            DrawMarkers(*f.pc, *f.state, true, platform::PutAction::PSet);
+            if (takeOff) {
+                DrawMarkers(*f.pc, *f.state, true, platform::PutAction::Xor);
+            }
+        }
+        f.pc->video.SetRecorder(nullptr);
+        return f.Screen();
+    };
+    for (const bool labels : {false, true}) {
+        for (const bool takeOff : {false, true}) {
+            SCOPED_TRACE(std::string(labels ? "labels" : "ticks") + (takeOff ? " taken off" : ""));
+            EXPECT_EQ(draw(false, labels, takeOff), draw(true, labels, takeOff));
+        }
+    }
 }
 
 // Taking the hkl labels off with exclusive-or leaves screen-colour cells where the labels had

@@ -51,17 +51,28 @@ void DrawTicksAndLabels(platform::Pc& pc,
     std::vector<MarkerTick> ticks;
     ComputeMarkerTicks(state, ticks);
     pc.video.SetLineStyle(0xFFFF);
+    // A long list puts several reflections of a phase into one column: a solid tick drawn again
+    // where the one before it stands, with nothing drawn between, changes nothing (a recorded
+    // screen still gets them all).
+    const bool mayPassOver = !pc.video.IsRecording();
+    const MarkerTick* drawn = nullptr;
     std::size_t next = 0;
     for (const MarkerTick& tick : ticks) {
-        pc.video.SetColor(PhaseColor(pc, state, tick.phaseNo));
-        pc.video.MoveTo(tick.column, tick.top);
-        pc.video.LineTo(tick.column, tick.bottom);
+        if (!mayPassOver || drawn == nullptr || tick.column != drawn->column ||
+            tick.top != drawn->top || tick.bottom != drawn->bottom ||
+            tick.phaseNo != drawn->phaseNo) {
+            pc.video.SetColor(PhaseColor(pc, state, tick.phaseNo));
+            pc.video.MoveTo(tick.column, tick.top);
+            pc.video.LineTo(tick.column, tick.bottom);
+            drawn = &tick;
+        }
         if (labels == nullptr) {
             continue;
         }
         while (next < labels->size() && (*labels)[next].refNo <= tick.refNo) {
             DrawLabel(pc, state, (*labels)[next], action);
             ++next;
+            drawn = nullptr;  // a label may cover the tick: the next one is drawn again
         }
     }
 }
