@@ -91,11 +91,12 @@ public:
 TEST(Markers, ManyReflectionsToAColumnLeaveTheScreenOfEveryTick) {
     const auto draw = [](bool record, bool labels, bool takeOff) {
         MarkerFixture f;
-        // Phase 1 then phase 2, K-alpha1 and K-alpha2 lines (ticks of two lengths) in turns of
-        // three, two or three reflections of a phase to a column.
+        // The two phases' reflections in turn, as a sorted list has them, K-alpha1 and K-alpha2
+        // lines (ticks of two lengths) in turns of three of a phase, two or three reflections of
+        // a phase to a column.
         for (int i = 0; i < 1500; ++i) {
-            f.Add(20.0F + 0.04F * static_cast<float>(i % 750), 1 + i / 750, 1 + (i / 3) % 2, i % 5,
-                  1, i % 3, 100 + i % 900);
+            f.Add(20.0F + 0.02F * static_cast<float>(i), 1 + i % 2, 1 + (i / 6) % 2, i % 5, 1,
+                  i % 3, 100 + i % 900);
         }
         NullRecorder recorder;
         if (record) {

@@ -52,19 +52,23 @@ void DrawTicksAndLabels(platform::Pc& pc,
     ComputeMarkerTicks(state, ticks);
     pc.video.SetLineStyle(0xFFFF);
     // A long list puts several reflections of a phase into one column: a solid tick drawn again
-    // where the one before it stands, with nothing drawn between, changes nothing (a recorded
-    // screen still gets them all).
+    // where the last one of its phase stands changes nothing, since the phases' ticks keep to
+    // rows of their own and nothing else is drawn between (a label is: after one, every tick is
+    // drawn again). A recorded screen still gets them all.
     const bool mayPassOver = !pc.video.IsRecording();
-    const MarkerTick* drawn = nullptr;
+    std::array<const MarkerTick*, kMaxPhases + 1> lastOfPhase{};
+    bool lastPassedOver = false;
     std::size_t next = 0;
     for (const MarkerTick& tick : ticks) {
-        if (!mayPassOver || drawn == nullptr || tick.column != drawn->column ||
-            tick.top != drawn->top || tick.bottom != drawn->bottom ||
-            tick.phaseNo != drawn->phaseNo) {
+        const MarkerTick*& last =
+            lastOfPhase[static_cast<std::size_t>(std::clamp(tick.phaseNo, 0, kMaxPhases))];
+        lastPassedOver = mayPassOver && last != nullptr && tick.column == last->column &&
+                         tick.top == last->top && tick.bottom == last->bottom;
+        if (!lastPassedOver) {
             pc.video.SetColor(PhaseColor(pc, state, tick.phaseNo));
             pc.video.MoveTo(tick.column, tick.top);
             pc.video.LineTo(tick.column, tick.bottom);
-            drawn = &tick;
+            last = &tick;
         }
         if (labels == nullptr) {
             continue;
@@ -72,8 +76,15 @@ void DrawTicksAndLabels(platform::Pc& pc,
         while (next < labels->size() && (*labels)[next].refNo <= tick.refNo) {
             DrawLabel(pc, state, (*labels)[next], action);
             ++next;
-            drawn = nullptr;  // a label may cover the tick: the next one is drawn again
+            lastOfPhase.fill(nullptr);
+            lastPassedOver = false;
         }
+    }
+    if (lastPassedOver) {
+        // The pen where the last tick would have left it.
+        const MarkerTick& tick = ticks.back();
+        pc.video.SetColor(PhaseColor(pc, state, tick.phaseNo));
+        pc.video.MoveTo(tick.column, tick.bottom);
     }
 }
 
