@@ -56,20 +56,25 @@ inline bool TryPlainDecimal(std::string_view s, int implied, Blanks blanks, T& v
     const std::size_t n = s.size();
     const bool negative = n > 0 && s[0] == '-';
     const std::size_t digitsFrom = negative ? 1 : 0;
-    constexpr std::size_t kNoPoint = std::numeric_limits<std::size_t>::max();
-    std::size_t pointAt = kNoPoint;
     std::uint64_t mantissa = 0;
     std::size_t i = digitsFrom;
-    // The hot loop of every data file: one test a character, counts taken from positions after.
-    for (; i < n; ++i) {
-        const unsigned digit = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
-        if (digit < 10) {
+    // The hot loops of every data file: the whole digits, a point, the decimals; one test a
+    // character, counts taken from positions after.
+    const auto takeDigits = [&] {
+        for (; i < n; ++i) {
+            const unsigned digit = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+            if (digit >= 10) {
+                break;
+            }
             mantissa = mantissa * 10 + digit;
-        } else if (s[i] == '.' && pointAt == kNoPoint) {
-            pointAt = i;
-        } else {
-            break;
         }
+    };
+    takeDigits();
+    const bool point = i < n && s[i] == '.';
+    const std::size_t pointAt = i;
+    if (point) {
+        ++i;
+        takeDigits();
     }
     const std::size_t end = i;
     for (; i < n; ++i) {
@@ -77,7 +82,6 @@ inline bool TryPlainDecimal(std::string_view s, int implied, Blanks blanks, T& v
             return false;
         }
     }
-    const bool point = pointAt != kNoPoint;
     const std::size_t digitChars = end - digitsFrom - (point ? 1 : 0);
     if (digitChars == 0 || (!point && blanks == Blanks::AsZero && end < n)) {
         return false;

@@ -282,6 +282,104 @@ ReadStatus ReadReflection(std::string_view line, int lineNo, Reflection& r) {
     return in.Status();
 }
 
+// The plain decimal path against a model that takes the characters one by one, in a single
+// loop, as the path was first written: random fields of plausible and implausible characters,
+// every number of implied decimals and both blank modes, same answer and same value bits.
+template <typename T>
+bool ModelPlainDecimal(std::string_view s, int implied, Blanks blanks, T& value) {
+    const bool negative = !s.empty() && s[0] == '-';
+    std::size_t i = negative ? 1 : 0;
+    std::size_t pointAt = std::string_view::npos;
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9') {
+            mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+            ++digits;
+        } else if (s[i] == '.' && pointAt == std::string_view::npos) {
+            pointAt = i;
+        } else {
+            break;
+        }
+    }
+    const std::size_t end = i;
+    if (s.find_first_not_of(' ', end) != std::string_view::npos || digits == 0) {
+        return false;
+    }
+    const bool point = pointAt != std::string_view::npos;
+    if (!point && blanks == Blanks::AsZero && end < s.size()) {
+        return false;
+    }
+    const int decimals = point ? static_cast<int>(end - pointAt - 1) : implied;
+    const int maxDecimals = sizeof(T) == 4 ? 10 : 22;
+    const std::uint64_t exactBelow = sizeof(T) == 4 ? 10000000ULL : 1000000000000000ULL;
+    if (digits <= 19 && mantissa < exactBelow && decimals >= 0 && decimals <= maxDecimals) {
+        T power = 1;
+        for (int k = 0; k < decimals; ++k) {
+            power *= 10;
+        }
+        const T magnitude = static_cast<T>(mantissa) / power;
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+    if (!point && implied != 0) {
+        return false;
+    }
+    T parsed{};
+    const auto res = std::from_chars(s.data(), s.data() + end, parsed);
+    if (res.ec != std::errc() || res.ptr != s.data() + end) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+template <typename T>
+void ExpectPlainDecimalAsModel(std::string_view s, int implied, Blanks blanks) {
+    T want = -7;
+    T got = -7;
+    const bool wantOk = ModelPlainDecimal(s, implied, blanks, want);
+    ASSERT_EQ(detail::TryPlainDecimal(s, implied, blanks, got), wantOk)
+        << '"' << s << "\" implied " << implied;
+    ASSERT_EQ(std::memcmp(&got, &want, sizeof(T)), 0) << '"' << s << '"';
+}
+
+TEST(PlainDecimal, ReadsAsTheCharacterByCharacterModel) {
+    std::mt19937 random(20261214);
+    const std::string plausible = "0123456789 .-";
+    const std::string any = "0123456789 .-+eEdx\t,";
+    for (int round = 0; round < 200000; ++round) {
+        const std::string& alphabet = random() % 4 == 0 ? any : plausible;
+        std::string s;
+        const auto length = 1 + random() % 24;
+        for (std::size_t c = 0; c < length; ++c) {
+            s += alphabet[random() % alphabet.size()];
+        }
+        const int implied = static_cast<int>(random() % 24);
+        for (const Blanks blanks : {Blanks::Ignore, Blanks::AsZero}) {
+            ExpectPlainDecimalAsModel<float>(s, implied, blanks);
+            ExpectPlainDecimalAsModel<double>(s, implied, blanks);
+        }
+    }
+    for (const char* s : {"12345678",  "1234567.",
+                          "9999999",   "-9999999",
+                          "0.0000001", "-0",
+                          "-.",        ".",
+                          "-",         "1.2.3",
+                          "1..",       "12  ",
+                          "-1-",       "0000000000000000000012",
+                          ".5",        "1234567.8",
+                          "12345.678", "123456789012345678901",
+                          "5.",        "-5. "}) {
+        for (const int implied : {0, 3, 10, 11, 22, 23}) {
+            for (const Blanks blanks : {Blanks::Ignore, Blanks::AsZero}) {
+                ExpectPlainDecimalAsModel<float>(s, implied, blanks);
+                ExpectPlainDecimalAsModel<double>(s, implied, blanks);
+            }
+        }
+    }
+}
+
 TEST(FieldCursor, ReadsALineByColumns) {
     Reflection r;
     ASSERT_TRUE(ReadReflection("   21.345  1   1  -1   0    123.45", 7, r).IsOk());
