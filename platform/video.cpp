@@ -348,6 +348,37 @@ int Video::SetPixel(int x, int y) {
     return old;
 }
 
+void Video::SetColumnRun(int x, int y1, int y2) {
+    if (x < 0 || x >= width_) {
+        return;
+    }
+    const int from = std::max(y1, 0);
+    const int to = std::min(y2, height_ - 1);
+    std::uint8_t* p = pixels_.data() + static_cast<std::ptrdiff_t>(from) * width_ + x;
+    for (int y = from; y <= to; ++y) {
+        *p = color_;
+        p += width_;
+        if (recorder_ != nullptr) {
+            recorder_->Pixel(x, y, color_);
+        }
+    }
+}
+
+void Video::SetRowRun(int x1, int x2, int y) {
+    if (y < 0 || y >= height_) {
+        return;
+    }
+    const int from = std::max(x1, 0);
+    const int to = std::min(x2, width_ - 1);
+    std::uint8_t* p = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + from;
+    for (int x = from; x <= to; ++x) {
+        *p++ = color_;
+        if (recorder_ != nullptr) {
+            recorder_->Pixel(x, y, color_);
+        }
+    }
+}
+
 void Video::SetPixelColor(int x, int y, int color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;

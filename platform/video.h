@@ -193,6 +193,11 @@ public:
     int SetPixel(int x, int y);
     // Sets the pixel to `color` (reduced to the mode's bits); no effect off screen.
     void SetPixelColor(int x, int y, int color);
+    // Sets the pixels (x, y1)..(x, y2), y1 <= y2, to the current colour, as SetPixel on each
+    // would (the part on the screen; a recorder gets each pixel); the current position stays.
+    void SetColumnRun(int x, int y1, int y2);
+    // The same for (x1, y)..(x2, y), x1 <= x2.
+    void SetRowRun(int x1, int x2, int y);
     // Colour of the pixel, -1 off screen.
     int GetPixel(int x, int y) const;
 

@@ -174,6 +174,38 @@ TEST(Video, SolidStraightSegmentsSetTheirVisibleRun) {
     }
 }
 
+// Runs of pixels set as SetPixel on each would set them (the model), on and across the edges.
+TEST(Video, RunsOfPixelsAreSetPixelOnEach) {
+    struct Run {
+        bool column;
+        int at, from, to;
+    };
+    const Run runs[] = {{true, 5, 10, 20},   {true, 639, -3, 2},     {true, 0, 470, 485},
+                        {true, -1, 0, 10},   {true, 640, 0, 10},     {true, 7, -20, -1},
+                        {false, 5, -1, 1},   {false, 479, 637, 641}, {false, 0, 0, 0},
+                        {false, 480, 0, 10}, {false, -1, 0, 10},     {false, 9, 700, 710}};
+    for (const Run& r : runs) {
+        SCOPED_TRACE(std::to_string(r.column) + " " + std::to_string(r.at) + " " +
+                     std::to_string(r.from) + ".." + std::to_string(r.to));
+        Video run = GraphicsVideo();
+        Video model = GraphicsVideo();
+        run.SetColor(13);
+        model.SetColor(13);
+        run.MoveTo(3, 4);
+        if (r.column) {
+            run.SetColumnRun(r.at, r.from, r.to);
+        } else {
+            run.SetRowRun(r.from, r.to, r.at);
+        }
+        for (int k = r.from; k <= r.to; ++k) {
+            (void)(r.column ? model.SetPixel(r.at, k) : model.SetPixel(k, r.at));
+        }
+        EXPECT_TRUE(std::equal(run.Pixels().begin(), run.Pixels().end(), model.Pixels().begin()));
+        EXPECT_EQ(run.CurrentX(), 3);
+        EXPECT_EQ(run.CurrentY(), 4);
+    }
+}
+
 TEST(Video, PutActionsCombinePlanarImageWithScreen) {
     // One row of 3 pixels, values 6, 15, 0: planes 0..3 of row 0 are one byte each.
     const std::vector<std::uint8_t> bytes = {

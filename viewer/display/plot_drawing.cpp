@@ -384,8 +384,32 @@ public:
         }
         hasColumn_ = false;
         CommitBar();
-        ForEachBit(centres_, [&](int bit) { PointPlotter::DrawShape(pc_, type_, x_, bit - 1); });
-        ForEachBit(bars_, [&](int row) { pc_.video.SetPixel(x_, row); });
+        ForEachBit(centres_, [&](int bit) {
+            const int y = bit - 1;
+            if (type_ == CurveType::Dots) {
+                pc_.video.SetPixel(x_, y);
+            } else {
+                const int rows = type_ == CurveType::Square ? 1 : 0;
+                for (int row = y - rows; row <= y + rows; ++row) {
+                    pc_.video.SetRowRun(x_ - 1, x_ + 1, row);
+                }
+            }
+        });
+        // The bars' rows as runs of set bits.
+        int runFrom = -1;
+        int runTo = -2;
+        ForEachBit(bars_, [&](int row) {
+            if (row != runTo + 1) {
+                if (runFrom >= 0) {
+                    pc_.video.SetColumnRun(x_, runFrom, runTo);
+                }
+                runFrom = row;
+            }
+            runTo = row;
+        });
+        if (runFrom >= 0) {
+            pc_.video.SetColumnRun(x_, runFrom, runTo);
+        }
     }
 
 private:
