@@ -216,10 +216,11 @@ void Video::LineTo(int x, int y) {
             adx == 0 ? std::max<std::int64_t>(y0, y) : std::max<std::int64_t>(x0, x), limit - 1);
         const std::ptrdiff_t stride = width_;
         const std::ptrdiff_t step = adx == 0 ? stride : 1;
+        const std::uint8_t color = color_;  // a local: a byte stored may alias any member
         std::uint8_t* p = adx == 0 ? pixels_.data() + from * stride + across
                                    : pixels_.data() + across * stride + from;
         for (std::int64_t k = from; k <= to; ++k) {
-            *p = color_;
+            *p = color;
             p += step;
         }
         return;
@@ -354,12 +355,17 @@ void Video::SetColumnRun(int x, int y1, int y2) {
     }
     const int from = std::max(y1, 0);
     const int to = std::min(y2, height_ - 1);
-    std::uint8_t* p = pixels_.data() + static_cast<std::ptrdiff_t>(from) * width_ + x;
+    // Locals: a byte stored through p may alias any member.
+    const std::uint8_t color = color_;
+    const std::ptrdiff_t stride = width_;
+    std::uint8_t* p = pixels_.data() + static_cast<std::ptrdiff_t>(from) * stride + x;
     for (int y = from; y <= to; ++y) {
-        *p = color_;
-        p += width_;
-        if (recorder_ != nullptr) {
-            recorder_->Pixel(x, y, color_);
+        *p = color;
+        p += stride;
+    }
+    if (recorder_ != nullptr) {
+        for (int y = from; y <= to; ++y) {
+            recorder_->Pixel(x, y, color);
         }
     }
 }
@@ -370,11 +376,14 @@ void Video::SetRowRun(int x1, int x2, int y) {
     }
     const int from = std::max(x1, 0);
     const int to = std::min(x2, width_ - 1);
+    const std::uint8_t color = color_;
     std::uint8_t* p = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_ + from;
     for (int x = from; x <= to; ++x) {
-        *p++ = color_;
-        if (recorder_ != nullptr) {
-            recorder_->Pixel(x, y, color_);
+        *p++ = color;
+    }
+    if (recorder_ != nullptr) {
+        for (int x = from; x <= to; ++x) {
+            recorder_->Pixel(x, y, color);
         }
     }
 }

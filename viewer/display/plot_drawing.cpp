@@ -395,21 +395,14 @@ public:
                 }
             }
         });
-        // The bars' rows as runs of set bits.
-        int runFrom = -1;
-        int runTo = -2;
-        ForEachBit(bars_, [&](int row) {
-            if (row != runTo + 1) {
-                if (runFrom >= 0) {
-                    pc_.video.SetColumnRun(x_, runFrom, runTo);
-                }
-                runFrom = row;
-            }
-            runTo = row;
-        });
-        if (runFrom >= 0) {
-            pc_.video.SetColumnRun(x_, runFrom, runTo);
+        // The bars' rows as runs of set bits, found a word at a time.
+        const int rows = static_cast<int>(bars_.size()) * 64;
+        for (int row = NextBit(bars_, 0, true); row < rows;) {
+            const int end = NextBit(bars_, row, false);
+            pc_.video.SetColumnRun(x_, row, end - 1);
+            row = NextBit(bars_, end, true);
         }
+        std::fill(bars_.begin(), bars_.end(), std::uint64_t{0});
     }
 
 private:
@@ -442,6 +435,23 @@ private:
             bars_[k] = ~std::uint64_t{0};
         }
         bars_[lastWord] |= upToLast;
+    }
+
+    // The first bit at or after `from` that is set (or clear), or the number of bits.
+    static int NextBit(const std::vector<std::uint64_t>& bits, int from, bool set) {
+        const int total = static_cast<int>(bits.size()) * 64;
+        if (from >= total) {
+            return total;
+        }
+        auto k = static_cast<std::size_t>(from / 64);
+        std::uint64_t word = (set ? bits[k] : ~bits[k]) & (~std::uint64_t{0} << (from % 64));
+        while (word == 0) {
+            if (++k == bits.size()) {
+                return total;
+            }
+            word = set ? bits[k] : ~bits[k];
+        }
+        return static_cast<int>(k * 64) + std::countr_zero(word);
     }
 
     // Calls f for each bit set, clearing it.
