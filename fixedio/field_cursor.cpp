@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -18,7 +19,9 @@ std::string_view FieldCursor::Take(int width) {
     if (start >= line_.size()) {
         return {};
     }
-    return line_.substr(start, w);
+    // A view made by hand: substr's check of the start, done just above, costs a call here.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): start < size
+    return {line_.data() + start, std::min(w, line_.size() - start)};
 }
 
 void FieldCursor::Fail(FieldResult result, Field field, std::size_t fieldStart) {

@@ -146,11 +146,11 @@ inline bool PlainIntegerField(std::string_view text, Field field, std::int32_t& 
     if (field.kind != FieldKind::Integer) {
         return false;
     }
-    text = field.width > 0 && text.size() > static_cast<std::size_t>(field.width)
-               ? text.substr(0, static_cast<std::size_t>(field.width))
-               : text;
+    std::size_t n = text.size();
+    if (field.width > 0 && n > static_cast<std::size_t>(field.width)) {
+        n = static_cast<std::size_t>(field.width);
+    }
     std::size_t i = 0;
-    const std::size_t n = text.size();
     while (i < n && text[i] == ' ') {
         ++i;
     }

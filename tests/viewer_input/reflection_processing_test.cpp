@@ -2,8 +2,12 @@
 
 #include "viewer/input/reflection_processing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,52 @@ TEST(SortReflections, AddsPhaseNumbersAndSortsEntriesTogether) {
         EXPECT_EQ(list.RefCode(i), wantCode[i - 1]);
         EXPECT_EQ(list.RefH(i), wantH[i - 1]);
         EXPECT_EQ(state->refIntensity.Raw(i), static_cast<float>(10 * wantH[i - 1]));
+    }
+}
+
+// The order of a stable sort by 2-theta (the model), for lists of a few sorted runs (phases
+// one after the other), ties within and across runs, many runs, and NaN positions.
+TEST(SortReflections, StableOrderForAnyRunsTiesAndNaN) {
+    std::mt19937 random(1214);
+    for (int round = 0; round < 300; ++round) {
+        auto state = CuState();
+        ReflectionList& list = state->reflections;
+        const int phases = 1 + static_cast<int>(random() % 9);
+        list.phaseCount = static_cast<std::int16_t>(phases);
+        struct Ref {
+            float pos;
+            int index;
+        };
+        std::vector<Ref> model;
+        int n = 0;
+        for (int p = 1; p <= phases; ++p) {
+            const int count = static_cast<int>(random() % 40);
+            list.PhaseRefCount(p) = count;
+            // Mostly in order within a phase; now and then out of order, or a NaN.
+            float pos = 10.0F + static_cast<float>(random() % 20);
+            for (int k = 0; k < count; ++k) {
+                pos += static_cast<float>(random() % 3) * 0.5F;  // steps of 0: ties
+                float at = random() % 25 == 0 ? pos - 7.0F : pos;
+                if (round % 10 == 0 && random() % 30 == 0) {
+                    at = std::nanf("");
+                }
+                ++n;
+                list.RefPos(n) = at;
+                list.RefH(n) = static_cast<std::int16_t>(n);
+                state->refIntensity.Raw(n) = static_cast<float>(n);
+                model.push_back({at, n});
+            }
+        }
+        std::stable_sort(model.begin(), model.end(),
+                         [](const Ref& a, const Ref& b) { return a.pos < b.pos; });
+        std::int32_t count = 0;
+        SortReflections(state->reflections, state->refIntensity, count);
+        ASSERT_EQ(count, n);
+        for (int i = 1; i <= n; ++i) {
+            ASSERT_EQ(list.RefH(i), model[static_cast<std::size_t>(i - 1)].index)
+                << "round " << round << " position " << i;
+            ASSERT_EQ(state->refIntensity.Raw(i), static_cast<float>(list.RefH(i)));
+        }
     }
 }
 

@@ -97,8 +97,29 @@ void SortReflections(ReflectionList& list,
                       intensities.raw[i],
                       intensities.normalized[i]};
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.pos < b.pos; });
+    const auto byPosition = [](const Entry& a, const Entry& b) { return a.pos < b.pos; };
+    // Files give each phase's reflections in order, one phase after the other: a few sorted
+    // runs, which merging in turn puts in the order the stable sort gives (a merge keeps the
+    // earlier run's entries first among equals). A NaN position orders with nothing: such a
+    // list, and one of many runs, is sorted.
+    std::vector<std::size_t> runEnds;
+    bool hasNan = false;
+    for (std::size_t i = 0; i < n && !hasNan && runEnds.size() <= kMaxPhases; ++i) {
+        hasNan = std::isnan(entries[i].pos);
+        if (i > 0 && byPosition(entries[i], entries[i - 1])) {
+            runEnds.push_back(i);
+        }
+    }
+    runEnds.push_back(n);
+    if (hasNan || runEnds.size() > kMaxPhases) {
+        std::stable_sort(entries.begin(), entries.end(), byPosition);
+    } else {
+        for (std::size_t k = 1; k < runEnds.size(); ++k) {
+            std::inplace_merge(
+                entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(runEnds[k - 1]),
+                entries.begin() + static_cast<std::ptrdiff_t>(runEnds[k]), byPosition);
+        }
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const Entry& e = entries[i];
         list.refPos[i] = e.pos;
