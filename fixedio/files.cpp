@@ -430,6 +430,28 @@ WriteResult PendingFile::Write(std::string_view bytes) {
     return {};
 }
 
+namespace {
+
+// Puts the file `from` under the name `to` of an existing regular file and the old file under
+// `from`, in one step; false, changing nothing, where that cannot be done (no such file, another
+// kind of entry, a file system or system without the exchange). A rename over an existing file
+// makes some file systems (ext4's replace-via-rename rule) start writing the new file's data out
+// at once, which costs the writer a quarter of a millisecond or more; a replacement that is not
+// meant to reach the disk now has no need of it.
+bool ExchangeWithFile(const fs::path& from, const fs::path& to) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    struct stat info {};
+    return ::lstat(to.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)from;
+    (void)to;
+    return false;
+#endif
+}
+
+}  // namespace
+
 WriteResult PendingFile::Commit(Durability durability) {
     const bool durable = durability == Durability::Durable;
     if (!error_.IsOk()) {
@@ -453,6 +475,10 @@ WriteResult PendingFile::Commit(Durability durability) {
         case Mode::Claimed:
             break;
         case Mode::Replace:
+            if (!durable && ExchangeWithFile(written_, target_)) {
+                (void)::unlink(written_.c_str());  // the old file, now under the temporary name
+                break;
+            }
             if (::rename(written_.c_str(), target_.c_str()) != 0) {
                 const WriteResult failure = Fail(errno);
                 Discard();

@@ -2,6 +2,7 @@
 
 #include "fixedio/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -39,6 +40,42 @@ TEST_F(SafeWrite, ReplaceFileWritesNewAndReplacesOldLeavingNoTemporaryFile) {
     ASSERT_TRUE(fixedio::ReplaceFile(dir_ / "OUT", "third").IsOk());
     EXPECT_EQ(ReadFileBytes(dir_ / "OUT"), "third");
     EXPECT_EQ(dir_.Names(), (Names{"OUT", "OUT.tmp0"}));
+}
+
+// Flushed or not, a replacement puts a new file under the name: a second name of the old file
+// keeps the old bytes, a symbolic link is replaced by the file (its target left alone), and no
+// temporary file stays (someone else's under the first temporary name is left too).
+TEST_F(SafeWrite, AtomicAndDurableReplacementsLeaveTheSameFiles) {
+    for (const fixedio::Durability durability :
+         {fixedio::Durability::Atomic, fixedio::Durability::Durable}) {
+        SCOPED_TRACE(durability == fixedio::Durability::Atomic ? "atomic" : "durable");
+        const fs::path folder = dir_ / (durability == fixedio::Durability::Atomic ? "a" : "d");
+        fs::create_directory(folder);
+        WriteFileBytes(folder / "OUT", "old");
+        fs::create_hard_link(folder / "OUT", folder / "LINK");
+        WriteFileBytes(folder / "REAL", "real");
+        fs::create_symlink("REAL", folder / "SYM");
+        WriteFileBytes(folder / "OUT.tmp0", "not ours");
+        ASSERT_TRUE(fixedio::ReplaceFile(folder / "OUT", "new", durability).IsOk());
+        ASSERT_TRUE(fixedio::ReplaceFile(folder / "SYM", "through", durability).IsOk());
+        ASSERT_TRUE(fixedio::ReplaceFile(folder / "NEW", "fresh", durability).IsOk());
+        EXPECT_EQ(ReadFileBytes(folder / "OUT"), "new");
+        EXPECT_EQ(ReadFileBytes(folder / "LINK"), "old");
+        EXPECT_FALSE(fs::is_symlink(folder / "SYM"));
+        EXPECT_EQ(ReadFileBytes(folder / "SYM"), "through");
+        EXPECT_EQ(ReadFileBytes(folder / "REAL"), "real");
+        EXPECT_EQ(ReadFileBytes(folder / "NEW"), "fresh");
+        EXPECT_EQ(ReadFileBytes(folder / "OUT.tmp0"), "not ours");
+        const std::vector<std::string> names = [&] {
+            std::vector<std::string> all;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                all.push_back(entry.path().filename().string());
+            }
+            std::sort(all.begin(), all.end());
+            return all;
+        }();
+        EXPECT_EQ(names, (Names{"LINK", "NEW", "OUT", "OUT.tmp0", "REAL", "SYM"}));
+    }
 }
 
 TEST_F(SafeWrite, FailuresLeaveTheOldFileAndNoPartialFile) {
