@@ -472,6 +472,17 @@ TEST(FieldCursor, TextFieldsTabAndRest) {
 
 // A whole-number field read from a line takes the rules of ReadInt (the model), whatever path
 // it goes by: plain ones, and every form around them, for both sizes and blank modes.
+template <typename T>
+void ExpectCursorReadsAsReadInt(const std::string& text, Field field, Blanks blanks) {
+    T want = -1;
+    const bool ok = ReadInt(text, field, blanks, want).IsOk();
+    FieldCursor cursor(text, 1, blanks);
+    T got = -1;
+    cursor.Read(field, got);
+    EXPECT_EQ(cursor.IsOk(), ok);
+    EXPECT_EQ(got, ok ? want : T(-1));
+}
+
 TEST(FieldCursor, WholeNumbersReadAsReadIntReadsThem) {
     const char* const texts[] = {"   12",     "  -7",       "32767",      "32768",       "-32768",
                                  "-32769",    "    0",      "",           "     ",       " 1 2",
@@ -482,20 +493,8 @@ TEST(FieldCursor, WholeNumbersReadAsReadIntReadsThem) {
             const std::string text(t);
             const Field field = I(static_cast<int>(std::max<std::size_t>(text.size(), 1)));
             SCOPED_TRACE("\"" + text + "\" " + (blanks == Blanks::AsZero ? "BZ" : "BN"));
-            std::int16_t want16 = -1;
-            const bool ok16 = ReadInt(text, field, blanks, want16).IsOk();
-            FieldCursor c16(text, 1, blanks);
-            std::int16_t got16 = -1;
-            c16.Read(field, got16);
-            EXPECT_EQ(c16.IsOk(), ok16);
-            EXPECT_EQ(got16, ok16 ? want16 : std::int16_t{-1});
-            std::int32_t want32 = -1;
-            const bool ok32 = ReadInt(text, field, blanks, want32).IsOk();
-            FieldCursor c32(text, 1, blanks);
-            std::int32_t got32 = -1;
-            c32.Read(field, got32);
-            EXPECT_EQ(c32.IsOk(), ok32);
-            EXPECT_EQ(got32, ok32 ? want32 : -1);
+            ExpectCursorReadsAsReadInt<std::int16_t>(text, field, blanks);
+            ExpectCursorReadsAsReadInt<std::int32_t>(text, field, blanks);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -81,5 +82,17 @@ inline std::unique_ptr<ViewerState> MakeState(platform::Pc& pc) {
     LayoutWindows(pc, *state);
     return state;
 }
+
+// Keeps nothing: attached, it makes the video draw every operation as it comes (as a screen
+// being recorded as a drawing is drawn), the model of the drawing that passes over repeats.
+class NullRecorder : public platform::DrawingRecorder {
+public:
+    void Cleared() override {}
+    void Line(int, int, int, int, int, std::uint16_t) override {}
+    void Fill(int, int, int, int, int) override {}
+    void Pixel(int, int, int) override {}
+    void Image(int, int, const platform::ImageView&, platform::PutAction, int) override {}
+    void Text(int, int, std::string_view, int, int, platform::PutAction) override {}
+};
 
 }  // namespace viewer::testing

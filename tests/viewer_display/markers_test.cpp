@@ -21,6 +21,7 @@ namespace {
 
 using testing::MakePc;
 using testing::MakeState;
+using testing::NullRecorder;
 
 // The display fixture with two phases: reflections over the peak at 60 degrees, where the
 // observed and calculated curves run through the label area.
@@ -73,17 +74,6 @@ TEST(Markers, RedrawDrawsAMarkerRowPerPhaseInThePhaseColours) {
     EXPECT_EQ(f.pc->video.GetPixel(32 + 453, 34), phase2);
     EXPECT_NE(f.pc->video.GetPixel(32 + 453, 24), phase2);
 }
-
-// Keeps nothing: attached, it makes the video draw every tick.
-class NullRecorder : public platform::DrawingRecorder {
-public:
-    void Cleared() override {}
-    void Line(int, int, int, int, int, std::uint16_t) override {}
-    void Fill(int, int, int, int, int) override {}
-    void Pixel(int, int, int) override {}
-    void Image(int, int, const platform::ImageView&, platform::PutAction, int) override {}
-    void Text(int, int, std::string_view, int, int, platform::PutAction) override {}
-};
 
 // A dense list puts many reflections of a phase into one column; the ticks, with and without
 // the hkl labels drawn between them (also taken off again by exclusive-or), leave the screen

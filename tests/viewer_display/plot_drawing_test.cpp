@@ -24,6 +24,7 @@ namespace {
 
 using testing::MakePc;
 using testing::MakeState;
+using testing::NullRecorder;
 
 int CountColor(const platform::Pc& pc, int x1, int y1, int x2, int y2, int color) {
     int n = 0;
@@ -287,17 +288,6 @@ TEST(DrawPattern, ErrorBarsOnlyForPositiveCounts) {
     EXPECT_EQ(pc->video.GetPixel(x, y0), 12);
     EXPECT_EQ(pc->video.GetPixel(x, y0 - 1), 0);
 }
-
-// Keeps nothing: attached, it makes the video draw every operation of a curve.
-class NullRecorder : public platform::DrawingRecorder {
-public:
-    void Cleared() override {}
-    void Line(int, int, int, int, int, std::uint16_t) override {}
-    void Fill(int, int, int, int, int) override {}
-    void Pixel(int, int, int) override {}
-    void Image(int, int, const platform::ImageView&, platform::PutAction, int) override {}
-    void Text(int, int, std::string_view, int, int, platform::PutAction) override {}
-};
 
 // A long pattern has many points to a column, and a curve then draws each pixel once: the
 // screen must be the one that drawing every segment and every point gives (as the drawing
