@@ -289,6 +289,32 @@ TEST(DrawPattern, ErrorBarsOnlyForPositiveCounts) {
     EXPECT_EQ(pc->video.GetPixel(x, y0 - 1), 0);
 }
 
+// A window zoomed onto a tiny intensity range (values of a normalised pattern) gives error bars
+// thousands of millions of rows long: drawn, they reach from below the frame's top to the
+// screen's bottom and end there, point by point (recorded) and a column at a time alike.
+TEST(DrawPattern, AnErrorBarLongerThanTheScreenEndsAtItsEdge) {
+    for (const bool record : {false, true}) {
+        SCOPED_TRACE(record ? "recorded" : "a column at a time");
+        auto pc = MakePc();
+        auto state = MakeState(*pc);
+        state->window.winYMin = 1.0e-6F;
+        state->window.winYMax = 1.0000002e-6F;
+        std::vector<float> values(1001, 1.0000001e-6F);
+        NullRecorder recorder;
+        if (record) {
+            pc->video.SetRecorder(&recorder);
+        }
+        pc->video.ClearScreen();
+        DrawPattern(*pc, *state, CurveType::ErrBar, 12, values);
+        pc->video.SetRecorder(nullptr);
+        const PlotWindow& w = state->window;
+        const int x = ColumnOf(w, 60.0F);
+        EXPECT_EQ(pc->video.GetPixel(x, w.pixTop + 1), 12);
+        EXPECT_EQ(pc->video.GetPixel(x, pc->video.Height() - 1), 12);
+        EXPECT_EQ(pc->video.GetPixel(x, w.pixTop), 0);
+    }
+}
+
 // A long pattern has many points to a column, and a curve then draws each pixel once: the
 // screen must be the one that drawing every segment and every point gives (as the drawing
 // does while it is recorded), for every curve type, the difference curve (plain and weighted),
