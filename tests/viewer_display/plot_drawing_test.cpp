@@ -420,12 +420,16 @@ TEST(DrawDifference, CountsFromTheZeroLineAndLevelsInsideTheFrame) {
     auto state = MakeState(*pc);
     state->pattern.yDiff[300] = 20.0F;  // 20 * 377 / 1000 = 7.5 -> 8 rows
     state->pattern.yDiff[700] = -1e6F;
+    // A difference beyond every number (-3e38 less 3e38) rounds to the least int: still the
+    // frame's bottom, with no overflow on the way.
+    state->pattern.yDiff[900] = -std::numeric_limits<float>::infinity();
     pc->video.ClearScreen();
     DrawDifference(*pc, *state, 10);
     const PlotWindow& w = state->window;
     const CurveStepping s = SteppingFor(w, state->scan.twoThetaMin, state->scan.stepWidth);
     EXPECT_EQ(pc->video.GetPixel(s.ColumnOfIndex(300), w.pixZeroLine - 8), 10);
     EXPECT_EQ(pc->video.GetPixel(s.ColumnOfIndex(700), w.pixBottom), 10);
+    EXPECT_EQ(pc->video.GetPixel(s.ColumnOfIndex(900), w.pixBottom), 10);
     EXPECT_EQ(CountColor(*pc, 0, w.pixBottom + 1, 639, 479, 10), 0);
     EXPECT_GT(
         CountColor(*pc, w.pixLeft - 12, w.pixZeroLine - 3, w.pixLeft - 5, w.pixZeroLine + 4, 10),
