@@ -3,15 +3,16 @@
 // the real files of the fixtures, read whole with a large capacity and cut with a small one;
 // the refinement readers do the same with reflections, on generated files of more than 4096.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/viewer_input/reader_test_support.h"
 #include "tools/readerfiles/reader_files_gen.h"
@@ -145,6 +146,92 @@ TEST(Capacity, EveryRefinementReaderKeepsEveryReflectionWhenAsked) {
             EXPECT_NEAR(highest, peaks.back().twoTheta, 0.001);
         }
     }
+}
+
+// A FullProf file of 40 000 points has long blocks of counts, read on two threads: the values
+// are the ones printed, and a damaged block gives the error that reading the blocks in turn
+// gives (the observed block's first), wherever the damage is. Lines 6 to 5005 hold the
+// observed counts, 5006 to 10005 the calculated ones.
+TEST(Capacity, LongBlocksOfCountsReadAsInTurn) {
+    readerfiles::Pattern p;
+    p.points = 40000;
+    p.step = 0.0025;
+    p.reflections = 300;
+    const std::vector<readerfiles::Peak> peaks = readerfiles::Peaks(p);
+    const std::string whole = readerfiles::FullProfFixed(p);
+    // The offset of a line's first byte, 1-based.
+    const auto lineAt = [&whole](int lineNo) {
+        std::size_t at = 0;
+        for (int n = 1; n < lineNo; ++n) {
+            at = whole.find('\n', at) + 1;
+        }
+        return at;
+    };
+    const auto read = [](const std::string& image, testing::Reading& r) {
+        r.state->reading.maxPoints = 100000;
+        return r.Run(ReadFullProfFile, testing::Image(image));
+    };
+    {
+        testing::Reading r;
+        ASSERT_TRUE(read(whole, r).IsOk()) << r.status.detail;
+        const PatternArrays& pattern = r.state->pattern;
+        for (const int i : {0, 1, 7, 8, 19999, 20000, 39992, 39999}) {
+            SCOPED_TRACE(i);
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_EQ(
+                pattern.yObs[k],
+                std::strtof(readerfiles::Format("%7.0f", readerfiles::Obs(p, peaks, i)).c_str(),
+                            nullptr));
+            EXPECT_EQ(
+                pattern.yCalc[k],
+                std::strtof(readerfiles::Format("%7.0f", readerfiles::Calc(p, peaks, i)).c_str(),
+                            nullptr));
+        }
+    }
+    const auto damaged = [&](std::initializer_list<int> lines, char with) {
+        std::string image = whole;
+        for (const int lineNo : lines) {
+            image[lineAt(lineNo) + 3] = with;
+        }
+        return image;
+    };
+    struct Case {
+        const char* what;
+        std::string image;
+        fixedio::ReadCode code;
+        int line;
+    };
+    const Case cases[] = {
+        {"a letter in the calculated block", damaged({7000}, 'x'), fixedio::ReadCode::BadField,
+         7000},
+        {"letters in both blocks", damaged({9000, 4000}, 'x'), fixedio::ReadCode::BadField, 4000},
+        {"cut inside the calculated block", whole.substr(0, lineAt(8000)),
+         fixedio::ReadCode::TooShort, 8000},
+        {"cut inside the observed block", whole.substr(0, lineAt(300)), fixedio::ReadCode::TooShort,
+         300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::Reading r;
+        const fixedio::ReadStatus status = read(c.image, r);
+        EXPECT_EQ(status.code, c.code);
+        EXPECT_EQ(status.line, c.line) << status.detail;
+    }
+    // A short line in the observed block reads as blanks for its missing fields: zeros, and the
+    // calculated block where it was.
+    std::string shortLine = whole;
+    const std::size_t at = lineAt(100);
+    shortLine.erase(at + 5 * 8, 3 * 8);  // fields 6 to 8 of the line
+    testing::Reading r;
+    ASSERT_TRUE(read(shortLine, r).IsOk()) << r.status.detail;
+    EXPECT_EQ(r.state->pattern.yObs[94 * 8 + 5], 0.0F);
+    EXPECT_EQ(
+        r.state->pattern.yObs[94 * 8 + 4],
+        std::strtof(readerfiles::Format("%7.0f", readerfiles::Obs(p, peaks, 94 * 8 + 4)).c_str(),
+                    nullptr));
+    EXPECT_EQ(
+        r.state->pattern.yCalc[5],
+        std::strtof(readerfiles::Format("%7.0f", readerfiles::Calc(p, peaks, 5)).c_str(), nullptr));
 }
 
 // A FullProf file that declares 12900 points and ends on its second line of counts, read
