@@ -148,11 +148,10 @@ TEST(Capacity, EveryRefinementReaderKeepsEveryReflectionWhenAsked) {
     }
 }
 
-// A FullProf file of 40 000 points has long blocks of counts, read on two threads: the values
-// are the ones printed, and a damaged block gives the error that reading the blocks in turn
-// gives (the observed block's first), wherever the damage is. Lines 6 to 5005 hold the
-// observed counts, 5006 to 10005 the calculated ones.
-TEST(Capacity, LongBlocksOfCountsReadAsInTurn) {
+// A FullProf file of 40 000 points has long blocks of counts: the values are the ones printed,
+// and a damaged block gives the error of its first damaged line (the observed block's first).
+// Lines 6 to 5005 hold the observed counts, 5006 to 10005 the calculated ones.
+TEST(Capacity, LongBlocksOfCountsReadWholeAndTheirDamageNamed) {
     readerfiles::Pattern p;
     p.points = 40000;
     p.step = 0.0025;
