@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fixedio/reading.h"
-
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "fixedio/reading.h"
 #include "fixedio/reading_detail.h"
 
 namespace fixedio {
@@ -22,7 +22,11 @@ ReadStatus EndOfFile(int missingLine) {
 using detail::Cat;
 
 ListReader::ListReader(LineCursor& lines, const Format& format, Blanks blanks)
-    : lines_(lines), format_(format), blanks_(blanks) {
+    : lines_(lines),
+      format_(format),
+      blanks_(blanks),
+      hasDataField_(format_.HasDataField()),
+      reuseIndex_(format_.ReuseIndex()) {
     if (!format_.IsValid()) {
         // A cut format would read the wrong columns; refuse it rather than guess.
         status_.code = ReadCode::BadField;
@@ -36,7 +40,7 @@ bool ListReader::BeginLine() {
         status_ = EndOfFile(lines_.LineNo() + 1);
         return false;
     }
-    cursor_ = FieldCursor(line, lines_.LineNo(), blanks_);
+    cursor_.Begin(line, lines_.LineNo(), blanks_);
     hasLine_ = true;
     return true;
 }
@@ -49,7 +53,7 @@ bool ListReader::AdvanceToData(bool mayBeginNewLine) {
             if (!mayBeginNewLine) {
                 return false;
             }
-            if (!format_.HasDataField()) {
+            if (!hasDataField_) {
                 status_.code = ReadCode::BadField;
                 status_.line = cursor_.LineNo();
                 status_.detail = "format has no data descriptor";
@@ -59,7 +63,7 @@ bool ListReader::AdvanceToData(bool mayBeginNewLine) {
             if (!BeginLine()) {
                 return false;
             }
-            index_ = format_.ReuseIndex();
+            index_ = reuseIndex_;
             continue;
         }
         const Field f = items[static_cast<std::size_t>(index_)];
@@ -114,12 +118,92 @@ bool ReadPlainField(std::string_view text, Field field, Blanks /*blanks*/, std::
     return detail::PlainIntegerField(text, field, value);
 }
 
+bool IsPlainKind(const Field& f, float /*target*/) {
+    return f.IsReal();
+}
+bool IsPlainKind(const Field& f, std::int32_t /*target*/) {
+    return f.kind == FieldKind::Integer;
+}
+
+// The data fields of a line begun afresh, the format from its reuse point on: the column of
+// each (0-based) and its item. Usable when every item there is a skip or a field of the
+// target's kind, the usual record of a long list; a whole such line is then read field by
+// field without walking its skips.
+struct LineLayout {
+    struct Slot {
+        std::size_t column;
+        std::size_t index;
+    };
+    std::array<Slot, Format::kMaxItems> slots{};
+    std::size_t count = 0;
+    std::size_t end = 0;  // the column after the last item, skips included
+    bool usable = false;
+};
+
+template <typename T>
+LineLayout LayoutOf(const Format& format) {
+    LineLayout layout;
+    const auto items = format.Items();
+    std::size_t column = 0;
+    for (std::size_t i = static_cast<std::size_t>(format.ReuseIndex()); i < items.size(); ++i) {
+        const Field& f = items[i];
+        const auto width = static_cast<std::size_t>(f.width < 0 ? 0 : f.width);
+        if (f.kind != FieldKind::Skip) {
+            if (!IsPlainKind(f, T{}) || width == 0 || layout.count == layout.slots.size()) {
+                return {};
+            }
+            layout.slots[layout.count] = {column, i};
+            ++layout.count;
+        }
+        column += width;
+    }
+    layout.end = column;
+    layout.usable = layout.count > 0;
+    return layout;
+}
+
 }  // namespace
+
+// A line begun afresh, read by its layout: true with every field read and the cursor and the
+// format at the line's end; false, with both at the first field that is not a plain number
+// or lies past the line's end, for the field-by-field loop to take on.
+template <typename T, typename Layout>
+bool ListReader::ReadWholeLine(const Layout& layout, std::span<T> out, std::size_t& n) {
+    const Field* const items = format_.Items().data();
+    const std::string_view line = cursor_.Rest();
+    const char* const text = line.data();
+    const std::size_t length = line.size();
+    const std::size_t base = layout.slots[0].column;
+    for (std::size_t k = 0; k < layout.count; ++k) {
+        const auto& slot = layout.slots[k];
+        const std::size_t pos = slot.column - base;
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): slot.index < size
+        const Field& f = items[slot.index];
+        const auto width = static_cast<std::size_t>(f.width);
+        T value{};
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-bounds-pointer-arithmetic): pos < length
+        if (pos >= length ||
+            !ReadPlainField(std::string_view(text + pos, std::min(width, length - pos)), f, blanks_,
+                            value)) {
+            cursor_.Tab(static_cast<int>(slot.column) + 1);
+            index_ = static_cast<int>(slot.index);
+            return false;
+        }
+        if (n < out.size()) {
+            out[n] = value;
+        }
+        ++n;
+    }
+    cursor_.Tab(static_cast<int>(layout.end) + 1);
+    index_ = format_.Size();
+    return true;
+}
 
 template <typename T>
 void ListReader::ReadManyOf(std::span<T> out, std::size_t count) {
     const Field* const items = format_.Items().data();
     const auto size = static_cast<std::size_t>(format_.Size());
+    const LineLayout layout = LayoutOf<T>(format_);
     std::size_t n = 0;
     while (n < count && status_.IsOk()) {
         // The rest of the line in one loop while its fields are plain numbers; the first that
@@ -162,10 +246,22 @@ void ListReader::ReadManyOf(std::span<T> out, std::size_t count) {
                 break;
             }
             // The format used up by plain fields: the next line and the format again, as
-            // ReadValue would take them, and on in this loop.
+            // ReadValue would take them, and on in this loop; whole lines of plain fields by
+            // the layout, where the cursor and the format stand after each as the loop above
+            // would leave them.
             if (plain) {
                 if (!AdvanceToData(true)) {
                     break;
+                }
+                while (layout.usable && count - n >= layout.count &&
+                       static_cast<std::size_t>(index_) == layout.slots[0].index &&
+                       static_cast<std::size_t>(cursor_.Column() - 1) == layout.slots[0].column) {
+                    if (!ReadWholeLine(layout, out, n) || n >= count) {
+                        break;
+                    }
+                    if (!AdvanceToData(true)) {
+                        break;
+                    }
                 }
                 continue;
             }

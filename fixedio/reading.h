@@ -98,6 +98,18 @@ public:
     explicit FieldCursor(std::string_view line, int lineNo = 0, Blanks blanks = Blanks::Ignore)
         : line_(line), lineNo_(lineNo), blanks_(blanks) {}
 
+    // Starts again on another line, as a cursor made anew would (without making one: a list
+    // reader begins tens of thousands of lines).
+    void Begin(std::string_view line, int lineNo, Blanks blanks) {
+        line_ = line;
+        pos_ = 0;
+        lineNo_ = lineNo;
+        blanks_ = blanks;
+        if (!status_.IsOk()) {
+            status_ = {};
+        }
+    }
+
     void Read(Field field, float& value) {
         if (!ReadPlain(field, value)) {
             ReadFull(field, value);
@@ -219,6 +231,8 @@ private:
     // ReadMany of either type.
     template <typename T>
     void ReadManyOf(std::span<T> out, std::size_t count);
+    template <typename T, typename Layout>
+    bool ReadWholeLine(const Layout& layout, std::span<T> out, std::size_t& n);
     // Obeys descriptors up to the next data descriptor; false after an error.
     bool AdvanceToData(bool mayBeginNewLine);
     bool BeginLine();
@@ -226,6 +240,8 @@ private:
     LineCursor& lines_;
     Format format_;  // a copy: callers may pass a temporary
     Blanks blanks_;
+    bool hasDataField_;  // of the format, asked at every line otherwise
+    int reuseIndex_;
     FieldCursor cursor_{std::string_view{}};
     int index_ = 0;
     bool hasLine_ = false;
