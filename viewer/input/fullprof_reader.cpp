@@ -24,9 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "fixedio/fixedio.h"
@@ -196,65 +193,19 @@ ReadStatus ReadFixedHead(LineCursor& lines, PlotData& out, FixedHead& head) {
     return {};
 }
 
-// One block of `count` intensities, eight to a line, into `target`; values past its size are
-// read and dropped.
-ReadStatus ReadIntensityBlock(LineCursor& lines, std::size_t count, std::vector<float>& target) {
-    ListReader in(lines, fixedio::Format{}.Repeat(8, {F(7, 0), X(1)}));
-    in.ReadMany(std::span<float>(target).first(std::min(count, target.size())), count);
-    return in.Finish();
-}
-
-// Long blocks (tens of thousands of points) are worth a second thread.
-constexpr std::size_t kTwoThreadsFrom = 20000;
-
 // The observed, then the calculated intensities, eight to a line; points past the capacity are
-// read and dropped. Long blocks are read at once on two threads: a block takes a line for every
-// eight values (a short line reads as blanks), so the calculated block is read from that many
-// lines on while the observed one is read. The outcome is that of reading them in turn: the
-// observed block's failure comes first, and should it have ended on another line than
-// counted, the calculated block is read again from there.
+// read and dropped.
 ReadStatus ReadIntensityBlocks(LineCursor& lines, std::int32_t points, PatternArrays& pattern) {
-    const std::size_t count = points > 0 ? static_cast<std::size_t>(points) : 0;
-    if (count < kTwoThreadsFrom) {
-        if (ReadStatus status = ReadIntensityBlock(lines, count, pattern.yObs); !status.IsOk()) {
+    const fixedio::Format intensities = fixedio::Format{}.Repeat(8, {F(7, 0), X(1)});
+    for (auto* target : {&pattern.yObs, &pattern.yCalc}) {
+        ListReader in(lines, intensities);
+        const std::size_t count = points > 0 ? static_cast<std::size_t>(points) : 0;
+        in.ReadMany(std::span<float>(*target).first(std::min(count, target->size())), count);
+        if (ReadStatus status = in.Finish(); !status.IsOk()) {
             return status;
         }
-        return ReadIntensityBlock(lines, count, pattern.yCalc);
     }
-    const std::size_t blockLines = (count + 7) / 8;
-    const int lastLineBefore = lines.LineNo();
-    LineCursor calcLines = lines;
-    ReadStatus calcStatus;
-    bool calcRead = false;
-    const auto readCalculated = [&] {
-        try {
-            std::string_view passed;
-            for (std::size_t k = 0; k < blockLines && calcLines.Next(passed); ++k) {
-            }
-            calcStatus = ReadIntensityBlock(calcLines, count, pattern.yCalc);
-            calcRead = true;
-        } catch (...) {
-            calcRead = false;  // no memory for a message: the calculated block is read again
-        }
-    };
-    std::thread helper;
-    try {
-        helper = std::thread(readCalculated);
-    } catch (const std::system_error&) {
-        // No thread to be had: the blocks in turn below.
-    }
-    const ReadStatus obsStatus = ReadIntensityBlock(lines, count, pattern.yObs);
-    if (helper.joinable()) {
-        helper.join();
-    }
-    if (!obsStatus.IsOk()) {
-        return obsStatus;
-    }
-    if (calcRead && static_cast<std::size_t>(lines.LineNo() - lastLineBefore) == blockLines) {
-        lines = calcLines;
-        return calcStatus;
-    }
-    return ReadIntensityBlock(lines, count, pattern.yCalc);
+    return {};
 }
 
 // The `total` coded reflections, eight to a line; the first `kept` go into the list.
