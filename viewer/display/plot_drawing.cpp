@@ -308,9 +308,7 @@ public:
         std::int64_t from = std::max(w_.pixTop + 1, y - e);
         std::int64_t to = std::int64_t{y} + e;
         ClipBar(from, to, pc_.video.Height());
-        for (std::int64_t row = from; row <= to; ++row) {
-            pc_.video.SetPixel(x, static_cast<int>(row));
-        }
+        pc_.video.SetColumnRun(x, static_cast<int>(from), static_cast<int>(to));
     }
 
     static void DrawShape(platform::Pc& pc, CurveType type, int x, int y) {
